@@ -1,0 +1,3 @@
+#pragma once
+// Resource numbers of the files the executable carries (RCDATA), shared by the .rc and the code.
+#define IDR_BASS_DLL 201

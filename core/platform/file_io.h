@@ -1,0 +1,14 @@
+#pragma once
+// Whole-file reading and writing and path tests, on UTF-16 paths.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+std::optional<std::vector<uint8_t>> read_file(const std::wstring& path);
+// Writes the bytes, replacing any file there; false when the file could not be written completely.
+bool write_file(const std::wstring& path, std::span<const uint8_t> bytes);
+bool file_exists(const std::wstring& path);       // a file, not a directory
+bool directory_exists(const std::wstring& path);
+bool delete_file(const std::wstring& path);
