@@ -1,0 +1,356 @@
+#include "core/forms/form.h"
+
+#include <commctrl.h>
+
+#include "core/text/utf16.h"
+
+struct Form::Control {
+    std::string name;
+    ControlKind kind{};
+    HWND hwnd = nullptr;
+    Control* tab = nullptr;  // the tab control it stands on
+    int page = -1;
+    bool is_timer = false;
+    UINT_PTR timer_id = 0;
+    UINT timer_period = 0;
+    Handler click, change, tick;
+    PointHandler right_click;
+    FeedbackHandler feedback;
+};
+
+namespace {
+
+const wchar_t form_class_name[] = L"LanxiForm";
+
+void register_form_class(WNDPROC proc) {
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = form_class_name;
+    wc.hIcon = LoadIconW(wc.hInstance, L"DEFAULT_ICON");
+    RegisterClassExW(&wc);
+    registered = true;
+
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&icc);
+}
+
+struct ControlClass {
+    const wchar_t* class_name;
+    DWORD style;
+};
+
+ControlClass control_class(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::button: return {L"BUTTON", BS_PUSHBUTTON | BS_MULTILINE | WS_TABSTOP};
+    case ControlKind::label:
+    case ControlKind::transparent_label: return {L"STATIC", SS_LEFT};
+    case ControlKind::combo_box: return {WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP};
+    case ControlKind::slider: return {TRACKBAR_CLASSW, TBS_HORZ | TBS_NOTICKS | WS_TABSTOP};
+    case ControlKind::progress_bar: return {PROGRESS_CLASSW, 0};
+    case ControlKind::tab_control: return {WC_TABCONTROLW, WS_CLIPSIBLINGS | WS_CLIPCHILDREN};
+    case ControlKind::picture_box: return {L"STATIC", SS_NOTIFY};
+    }
+    return {L"STATIC", 0};
+}
+
+// A combo box's window height includes its drop-down list; its design height is the closed box.
+constexpr int combo_list_height = 240;
+
+}  // namespace
+
+Form::Form() = default;
+
+Form::~Form() {
+    destroy();
+    if (font_) DeleteObject(font_);
+}
+
+bool Form::create(std::string_view title, int x, int y, int width, int height, DWORD style, HWND owner) {
+    register_form_class(window_proc);
+    if (!font_) {
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+        font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+    }
+    hwnd_ = CreateWindowExW(0, form_class_name, to_utf16(title).c_str(), style, x, y, width, height, owner, nullptr,
+                            GetModuleHandleW(nullptr), this);
+    return hwnd_ != nullptr;
+}
+
+void Form::destroy() {
+    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
+}
+
+HWND Form::add_control(const ControlSpec& spec) {
+    auto control = std::make_unique<Control>();
+    control->name = spec.name;
+    control->kind = spec.kind;
+    control->page = spec.page;
+    HWND parent = hwnd_;
+    int x = spec.x, y = spec.y;
+    if (!spec.parent.empty()) {
+        control->tab = find(spec.parent);
+        if (control->tab) parent = control->tab->hwnd;
+    }
+    ControlClass cls = control_class(spec.kind);
+    DWORD style = WS_CHILD | cls.style;
+    bool hidden_page = control->tab && control->page != TabCtrl_GetCurSel(control->tab->hwnd);
+    if (!hidden_page) style |= WS_VISIBLE;
+    int height = spec.kind == ControlKind::combo_box ? spec.height + combo_list_height : spec.height;
+    control->hwnd = CreateWindowExW(0, cls.class_name, to_utf16(spec.caption).c_str(), style, x, y, spec.width,
+                                    height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!control->hwnd) return nullptr;
+    SendMessageW(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    // Buttons report right clicks, tab controls pass their children's notifications on to the form.
+    if (spec.kind == ControlKind::button || spec.kind == ControlKind::tab_control)
+        SetWindowSubclass(control->hwnd, control_proc, 1, reinterpret_cast<DWORD_PTR>(this));
+    HWND hwnd = control->hwnd;
+    controls_.push_back(std::move(control));
+    return hwnd;
+}
+
+void Form::add_timer(const std::string& name) {
+    auto control = std::make_unique<Control>();
+    control->name = name;
+    control->is_timer = true;
+    control->timer_id = next_timer_id_++;
+    controls_.push_back(std::move(control));
+}
+
+void Form::add_page(std::string_view tab_name, std::string_view caption) {
+    Control* tab = find(tab_name);
+    if (!tab) return;
+    std::wstring text = to_utf16(caption);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text.data();
+    TabCtrl_InsertItem(tab->hwnd, TabCtrl_GetItemCount(tab->hwnd), &item);
+}
+
+HWND Form::control(std::string_view name) const {
+    Control* c = find(name);
+    return c ? c->hwnd : nullptr;
+}
+
+Form::Control* Form::find(std::string_view name) const {
+    for (const auto& c : controls_)
+        if (c->name == name) return c.get();
+    return nullptr;
+}
+
+Form::Control* Form::find(HWND hwnd) const {
+    if (!hwnd) return nullptr;
+    for (const auto& c : controls_)
+        if (c->hwnd == hwnd) return c.get();
+    return nullptr;
+}
+
+void Form::set_caption(std::string_view name, std::string_view text) {
+    if (HWND h = name.empty() ? hwnd_ : control(name)) SetWindowTextW(h, to_utf16(text).c_str());
+}
+
+std::string Form::caption(std::string_view name) const {
+    HWND h = name.empty() ? hwnd_ : control(name);
+    if (!h) return {};
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(h, text.data(), static_cast<int>(text.size()))));
+    return to_utf8(text);
+}
+
+int Form::value(std::string_view name) const {
+    Control* c = find(name);
+    if (!c || !c->hwnd) return 0;
+    switch (c->kind) {
+    case ControlKind::slider: return static_cast<int>(SendMessageW(c->hwnd, TBM_GETPOS, 0, 0));
+    case ControlKind::progress_bar: return static_cast<int>(SendMessageW(c->hwnd, PBM_GETPOS, 0, 0));
+    case ControlKind::combo_box: return static_cast<int>(SendMessageW(c->hwnd, CB_GETCURSEL, 0, 0));
+    case ControlKind::tab_control: return TabCtrl_GetCurSel(c->hwnd);
+    default: return 0;
+    }
+}
+
+void Form::set_value(std::string_view name, int value) {
+    Control* c = find(name);
+    if (!c || !c->hwnd) return;
+    switch (c->kind) {
+    case ControlKind::slider: SendMessageW(c->hwnd, TBM_SETPOS, TRUE, value); break;
+    case ControlKind::progress_bar: SendMessageW(c->hwnd, PBM_SETPOS, static_cast<WPARAM>(value), 0); break;
+    case ControlKind::combo_box: SendMessageW(c->hwnd, CB_SETCURSEL, static_cast<WPARAM>(value), 0); break;
+    case ControlKind::tab_control:
+        if (value >= 0 && value < TabCtrl_GetItemCount(c->hwnd)) {
+            TabCtrl_SetCurSel(c->hwnd, value);
+            show_page(*c, value);
+        }
+        break;
+    default: break;
+    }
+}
+
+void Form::set_range(std::string_view name, int minimum, int maximum) {
+    Control* c = find(name);
+    if (!c || !c->hwnd) return;
+    if (c->kind == ControlKind::slider) SendMessageW(c->hwnd, TBM_SETRANGE, TRUE, MAKELPARAM(minimum, maximum));
+    if (c->kind == ControlKind::progress_bar) SendMessageW(c->hwnd, PBM_SETRANGE32, static_cast<WPARAM>(minimum), maximum);
+}
+
+int Form::maximum(std::string_view name) const {
+    Control* c = find(name);
+    if (!c || !c->hwnd) return 0;
+    if (c->kind == ControlKind::slider) return static_cast<int>(SendMessageW(c->hwnd, TBM_GETRANGEMAX, 0, 0));
+    if (c->kind == ControlKind::progress_bar) return static_cast<int>(SendMessageW(c->hwnd, PBM_GETRANGE, FALSE, 0));
+    return 0;
+}
+
+void Form::add_item(std::string_view name, std::string_view text, LPARAM item_value) {
+    HWND h = control(name);
+    if (!h) return;
+    LRESULT index = SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(to_utf16(text).c_str()));
+    if (index >= 0) SendMessageW(h, CB_SETITEMDATA, static_cast<WPARAM>(index), item_value);
+}
+
+int Form::item_count(std::string_view name) const {
+    HWND h = control(name);
+    return h ? static_cast<int>(SendMessageW(h, CB_GETCOUNT, 0, 0)) : 0;
+}
+
+LPARAM Form::item_value(std::string_view name, int index) const {
+    HWND h = control(name);
+    return h ? static_cast<LPARAM>(SendMessageW(h, CB_GETITEMDATA, static_cast<WPARAM>(index), 0)) : 0;
+}
+
+void Form::set_timer_period(std::string_view name, UINT milliseconds) {
+    Control* c = find(name);
+    if (!c || !c->is_timer) return;
+    c->timer_period = milliseconds;
+    if (milliseconds == 0)
+        KillTimer(hwnd_, c->timer_id);
+    else
+        SetTimer(hwnd_, c->timer_id, milliseconds, nullptr);
+}
+
+UINT Form::timer_period(std::string_view name) const {
+    Control* c = find(name);
+    return c ? c->timer_period : 0;
+}
+
+void Form::on_click(std::string_view name, Handler handler) {
+    if (Control* c = find(name)) c->click = std::move(handler);
+}
+void Form::on_right_click(std::string_view name, PointHandler handler) {
+    if (Control* c = find(name)) c->right_click = std::move(handler);
+}
+void Form::on_change(std::string_view name, Handler handler) {
+    if (Control* c = find(name)) c->change = std::move(handler);
+}
+void Form::on_timer(std::string_view name, Handler handler) {
+    if (Control* c = find(name)) c->tick = std::move(handler);
+}
+void Form::on_feedback(std::string_view name, FeedbackHandler handler) {
+    if (Control* c = find(name)) c->feedback = std::move(handler);
+}
+void Form::raise_feedback(std::string_view name, int argument) {
+    Control* c = find(name);
+    if (c && c->feedback) c->feedback(argument);
+}
+void Form::on_message(UINT message, MessageHandler handler) { message_handlers_[message] = std::move(handler); }
+
+void Form::show_page(Control& tab, int page) {
+    for (const auto& c : controls_)
+        if (c->tab == &tab) ShowWindow(c->hwnd, c->page == page ? SW_SHOWNA : SW_HIDE);
+}
+
+LRESULT CALLBACK Form::window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        static_cast<Form*>(create->lpCreateParams)->hwnd_ = hwnd;
+    }
+    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!form) return DefWindowProcW(hwnd, message, wparam, lparam);
+    LRESULT result = form->handle(message, wparam, lparam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        form->hwnd_ = nullptr;
+    }
+    return result;
+}
+
+LRESULT Form::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (auto it = message_handlers_.find(message); it != message_handlers_.end()) {
+        LRESULT result = 0;
+        if (it->second(wparam, lparam, &result)) return result;
+    }
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wparam) == BN_CLICKED) {
+            Control* c = find(reinterpret_cast<HWND>(lparam));
+            if (c && c->click) c->click();
+            return 0;
+        }
+        break;
+    case WM_HSCROLL:
+        if (Control* c = find(reinterpret_cast<HWND>(lparam)); c && c->change) c->change();
+        return 0;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lparam);
+        Control* c = find(header->hwndFrom);
+        if (c && c->kind == ControlKind::tab_control && header->code == TCN_SELCHANGE) {
+            show_page(*c, TabCtrl_GetCurSel(c->hwnd));
+            if (c->change) c->change();
+        }
+        return 0;
+    }
+    case WM_TIMER:
+        for (const auto& c : controls_)
+            if (c->is_timer && c->timer_id == wparam) {
+                if (c->tick) c->tick();
+                return 0;
+            }
+        break;
+    case WM_CTLCOLORSTATIC:
+        if (Control* c = find(reinterpret_cast<HWND>(lparam)); c && c->kind == ControlKind::transparent_label) {
+            SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
+            return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+        }
+        break;
+    default: break;
+    }
+    return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+LRESULT CALLBACK Form::control_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
+    auto* form = reinterpret_cast<Form*>(data);
+    switch (message) {
+    case WM_RBUTTONDOWN:
+        if (Control* c = form->find(hwnd); c && c->right_click) {
+            POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+            ClientToScreen(hwnd, &at);
+            c->right_click(at);
+            return 0;
+        }
+        break;
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_HSCROLL:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        // Controls standing on a tab control report to the tab; the form handles them.
+        if (Control* c = form->find(hwnd); c && c->kind == ControlKind::tab_control)
+            return SendMessageW(form->hwnd_, message, wparam, lparam);
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, control_proc, 1);
+        break;
+    default: break;
+    }
+    return DefSubclassProc(hwnd, message, wparam, lparam);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// A window form with named controls, their properties and their events: the small layer the
+// program's windows are written against. Controls are created at their design places and sizes
+// and found by name; events are routed to the handlers registered for a control's name.
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class ControlKind { button, label, transparent_label, combo_box, slider, progress_bar, tab_control, picture_box };
+
+struct ControlSpec {
+    std::string name;
+    ControlKind kind;
+    int x, y, width, height;
+    std::string caption;       // UTF-8
+    std::string parent;        // name of the tab control that holds it, or empty for the form
+    int page = -1;             // the tab page it stands on, when it stands on a tab control
+};
+
+class Form {
+public:
+    using Handler = std::function<void()>;
+    using PointHandler = std::function<void(POINT screen)>;
+    using FeedbackHandler = std::function<void(int)>;
+    // Handles a window message; returns true when the message is dealt with (result in *result).
+    using MessageHandler = std::function<bool(WPARAM, LPARAM, LRESULT* result)>;
+
+    Form();
+    ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    // Creates the form window, borderless, at its design place and size (client area = window).
+    bool create(std::string_view title, int x, int y, int width, int height, DWORD style, HWND owner);
+    void destroy();
+    HWND hwnd() const { return hwnd_; }
+
+    HWND add_control(const ControlSpec& spec);
+    void add_timer(const std::string& name);
+    HWND control(std::string_view name) const;
+
+    // Properties.
+    void set_caption(std::string_view name, std::string_view text);
+    std::string caption(std::string_view name) const;
+    // The value of a control: slider and progress position, selected item of a combo box (-1: none),
+    // selected page of a tab control.
+    int value(std::string_view name) const;
+    void set_value(std::string_view name, int value);
+    void set_range(std::string_view name, int minimum, int maximum);
+    int maximum(std::string_view name) const;
+    void add_item(std::string_view name, std::string_view text, LPARAM item_value);
+    int item_count(std::string_view name) const;
+    LPARAM item_value(std::string_view name, int index) const;
+    void set_timer_period(std::string_view name, UINT milliseconds);  // 0 stops the timer
+    UINT timer_period(std::string_view name) const;
+
+    // Events.
+    void on_click(std::string_view name, Handler handler);
+    void on_right_click(std::string_view name, PointHandler handler);
+    void on_change(std::string_view name, Handler handler);  // slider moved, page switched
+    void on_timer(std::string_view name, Handler handler);
+    void on_feedback(std::string_view name, FeedbackHandler handler);
+    void raise_feedback(std::string_view name, int argument);
+    void on_message(UINT message, MessageHandler handler);
+
+    // Adds a page to a tab control; controls placed on it with ControlSpec::page show with it.
+    void add_page(std::string_view tab_name, std::string_view caption);
+
+private:
+    struct Control;
+    static LRESULT CALLBACK window_proc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK control_proc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+    Control* find(std::string_view name) const;
+    Control* find(HWND hwnd) const;
+    void show_page(Control& tab, int page);
+
+    HWND hwnd_ = nullptr;
+    HFONT font_ = nullptr;  // the form's own copy, released with the form
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::map<UINT, MessageHandler> message_handlers_;
+    UINT_PTR next_timer_id_ = 1;
+};
