@@ -1,6 +1,41 @@
+// The program's start sequence, message loop and exit procedure.
 #include <windows.h>
 
+#include <cstdlib>
+
+#include "audio/audio_engine.h"
+#include "core/app/main_window.h"
+#include "core/app/program.h"
+#include "core/platform/paths.h"
+#include "core/store/effect_store.h"
+
+namespace {
+
+// Destroys the global objects in the order they were made, the audio engine first: its teardown
+// frees the audio library and ends the process, so nothing after it runs.
+void exit_procedure() { delete program().audio_engine; }
+
+int run_message_loop() {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+}  // namespace
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    MessageBoxW(nullptr, L"澜汐音效软件", L"澜汐音效软件", MB_OK);
-    return 0;
+    Program& p = program();
+    p.run_directory = run_directory();
+    // Global objects live for the whole run; the exit procedure ends the process before any other
+    // destructor would run.
+    p.audio_engine = new AudioEngine();  // deploys bass.dll and lists the devices, or ends the process
+    p.store = new EffectStore();
+    std::atexit(exit_procedure);
+
+    p.main_window = new MainWindow();
+    if (!p.main_window->load()) return 1;
+    return run_message_loop();
 }

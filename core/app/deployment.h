@@ -1,0 +1,11 @@
+#pragma once
+// Writing out the carried files that a run directory is missing.
+#include <string>
+
+// Writes the default effect store to run_directory + "/yx.edb" when no file is there.
+void deploy_default_store(const std::wstring& run_directory);
+
+// When run_directory has no "music" directory: writes the carried effect archive to
+// run_directory + "/music.zip", extracts it there and deletes it when the extraction succeeded.
+// Returns whether "music" exists afterwards.
+bool deploy_effect_archive(const std::wstring& run_directory);

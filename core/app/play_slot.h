@@ -1,0 +1,9 @@
+#pragma once
+// Playing a slot's effect and following it on the progress bar.
+
+// Plays the effect stored for slot 1 to 142 on the selected device at the slider's volume; a slot
+// without a record plays nothing. Starts the progress timer either way.
+void play_slot(int slot);
+
+// One tick of the progress timer: the bar follows the stream and the timer stops at its end.
+void on_progress_tick();

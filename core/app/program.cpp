@@ -1,0 +1,6 @@
+#include "core/app/program.h"
+
+Program& program() {
+    static Program the_program;
+    return the_program;
+}
