@@ -5,20 +5,9 @@
 
 #include "core/forms/form.h"
 #include "core/forms/popup_menu.h"
+#include "tests/common/message_pump.h"
 
 namespace {
-
-void pump_messages_for(DWORD milliseconds) {
-    DWORD until = GetTickCount() + milliseconds;
-    MSG msg;
-    while (static_cast<LONG>(until - GetTickCount()) > 0) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(2);
-    }
-}
 
 RECT rect_in_parent(HWND control) {
     RECT r;

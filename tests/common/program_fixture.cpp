@@ -1,0 +1,39 @@
+#include "tests/common/program_fixture.h"
+
+#include <windows.h>
+
+#include "audio/audio_engine.h"
+#include "core/app/program.h"
+#include "core/store/effect_store.h"
+
+AudioEngine& ProgramFixture::audio_engine() {
+    static AudioEngine* engine = new AudioEngine();
+    return *engine;
+}
+
+void ProgramFixture::prepare_run_directory() { CreateDirectoryW(music_folder().c_str(), nullptr); }
+
+void ProgramFixture::SetUp() {
+    prepare_run_directory();
+    store = new EffectStore();
+    window = new MainWindow();
+    Program& p = program();
+    p.run_directory = run_dir.path();
+    p.audio_engine = &audio_engine();
+    p.store = store;
+    p.main_window = window;
+    ASSERT_TRUE(window->load());
+}
+
+void ProgramFixture::TearDown() {
+    audio_engine().stop();
+    window->destroy();
+    MSG msg;  // the main window posts WM_QUIT when it goes; a test program has no loop to end
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message != WM_QUIT) DispatchMessageW(&msg);
+    }
+    delete window;
+    store->close_store();
+    delete store;
+    program() = Program{};
+}

@@ -1,0 +1,33 @@
+#pragma once
+// A run of the program inside a test: the global objects around a real, shown main window whose
+// run directory is a fresh folder. The created procedure runs as at a real start, so a test
+// prepares the run directory (a store, effect files) before the window loads.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/app/main_window.h"
+#include "tests/common/temp_dir.h"
+
+class AudioEngine;
+class EffectStore;
+
+class ProgramFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs before the main window loads. By default it creates an empty "music" folder, so that the
+    // carried archive is not extracted; tests that want the first-run deployment override it.
+    virtual void prepare_run_directory();
+
+    // The test program's one audio engine: destroying it would end the process, so it is never destroyed.
+    static AudioEngine& audio_engine();
+
+    std::wstring store_file() const { return run_dir.path() + L"/yx.edb"; }
+    std::wstring music_folder() const { return run_dir.path() + L"\\music"; }
+
+    TempDir run_dir;
+    EffectStore* store = nullptr;
+    MainWindow* window = nullptr;
+};
