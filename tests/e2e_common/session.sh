@@ -1,0 +1,80 @@
+# Shared by the outside-in tests: runs the built program under Wine in a folder of its own, on an
+# X display, and drives it with xdotool as a user would. Source it, then call e2e_setup.
+#   e2e_setup WINE_RUN EXE     WINE_RUN is the build's wine-run.sh, EXE the built program
+set -euo pipefail
+
+e2e_setup() {
+  E2E_WINE_RUN=$1
+  E2E_EXE=$2
+  E2E_WINE_ROOT=$(dirname "$E2E_WINE_RUN")/wine
+  export WINEPREFIX="$E2E_WINE_ROOT/prefix"
+  E2E_ALSA_FILE="$E2E_WINE_ROOT/home/alsa-out.raw"
+  E2E_DIR=$(mktemp -d)
+  E2E_XVFB_PID=
+  if [ -z "${DISPLAY:-}" ]; then
+    export DISPLAY=:$(( 200 + RANDOM % 100 ))
+    Xvfb "$DISPLAY" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+    E2E_XVFB_PID=$!
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  fi
+  trap e2e_teardown EXIT
+  cp "$E2E_EXE" "$E2E_DIR/"
+  E2E_PROGRAM=$(basename "$E2E_EXE")
+}
+
+e2e_teardown() {
+  e2e_stop_program
+  [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null
+  rm -rf "$E2E_DIR"
+}
+
+e2e_app_data() { ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming 2>/dev/null | head -1; }
+
+# Starts the program in its folder and waits (bounded) until its main window is on screen.
+e2e_start_program() {
+  ( cd "$E2E_DIR" && exec "$E2E_WINE_RUN" "./$E2E_PROGRAM" >/dev/null 2>&1 ) &
+  E2E_PID=$!
+  for _ in $(seq 600); do
+    E2E_WINDOW=$(xdotool search --onlyvisible --name '^澜汐音效软件$' 2>/dev/null | head -1 || true)
+    [ -n "$E2E_WINDOW" ] && { sleep 0.5; return 0; }
+    sleep 0.1
+  done
+  echo "the main window did not appear within 60 s" >&2
+  return 1
+}
+
+e2e_program_running() { kill -0 "$E2E_PID" 2>/dev/null; }
+
+e2e_stop_program() {
+  if [ -n "${E2E_PID:-}" ] && e2e_program_running; then
+    /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+    wait "$E2E_PID" 2>/dev/null || true
+  fi
+  E2E_PID=
+}
+
+# Clicks at a point given in the main window's coordinates.
+e2e_click() {
+  local x=$1 y=$2 button=${3:-1}
+  eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
+  xdotool mousemove $(( X + x )) $(( Y + y )) click "$button"
+}
+
+# The size of the ALSA capture file now (0 when there is none).
+e2e_capture_size() { stat -c %s "$E2E_ALSA_FILE" 2>/dev/null || echo 0; }
+
+# The loudest sample (0..32767) of what was played after byte OFFSET of the capture file.
+e2e_peak_since() {
+  python3 - "$E2E_ALSA_FILE" "$1" <<'PY'
+import array, sys
+path, offset = sys.argv[1], int(sys.argv[2])
+try:
+    with open(path, 'rb') as f:
+        data = f.read()
+except FileNotFoundError:
+    data = b''
+data = data[offset - offset % 2:] if offset <= len(data) else data  # a new device open may restart the file
+samples = array.array('h', data[:len(data) - len(data) % 2])
+print(max((abs(s) for s in samples), default=0))
+PY
+}
