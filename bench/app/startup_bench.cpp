@@ -1,0 +1,69 @@
+// How long a user waits for the main window: the first start in an empty folder (which deploys
+// the store and extracts the effects) and later starts. Prints the figures.
+//   startup_bench [PROGRAM.exe [REPEATS]]   (default: the program built beside this bench)
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/platform/paths.h"
+#include "tests/common/temp_dir.h"
+
+namespace {
+
+double now_ms() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Starts the program and returns the milliseconds until its main window is visible; closes it again.
+double time_to_window(const std::wstring& program, const std::wstring& folder) {
+    std::wstring command = L"\"" + program + L"\"";
+    STARTUPINFOW si{sizeof si};
+    PROCESS_INFORMATION pi{};
+    double start = now_ms();
+    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
+        return -1;
+    HWND window = nullptr;
+    while (now_ms() - start < 120000) {
+        window = FindWindowW(L"LanxiForm", L"澜汐音效软件");
+        if (window && IsWindowVisible(window)) break;
+        Sleep(1);
+    }
+    double elapsed = now_ms() - start;
+    if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return window ? elapsed : -1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::wstring built = argc > 1 ? argv[1] : run_directory() + L"\\LanxiSoundboard.exe";
+    int repeats = argc > 2 ? _wtoi(argv[2]) : 5;
+    TempDir folder;
+    std::wstring program = folder.file(L"LanxiSoundboard.exe");
+    if (!CopyFileW(built.c_str(), program.c_str(), FALSE)) {
+        std::fprintf(stderr, "cannot copy the program\n");
+        return 1;
+    }
+    double first = time_to_window(program, folder.path());
+    std::vector<double> later;
+    for (int i = 0; i < repeats; ++i) later.push_back(time_to_window(program, folder.path()));
+    std::sort(later.begin(), later.end());
+    double median = later.empty() ? 0 : later[later.size() / 2];
+    std::printf("first start, with deployment of store and effects: %8.1f ms to the main window\n", first);
+    std::printf("later start (median of %d):                       %8.1f ms to the main window\n", repeats, median);
+    std::printf("first-run deployment, estimated:                  %8.1f ms\n", first - median);
+    return 0;
+}
