@@ -1,0 +1,83 @@
+#include "core/zip/entry_name.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool valid_utf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<uint8_t>(s[i]);
+        size_t extra = 0;
+        uint32_t code = 0;
+        if (c < 0x80) { ++i; continue; }
+        if (c >= 0xc2 && c <= 0xdf) { extra = 1; code = c & 0x1fu; }
+        else if (c >= 0xe0 && c <= 0xef) { extra = 2; code = c & 0x0fu; }
+        else if (c >= 0xf0 && c <= 0xf4) { extra = 3; code = c & 0x07u; }
+        else return false;
+        if (s.size() - i <= extra) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            auto t = static_cast<uint8_t>(s[i + k]);
+            if ((t & 0xc0) != 0x80) return false;
+            code = (code << 6) | (t & 0x3fu);
+        }
+        // Overlong forms and surrogates could smuggle a byte past the checks below.
+        if ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10ffff)) ||
+            (code >= 0xd800 && code <= 0xdfff))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool is_device_name(std::string_view part) {
+    std::string_view base = part.substr(0, part.find('.'));
+    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+    std::string lower;
+    for (char c : base) lower += ascii_lower(c);
+    static constexpr std::array<std::string_view, 6> plain = {"con", "prn", "aux", "nul", "conin$", "conout$"};
+    for (auto name : plain)
+        if (lower == name) return true;
+    return lower.size() == 4 && (lower.starts_with("com") || lower.starts_with("lpt")) && lower[3] >= '1' &&
+           lower[3] <= '9';
+}
+
+bool part_is_safe(std::string_view part) {
+    if (part.empty()) return false;
+    if (part.find_first_not_of(". ") == std::string_view::npos) return false;  // ".", "..", "...", " "
+    if (part.back() == '.' || part.back() == ' ') return false;
+    return !is_device_name(part);
+}
+
+}  // namespace
+
+bool entry_name_is_safe(std::string_view name) {
+    if (name.empty() || !valid_utf8(name)) return false;
+    for (char c : name) {
+        if (static_cast<uint8_t>(c) < 0x20 || c == 0x7f) return false;
+        if (std::string_view(":*?\"<>|").find(c) != std::string_view::npos) return false;
+    }
+    if (is_separator(name.front())) return false;
+    if (is_separator(name.back())) name.remove_suffix(1);  // a folder entry
+    size_t start = 0;
+    for (;;) {
+        size_t end = start;
+        while (end < name.size() && !is_separator(name[end])) ++end;
+        if (!part_is_safe(name.substr(start, end - start))) return false;
+        if (end == name.size()) return true;
+        start = end + 1;
+    }
+}
+
+std::string entry_path_key(std::string_view name) {
+    std::string key;
+    key.reserve(name.size());
+    for (char c : name) key += is_separator(c) ? '/' : ascii_lower(c);
+    while (!key.empty() && key.back() == '/') key.pop_back();
+    return key;
+}

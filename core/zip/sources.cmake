@@ -1,0 +1,12 @@
+# The ZIP reader: directory, checks and inflation are portable; the extractor that writes files is Win32.
+target_sources(core_portable PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/zip_status.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zip_directory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/entry_name.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zip_inflate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zip_plan.cpp
+)
+target_link_libraries(core_portable PUBLIC z)  # the Windows trees link statically: no zlib1.dll to ship
+if(WIN32)
+  target_sources(core_win PRIVATE ${CMAKE_CURRENT_LIST_DIR}/extract_zip.cpp)
+endif()

@@ -1,0 +1,34 @@
+#include "hotkeys/key_names.h"
+
+#include <array>
+#include <utility>
+
+std::string modifier_prefix(int modifier_code) {
+    // Code 3 reads CTRL before SHIFT; every other pair puts ALT before SHIFT.
+    static constexpr std::array<const char*, 8> prefixes = {
+        "", "CTRL+", "SHIFT+", "CTRL+SHIFT+", "ALT+", "CTRL+ALT+", "ALT+SHIFT+", "CTRL+ALT+SHIFT+",
+    };
+    if (modifier_code < 0 || modifier_code >= static_cast<int>(prefixes.size())) return {};
+    return prefixes[static_cast<size_t>(modifier_code)];
+}
+
+std::string key_name(int key_code) {
+    if (key_code >= '0' && key_code <= '9') return std::string(1, static_cast<char>(key_code)) + "键";
+    if (key_code >= 'A' && key_code <= 'Z') return std::string(1, static_cast<char>(key_code)) + "键";
+    if (key_code >= 112 && key_code <= 127) return "F" + std::to_string(key_code - 111) + "键";
+
+    static constexpr std::pair<int, const char*> names[] = {
+        {3, "Break"},          {8, "退格键"},         {13, "回车键"},       {16, "Shift键"},
+        {17, "Ctrl键"},        {18, "Alt键"},         {19, "Pause键"},      {20, "Caps Lock键"},
+        {27, "Esc键"},         {32, "空格键"},        {33, "PageUp键"},     {34, "PageDown键"},
+        {35, "End键"},         {36, "Home键"},        {37, "左光标键"},     {38, "上光标键"},
+        {39, "右光标键"},      {40, "下光标键"},      {45, "Ins键"},        {46, "Del键"},
+        {91, "Win键"},         {106, "乘号键"},       {107, "加号键"},      {144, "NumLock键"},
+        {145, "ScrollLock键"}, {186, "分号键"},       {187, "等号键"},      {188, "逗号键"},
+        {189, "减号键"},       {190, "圆点键"},       {191, "除号键"},      {192, "反撇号键"},
+        {219, "左中括号键"},   {220, "斜杠键"},       {221, "右中括号键"},  {222, "单引号键"},
+    };
+    for (const auto& [code, name] : names)
+        if (code == key_code) return name;
+    return {};
+}
