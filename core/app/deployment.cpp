@@ -5,7 +5,7 @@
 #include "core/platform/carried_file.h"
 #include "core/platform/file_io.h"
 #include "core/store/effect_store.h"
-#include "core/zip/zip_extract.h"
+#include "core/zip/extract_zip.h"
 
 void deploy_default_store(const std::wstring& run_directory) {
     std::wstring path = run_directory + L"/yx.edb";
