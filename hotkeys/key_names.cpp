@@ -15,7 +15,11 @@ std::string modifier_prefix(int modifier_code) {
 std::string key_name(int key_code) {
     if (key_code >= '0' && key_code <= '9') return std::string(1, static_cast<char>(key_code)) + "键";
     if (key_code >= 'A' && key_code <= 'Z') return std::string(1, static_cast<char>(key_code)) + "键";
-    if (key_code >= 112 && key_code <= 127) return "F" + std::to_string(key_code - 111) + "键";
+    if (key_code >= 112 && key_code <= 127) {
+        std::string name = "F";
+        name += std::to_string(key_code - 111);
+        return name + "键";
+    }
 
     static constexpr std::pair<int, const char*> names[] = {
         {3, "Break"},          {8, "退格键"},         {13, "回车键"},       {16, "Shift键"},

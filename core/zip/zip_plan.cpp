@@ -8,8 +8,10 @@
 namespace {
 
 ZipStatus check_declared_size(const ZipEntry& e, const ZipLimits& limits) {
-    uint64_t allowed = std::max(limits.ratio_free_size, uint64_t{e.compressed_size} * limits.max_ratio);
-    allowed = std::min(allowed, limits.max_entry_size);
+    uint64_t by_ratio = limits.max_entry_size;
+    if (e.compressed_size == 0 || limits.max_ratio <= limits.max_entry_size / e.compressed_size)
+        by_ratio = uint64_t{e.compressed_size} * limits.max_ratio;  // cannot overflow here
+    uint64_t allowed = std::min(std::max(limits.ratio_free_size, by_ratio), limits.max_entry_size);
     return e.uncompressed_size > allowed ? ZipStatus::too_large : ZipStatus::ok;
 }
 
