@@ -27,6 +27,9 @@ TEST_F(EffectStoreTest, OpenMakesTheFirstRecordCurrentEvenWhenAlreadyOpenAtTheEn
     // A walk over every record leaves the store open at the last one.
     for (int n = 1; n <= store.record_count(); ++n) store.go_to_record(n);
     EXPECT_EQ(integer_field(store, field::slot), 5);
+    store.go_to_record(6);  // past the end: no record is current
+    EXPECT_FALSE(store.read_field(field::slot));
+    EXPECT_FALSE(store.find_record(field_equals(field::slot, 5)));
     ASSERT_TRUE(store.open_store(path, test_password));
     EXPECT_EQ(store.record_count(), 5);
     EXPECT_EQ(integer_field(store, field::slot), 3);
@@ -96,6 +99,10 @@ TEST_F(EffectStoreTest, NumbersKeepTheirWidthAndEveryReaderAcceptsThem) {
     };
     ASSERT_TRUE(create_store(path, test_password, {}));
     ASSERT_TRUE(store.open_store(path, test_password));
+    // An empty store finds nothing and has no record to change.
+    EXPECT_FALSE(store.find_record([](const EffectRecord&) { return true; }));
+    EXPECT_FALSE(store.read_field(field::slot));
+    EXPECT_FALSE(store.modify_record({{field::slot, 1}}));
     for (const Case& c : cases) ASSERT_TRUE(store.add_record({{field::slot, c.number}, {field::key, c.number}}));
     store.close_store();
 
@@ -316,8 +323,9 @@ TEST_F(EffectStoreTest, CreateStoreNeverReplacesAFileAndKeepsValuesOfAnyKind) {
     ASSERT_TRUE(write_file(path, std::vector<uint8_t>{1, 2, 3}));
     EXPECT_FALSE(create_store(path, test_password, {slot_record(1, "x")}));
     EXPECT_EQ(file_bytes(path), (std::vector<uint8_t>{1, 2, 3}));
-    EXPECT_FALSE(create_store(path + L".dir", test_password, {{{"no such field", 1}}}));
-    EXPECT_FALSE(file_exists(path + L".dir"));
+    std::wstring unknown = dir.file(L"unknown.edb");
+    EXPECT_FALSE(create_store(unknown, test_password, {{{"no such field", 1}}}));
+    EXPECT_FALSE(file_exists(unknown));
 
     // A damaged store can be made on purpose, and its readers can tell the wrong kind.
     std::wstring damaged = dir.file(L"damaged.edb");
