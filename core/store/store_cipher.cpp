@@ -16,6 +16,7 @@ constexpr size_t salt_size = 16;
 constexpr size_t nonce_size = 12;
 constexpr size_t tag_size = 16;
 constexpr size_t header_size = sizeof(magic) + salt_size + nonce_size;
+static_assert(header_size == sealed_store_header_size && header_size + tag_size == sealed_store_overhead);
 constexpr ULONGLONG kdf_iterations = 100000;
 constexpr ULONG key_size = 32;
 // Keys of a handful of files are kept; a run normally uses one.

@@ -11,8 +11,9 @@
 
 using StoreSalt = std::array<uint8_t, 16>;
 
-// The overhead of enciphering: header and tag.
-inline constexpr size_t sealed_store_overhead = 8 + 16 + 12 + 16;
+// The header (magic, salt, nonce) and the overhead of enciphering (header and tag).
+inline constexpr size_t sealed_store_header_size = 8 + 16 + 12;
+inline constexpr size_t sealed_store_overhead = sealed_store_header_size + 16;
 
 std::optional<StoreSalt> new_store_salt();
 // Enciphers under a fresh nonce. Keys are derived once per password and salt and kept for the run.

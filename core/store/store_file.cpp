@@ -2,36 +2,49 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "core/platform/file_io.h"
+#include "core/platform/unique_handle.h"
 #include "core/store/durable_write.h"
 #include "core/store/record_codec.h"
 
 namespace {
 
-uint64_t ticks(const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
+constexpr uint64_t max_store_file_size = max_encoded_records_size + sealed_store_overhead;
 
 }  // namespace
 
+FileStamp stamp_of(std::span<const uint8_t> file) {
+    FileStamp stamp;
+    stamp.size = file.size();
+    std::copy_n(file.begin(), std::min(file.size(), stamp.header.size()), stamp.header.begin());
+    return stamp;
+}
+
 std::optional<FileStamp> file_stamp(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return std::nullopt;
-    return FileStamp{(static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, ticks(data.ftCreationTime),
-                     ticks(data.ftLastWriteTime)};
+    UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !GetFileSizeEx(file.get(), &size)) return std::nullopt;
+    FileStamp stamp;
+    stamp.size = static_cast<uint64_t>(size.QuadPart);
+    DWORD want = static_cast<DWORD>(std::min<uint64_t>(stamp.size, stamp.header.size())), got = 0;
+    if (!ReadFile(file.get(), stamp.header.data(), want, &got, nullptr) || got != want) return std::nullopt;
+    return stamp;
 }
 
 std::optional<LoadedStore> load_store(const std::wstring& path, const std::string& password) {
-    std::optional<FileStamp> stamp = file_stamp(path);
     // A file too large to be a store is not read at all.
-    if (!stamp || stamp->size > max_encoded_records_size + sealed_store_overhead) return std::nullopt;
+    std::optional<FileStamp> stamp = file_stamp(path);
+    if (!stamp || stamp->size > max_store_file_size) return std::nullopt;
     std::optional<std::vector<uint8_t>> file = read_file(path);
-    if (!file) return std::nullopt;
+    if (!file || file->size() > max_store_file_size) return std::nullopt;
     std::optional<UnsealedStore> unsealed = unseal_store(*file, password);
     if (!unsealed) return std::nullopt;
     std::optional<std::vector<EffectRecord>> records = decode_records(unsealed->plain);
     if (!records) return std::nullopt;
-    return LoadedStore{std::move(*records), unsealed->salt, *stamp};
+    return LoadedStore{std::move(*records), unsealed->salt, stamp_of(*file)};
 }
 
 std::optional<FileStamp> save_store(const std::wstring& path, const std::string& password, const StoreSalt& salt,
@@ -40,6 +53,5 @@ std::optional<FileStamp> save_store(const std::wstring& path, const std::string&
     if (!plain) return std::nullopt;
     std::optional<std::vector<uint8_t>> sealed = seal_store(*plain, password, salt);
     if (!sealed || !write_file_durably(path, *sealed, replace)) return std::nullopt;
-    // A stamp that matches no file makes the next open read the file again.
-    return file_stamp(path).value_or(FileStamp{});
+    return stamp_of(*sealed);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A store file as a whole: loading its records, writing them back durably, and a stamp that tells
 // whether the file was replaced since it was read or written.
+#include <array>
 #include <cstdint>
+#include <span>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,12 +11,15 @@
 #include "core/store/effect_record.h"
 #include "core/store/store_cipher.h"
 
+// Every write seals the records under a fresh random nonce, so the size and the header (which holds
+// the nonce) tell one written file from any other, whatever the resolution of file times.
 struct FileStamp {
     uint64_t size = 0;
-    uint64_t created = 0;
-    uint64_t written = 0;
+    std::array<uint8_t, sealed_store_header_size> header{};
     bool operator==(const FileStamp&) const = default;
 };
+FileStamp stamp_of(std::span<const uint8_t> file);
+// Reads no more than the header; nullopt when there is no readable file.
 std::optional<FileStamp> file_stamp(const std::wstring& path);
 
 struct LoadedStore {

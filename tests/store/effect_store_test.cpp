@@ -306,17 +306,32 @@ TEST_F(EffectStoreTest, IdentifierWritesReachOtherStoresOfTheProcessAndTheDisk) 
     EXPECT_EQ(titles_on_disk(path), (std::vector<std::string>{"t1", "retitled", "t3"}));
 }
 
+void copy_file_times(const std::wstring& from, const std::wstring& to) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesExW(from.c_str(), GetFileExInfoStandard, &data));
+    HANDLE file = CreateFileW(to.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(SetFileTime(file, &data.ftCreationTime, &data.ftLastAccessTime, &data.ftLastWriteTime));
+    CloseHandle(file);
+}
+
 TEST_F(EffectStoreTest, AStoreNeverOverwritesAFileReplacedBehindIt) {
     create_slots(path, {1});
     ASSERT_TRUE(store.open_store(path, test_password));
+    std::wstring times = dir.file(L"times");
+    ASSERT_TRUE(write_file(times, file_bytes(path)));
+    copy_file_times(path, times);
+
     EffectStore other;
     ASSERT_TRUE(other.open_store(path, test_password));
-    ASSERT_TRUE(other.add_record(slot_record(2, "from other")));
+    ASSERT_TRUE(other.modify_record({{field::title, "t9"}}));
+    // A coarse file clock can leave a replaced file with the size and times it had.
+    copy_file_times(times, path);
     EXPECT_FALSE(store.modify_record({{field::title, "stale"}}));
     ASSERT_TRUE(store.open_store(path, test_password));  // reads the replaced file
-    EXPECT_EQ(store.record_count(), 2);
+    EXPECT_EQ(text_field(store, field::title), "t9");
     ASSERT_TRUE(store.modify_record({{field::title, "fresh"}}));
-    EXPECT_EQ(titles_on_disk(path), (std::vector<std::string>{"fresh", "from other"}));
+    EXPECT_EQ(titles_on_disk(path), (std::vector<std::string>{"fresh"}));
 }
 
 TEST_F(EffectStoreTest, CreateStoreNeverReplacesAFileAndKeepsValuesOfAnyKind) {
