@@ -36,8 +36,10 @@ std::optional<FileStamp> file_stamp(const std::wstring& path) {
 
 std::optional<LoadedStore> load_store(const std::wstring& path, const std::string& password) {
     // A file too large to be a store is not read at all.
-    std::optional<FileStamp> stamp = file_stamp(path);
-    if (!stamp || stamp->size > max_store_file_size) return std::nullopt;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+        (static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow) > max_store_file_size)
+        return std::nullopt;
     std::optional<std::vector<uint8_t>> file = read_file(path);
     if (!file || file->size() > max_store_file_size) return std::nullopt;
     std::optional<UnsealedStore> unsealed = unseal_store(*file, password);
