@@ -7,6 +7,7 @@
 
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
+#include "core/platform/unique_handle.h"
 #include "core/store/durable_write.h"
 #include "tests/common/temp_dir.h"
 #include "tests/store/store_fixture.h"
@@ -309,10 +310,9 @@ TEST_F(EffectStoreTest, IdentifierWritesReachOtherStoresOfTheProcessAndTheDisk) 
 void copy_file_times(const std::wstring& from, const std::wstring& to) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     ASSERT_TRUE(GetFileAttributesExW(from.c_str(), GetFileExInfoStandard, &data));
-    HANDLE file = CreateFileW(to.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    EXPECT_TRUE(SetFileTime(file, &data.ftCreationTime, &data.ftLastAccessTime, &data.ftLastWriteTime));
-    CloseHandle(file);
+    UniqueFile file(CreateFileW(to.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(SetFileTime(file.get(), &data.ftCreationTime, &data.ftLastAccessTime, &data.ftLastWriteTime));
 }
 
 TEST_F(EffectStoreTest, AStoreNeverOverwritesAFileReplacedBehindIt) {
