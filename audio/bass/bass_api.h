@@ -1,0 +1,88 @@
+#pragma once
+// Our audio library's interface: the types, constants and functions bass.dll exports, shared by the
+// library itself and by the program's loader (which calls them through the pointer types below).
+// Functions use the WINAPI (stdcall) convention and plain, undecorated export names.
+#include <windows.h>
+
+#include <cstdint>
+
+typedef uint64_t QWORD;
+typedef DWORD HSTREAM;  // a stream; 0 is never a valid one
+
+// One output device. The texts are UTF-8 and stay valid while the library is loaded.
+struct BASS_DEVICEINFO {
+    const char* name;    // as the system names the device
+    const char* driver;  // the system's identifier of the endpoint
+    DWORD flags;         // BASS_DEVICE_*
+};
+
+// BASS_DEVICEINFO flags.
+constexpr DWORD BASS_DEVICE_ENABLED = 1;
+constexpr DWORD BASS_DEVICE_DEFAULT = 2;  // the system's default output
+constexpr DWORD BASS_DEVICE_INIT = 4;     // the device BASS_Init opened
+
+// Stream creation flags. Paths and URLs are UTF-16 (const wchar_t*) with BASS_UNICODE, otherwise
+// texts in the system's ANSI code page.
+constexpr DWORD BASS_UNICODE = 0x80000000;
+
+// Channel attributes.
+constexpr DWORD BASS_ATTRIB_VOL = 2;  // volume: 0 silent, 1 as decoded; applied to the samples
+
+// Position modes. Lengths and positions are bytes of the decoded stream, which is 16-bit PCM at the
+// source's sample rate with the source's channel count (so one second of 44.1 kHz stereo is 176,400).
+constexpr DWORD BASS_POS_BYTE = 0;
+
+// Tag kinds for BASS_ChannelGetTags.
+constexpr DWORD BASS_TAG_ID3 = 0;    // the 128-byte ID3v1 tag ("TAG" ...)
+constexpr DWORD BASS_TAG_ID3V2 = 1;  // the ID3v2 tag as stored (header included)
+
+// BASS_ChannelIsActive results.
+constexpr DWORD BASS_ACTIVE_STOPPED = 0;
+constexpr DWORD BASS_ACTIVE_PLAYING = 1;
+constexpr DWORD BASS_ACTIVE_STALLED = 2;  // playing, but a URL stream's data has not arrived yet
+constexpr DWORD BASS_ACTIVE_PAUSED = 3;
+
+// BASS_SetConfig options.
+// Keep the opened output device and the codecs found across BASS_Free/BASS_Init (1, the default),
+// or release everything on BASS_Free (0).
+constexpr DWORD BASS_CONFIG_KEEP_DEVICE = 1;
+
+// BASS_ErrorGetCode results.
+constexpr int BASS_OK = 0;
+constexpr int BASS_ERROR_INIT = 1;        // BASS_Init has not succeeded
+constexpr int BASS_ERROR_ALREADY = 2;     // already initialised
+constexpr int BASS_ERROR_DEVICE = 3;      // no such device
+constexpr int BASS_ERROR_DRIVER = 4;      // the device could not be opened
+constexpr int BASS_ERROR_HANDLE = 5;      // not a valid stream
+constexpr int BASS_ERROR_FILEOPEN = 6;    // the file or URL could not be opened
+constexpr int BASS_ERROR_FILEFORM = 7;    // not a format the library plays
+constexpr int BASS_ERROR_CODEC = 8;       // no codec of the system decodes it
+constexpr int BASS_ERROR_POSITION = 9;    // beyond the stream's end
+constexpr int BASS_ERROR_NOTAVAIL = 10;   // not available (no such tag, or a length not known)
+constexpr int BASS_ERROR_ILLPARAM = 11;   // an argument is invalid
+constexpr int BASS_ERROR_NOPLAY = 12;     // the stream is not playing
+constexpr int BASS_ERROR_MEM = 13;        // out of memory
+constexpr int BASS_ERROR_UNKNOWN = -1;
+
+// Receives a URL stream's bytes as they are downloaded; `buffer` is null once the download ends.
+typedef void(CALLBACK DOWNLOADPROC)(const void* buffer, DWORD length, void* user);
+
+extern "C" {
+BOOL WINAPI BASS_GetDeviceInfo(DWORD device, BASS_DEVICEINFO* info);
+BOOL WINAPI BASS_Init(int device, DWORD freq, DWORD flags, HWND win, const GUID* clsid);
+BOOL WINAPI BASS_Free();
+BOOL WINAPI BASS_SetConfig(DWORD option, DWORD value);
+int WINAPI BASS_ErrorGetCode();
+HSTREAM WINAPI BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags);
+HSTREAM WINAPI BASS_StreamCreateURL(const char* url, DWORD offset, DWORD flags, DOWNLOADPROC* proc, void* user);
+BOOL WINAPI BASS_StreamFree(HSTREAM handle);
+BOOL WINAPI BASS_ChannelPlay(DWORD handle, BOOL restart);
+BOOL WINAPI BASS_ChannelStop(DWORD handle);
+BOOL WINAPI BASS_ChannelPause(DWORD handle);
+BOOL WINAPI BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value);
+QWORD WINAPI BASS_ChannelGetLength(DWORD handle, DWORD mode);
+QWORD WINAPI BASS_ChannelGetPosition(DWORD handle, DWORD mode);
+BOOL WINAPI BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode);
+const char* WINAPI BASS_ChannelGetTags(DWORD handle, DWORD tags);
+DWORD WINAPI BASS_ChannelIsActive(DWORD handle);
+}

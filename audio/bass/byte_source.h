@@ -1,0 +1,50 @@
+#pragma once
+// Where a stream's bytes come from: a file, the caller's memory, or a download in progress.
+// Decoders read through this so that they never need the whole input at once.
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/platform/unique_handle.h"
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Copies up to `n` bytes at `offset`. Fewer come back only at the end of the data or, for a
+    // download, where the bytes received so far end; never blocks.
+    virtual size_t read(uint64_t offset, void* dst, size_t n) = 0;
+    // The total size; for a download of unknown length, what has arrived so far.
+    virtual uint64_t size() const = 0;
+    // True once every byte is there (always, except for a download in progress).
+    virtual bool complete() const { return true; }
+    // Waits until the first `bytes` bytes are there or the download has ended.
+    virtual void wait_for(uint64_t /*bytes*/) {}
+};
+
+// A window of a file, read with positioned reads: opening it reads nothing but the file's size.
+class FileSource : public ByteSource {
+public:
+    // nullptr when the file cannot be opened. `length` 0 means "to the end of the file".
+    static std::unique_ptr<FileSource> open(const std::wstring& path, uint64_t offset, uint64_t length);
+    size_t read(uint64_t offset, void* dst, size_t n) override;
+    uint64_t size() const override { return size_; }
+
+private:
+    UniqueFile file_;
+    uint64_t base_ = 0;
+    uint64_t size_ = 0;
+};
+
+// Bytes that the caller keeps in memory for as long as the stream lives.
+class MemorySource : public ByteSource {
+public:
+    MemorySource(const uint8_t* bytes, uint64_t size) : bytes_(bytes), size_(size) {}
+    size_t read(uint64_t offset, void* dst, size_t n) override;
+    uint64_t size() const override { return size_; }
+
+private:
+    const uint8_t* bytes_;
+    uint64_t size_;
+};

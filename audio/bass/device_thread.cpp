@@ -1,0 +1,68 @@
+#include "audio/bass/device_thread.h"
+
+#include <avrt.h>
+#include <objbase.h>
+
+namespace {
+
+BOOL CALLBACK start_once(PINIT_ONCE, PVOID param, PVOID*) {
+    return static_cast<DeviceThread*>(param)->create() ? TRUE : FALSE;
+}
+
+}  // namespace
+
+bool DeviceThread::create() {
+    command_ready_ = UniqueKernelHandle(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    command_done_ = UniqueKernelHandle(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    if (!command_ready_ || !command_done_) return false;
+    thread_ = UniqueKernelHandle(CreateThread(nullptr, 0, &DeviceThread::main, this, 0, &thread_id_));
+    return static_cast<bool>(thread_);
+}
+
+bool DeviceThread::start() { return InitOnceExecuteOnce(&once_, &start_once, this, nullptr) != 0; }
+
+void DeviceThread::run(const std::function<void()>& fn) {
+    if (GetCurrentThreadId() == thread_id_) return fn();
+    if (!start()) return;
+    AcquireSRWLockExclusive(&callers_);
+    command_ = &fn;
+    SetEvent(command_ready_.get());
+    WaitForSingleObject(command_done_.get(), INFINITE);
+    ReleaseSRWLockExclusive(&callers_);
+}
+
+void DeviceThread::watch(HANDLE event, std::function<void()> on_event) {
+    watched_ = event;
+    on_event_ = std::move(on_event);
+}
+
+DWORD WINAPI DeviceThread::main(void* self) {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    // Feeding the device must not wait behind the program's other work.
+    DWORD task = 0;
+    if (!AvSetMmThreadCharacteristicsW(L"Pro Audio", &task)) SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+    static_cast<DeviceThread*>(self)->loop();
+    return 0;
+}
+
+void DeviceThread::loop() {
+    for (;;) {
+        HANDLE handles[2] = {command_ready_.get(), watched_};
+        DWORD count = watched_ ? 2 : 1;
+        DWORD woke = WaitForMultipleObjects(count, handles, FALSE, INFINITE);
+        if (woke == WAIT_OBJECT_0) {
+            try {
+                (*command_)();
+            } catch (...) {
+                // The caller learns nothing more than that its call did not happen.
+            }
+            command_ = nullptr;
+            SetEvent(command_done_.get());
+        } else if (woke == WAIT_OBJECT_0 + 1 && on_event_) {
+            try {
+                on_event_();
+            } catch (...) {
+            }
+        }
+    }
+}

@@ -1,0 +1,149 @@
+// The exported functions: argument checks and text conversions, then the library. Nothing thrown
+// may cross into the caller.
+#include <new>
+
+#include "audio/bass/bass_api.h"
+#include "audio/bass/library.h"
+#include "audio/bass/url_source.h"
+#include "core/text/utf16.h"
+
+namespace {
+
+template <typename Result, typename Body>
+Result guarded(Result failure, Body body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        set_error(BASS_ERROR_MEM);
+    } catch (...) {
+        set_error(BASS_ERROR_UNKNOWN);
+    }
+    return failure;
+}
+
+// A path or URL argument: UTF-16 with BASS_UNICODE, else in the system's ANSI code page.
+std::wstring text_argument(const void* text, DWORD flags) {
+    if (flags & BASS_UNICODE) return static_cast<const wchar_t*>(text);
+    return from_code_page(static_cast<const char*>(text), CP_ACP);
+}
+
+Library& lib() { return Library::instance(); }
+
+}  // namespace
+
+extern "C" {
+
+BOOL WINAPI BASS_GetDeviceInfo(DWORD device, BASS_DEVICEINFO* info) {
+    return guarded<BOOL>(FALSE, [&] { return lib().device_info(device, info) ? TRUE : FALSE; });
+}
+
+BOOL WINAPI BASS_Init(int device, DWORD freq, DWORD /*flags*/, HWND /*win*/, const GUID* /*clsid*/) {
+    return guarded<BOOL>(FALSE, [&] { return lib().init(device, freq) ? TRUE : FALSE; });
+}
+
+BOOL WINAPI BASS_Free() {
+    return guarded<BOOL>(FALSE, [&] { return lib().free() ? TRUE : FALSE; });
+}
+
+BOOL WINAPI BASS_SetConfig(DWORD option, DWORD value) {
+    return guarded<BOOL>(FALSE, [&] {
+        if (option != BASS_CONFIG_KEEP_DEVICE) {
+            set_error(BASS_ERROR_ILLPARAM);
+            return FALSE;
+        }
+        lib().set_keep_device(value != 0);
+        set_error(BASS_OK);
+        return TRUE;
+    });
+}
+
+int WINAPI BASS_ErrorGetCode() { return last_error(); }
+
+HSTREAM WINAPI BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags) {
+    return guarded<HSTREAM>(0, [&]() -> HSTREAM {
+        if (!file) {
+            set_error(BASS_ERROR_ILLPARAM);
+            return 0;
+        }
+        if (!lib().initialized()) {
+            set_error(BASS_ERROR_INIT);
+            return 0;
+        }
+        std::unique_ptr<ByteSource> source;
+        if (mem) {
+            if (length == 0) {
+                set_error(BASS_ERROR_ILLPARAM);
+                return 0;
+            }
+            source = std::make_unique<MemorySource>(static_cast<const uint8_t*>(file) + offset, length);
+        } else {
+            source = FileSource::open(text_argument(file, flags), offset, length);
+            if (!source) {
+                set_error(BASS_ERROR_FILEOPEN);
+                return 0;
+            }
+        }
+        return lib().create_stream(std::move(source));
+    });
+}
+
+HSTREAM WINAPI BASS_StreamCreateURL(const char* url, DWORD offset, DWORD flags, DOWNLOADPROC* proc, void* user) {
+    return guarded<HSTREAM>(0, [&]() -> HSTREAM {
+        if (!url) {
+            set_error(BASS_ERROR_ILLPARAM);
+            return 0;
+        }
+        if (!lib().initialized()) {
+            set_error(BASS_ERROR_INIT);
+            return 0;
+        }
+        auto source = UrlSource::open(text_argument(url, flags), offset, proc, user);
+        if (!source) {
+            set_error(BASS_ERROR_FILEOPEN);
+            return 0;
+        }
+        return lib().create_stream(std::move(source));
+    });
+}
+
+BOOL WINAPI BASS_StreamFree(HSTREAM handle) {
+    return guarded<BOOL>(FALSE, [&] { return lib().stream_free(handle) ? TRUE : FALSE; });
+}
+
+BOOL WINAPI BASS_ChannelPlay(DWORD handle, BOOL restart) {
+    return guarded<BOOL>(FALSE, [&] { return lib().play(handle, restart != FALSE) ? TRUE : FALSE; });
+}
+
+BOOL WINAPI BASS_ChannelStop(DWORD handle) {
+    return guarded<BOOL>(FALSE, [&] { return lib().stop(handle) ? TRUE : FALSE; });
+}
+
+BOOL WINAPI BASS_ChannelPause(DWORD handle) {
+    return guarded<BOOL>(FALSE, [&] { return lib().pause(handle) ? TRUE : FALSE; });
+}
+
+BOOL WINAPI BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value) {
+    return guarded<BOOL>(FALSE, [&] { return lib().set_volume(handle, attrib, value) ? TRUE : FALSE; });
+}
+
+QWORD WINAPI BASS_ChannelGetLength(DWORD handle, DWORD mode) {
+    return guarded<QWORD>(static_cast<QWORD>(-1), [&] { return lib().length(handle, mode); });
+}
+
+QWORD WINAPI BASS_ChannelGetPosition(DWORD handle, DWORD mode) {
+    return guarded<QWORD>(static_cast<QWORD>(-1), [&] { return lib().position(handle, mode); });
+}
+
+BOOL WINAPI BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) {
+    return guarded<BOOL>(FALSE, [&] { return lib().set_position(handle, pos, mode) ? TRUE : FALSE; });
+}
+
+const char* WINAPI BASS_ChannelGetTags(DWORD handle, DWORD tags) {
+    return guarded<const char*>(nullptr, [&] { return lib().tags(handle, tags); });
+}
+
+DWORD WINAPI BASS_ChannelIsActive(DWORD handle) {
+    return guarded<DWORD>(BASS_ACTIVE_STOPPED, [&] { return lib().is_active(handle); });
+}
+
+}  // extern "C"

@@ -1,0 +1,78 @@
+#pragma once
+// The library's state behind the exported functions: the device list, the opened device, the
+// streams, and the mixing that feeds the device. One instance for the process.
+#include <windows.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/bass/bass_api.h"
+#include "audio/bass/byte_source.h"
+#include "audio/bass/channel.h"
+#include "audio/bass/device_thread.h"
+#include "audio/bass/endpoints.h"
+#include "audio/bass/output.h"
+
+class Library {
+public:
+    static Library& instance();
+
+    bool device_info(DWORD device, BASS_DEVICEINFO* info);
+    bool init(int device, DWORD rate);
+    bool free();
+    void set_keep_device(bool keep);
+
+    // Opens a stream on the initialised device; 0 on failure (error set).
+    HSTREAM create_stream(std::unique_ptr<ByteSource> source);
+    bool stream_free(HSTREAM handle);
+    bool play(HSTREAM handle, bool restart);
+    bool stop(HSTREAM handle);
+    bool pause(HSTREAM handle);
+    bool set_volume(HSTREAM handle, DWORD attribute, float value);
+    QWORD length(HSTREAM handle, DWORD mode);
+    QWORD position(HSTREAM handle, DWORD mode);
+    bool set_position(HSTREAM handle, QWORD position, DWORD mode);
+    const char* tags(HSTREAM handle, DWORD kind);
+    DWORD is_active(HSTREAM handle);
+    bool initialized();
+
+private:
+    struct DeviceEntry {
+        std::wstring id;
+        std::string name, driver;
+        bool is_default = false;
+    };
+
+    // On the device thread.
+    bool ensure_endpoints();
+    void refresh_devices();
+    void render();
+
+    Channel* find(HSTREAM handle);  // lock held
+
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    DeviceThread thread_;
+    Endpoints endpoints_;                       // device thread
+    std::unique_ptr<Output> output_;            // device thread, and under the lock
+    bool keep_device_ = true;
+
+    // Device lists are kept for good: callers hold the name pointers BASS_GetDeviceInfo gave them.
+    std::deque<std::vector<DeviceEntry>> device_lists_;
+    bool devices_listed_ = false;
+
+    bool initialized_ = false;
+    std::wstring device_id_;
+    DeviceFormat format_;
+    uint32_t generation_ = 0;  // counts initialisations, so a stream opened across a free is dropped
+
+    std::map<HSTREAM, std::unique_ptr<Channel>> channels_;
+    HSTREAM next_handle_ = 0x10000;
+    uint64_t device_written_ = 0, device_played_ = 0;
+    std::vector<float> mix_;
+};
+
+void set_error(int code);
+int last_error();

@@ -1,0 +1,17 @@
+#pragma once
+// Recognises a stream's format from its bytes and opens the decoder for it.
+#include <memory>
+#include <string>
+
+#include "audio/bass/byte_source.h"
+#include "audio/bass/decoder.h"
+
+struct DecoderChoice {
+    std::unique_ptr<Decoder> decoder;  // null when the bytes are not playable
+    int error = 0;                     // BASS_ERROR_* when `decoder` is null
+    uint64_t id3v2_bytes = 0;          // an MP3's ID3v2 tags at offset 0
+    bool has_id3v1 = false;            // an MP3's ID3v1 tag in its last 128 bytes
+};
+
+// WAVE (PCM and float by our own reader, other codings through ACM) or MP3 (through ACM).
+DecoderChoice open_decoder(ByteSource& source);

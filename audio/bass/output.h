@@ -1,0 +1,48 @@
+#pragma once
+// One opened output device: a shared-mode WASAPI stream in event-driven mode. Used on the device
+// thread only.
+#include <windows.h>
+#include <audioclient.h>
+#include <mmdeviceapi.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "audio/bass/channel.h"
+#include "audio/bass/com_ptr.h"
+#include "core/platform/unique_handle.h"
+
+class Output {
+public:
+    // Opens the endpoint, asking for 16-bit stereo at `rate` (0: the device's own rate); when the
+    // system will not take that, the device's rate and channels, and last its own mix format.
+    static std::unique_ptr<Output> open(IMMDeviceEnumerator* enumerator, const std::wstring& id, uint32_t rate);
+
+    const std::wstring& id() const { return id_; }
+    uint32_t asked_rate() const { return asked_rate_; }
+    const DeviceFormat& format() const { return format_; }
+    HANDLE event() const { return event_.get(); }
+    // Frames to keep queued on the device: about 20 ms, and never less than two device periods.
+    uint32_t target_frames() const { return target_frames_; }
+
+    // Frames queued and not played yet; nullopt once the device is gone.
+    std::optional<uint32_t> padding();
+    // Hands `frames` frames of interleaved floats to the device.
+    bool write(const float* mix, uint32_t frames);
+    bool start();
+    void stop();   // stops and drops whatever is queued
+    bool started() const { return started_; }
+
+private:
+    std::wstring id_;
+    uint32_t asked_rate_ = 0;
+    DeviceFormat format_;
+    bool float_samples_ = false;
+    uint32_t buffer_frames_ = 0;
+    uint32_t target_frames_ = 0;
+    bool started_ = false;
+    ComPtr<IAudioClient> client_;
+    ComPtr<IAudioRenderClient> render_;
+    UniqueKernelHandle event_;
+};

@@ -1,0 +1,185 @@
+#include "audio/bass/url_source.h"
+
+#include <winhttp.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A runaway stream (an endless radio station) must not eat the memory.
+constexpr uint64_t kMaxBytes = 512ull << 20;
+
+struct InternetHandle {
+    HINTERNET h = nullptr;
+    InternetHandle() = default;
+    explicit InternetHandle(HINTERNET handle) : h(handle) {}
+    ~InternetHandle() {
+        if (h) WinHttpCloseHandle(h);
+    }
+    InternetHandle(const InternetHandle&) = delete;
+    InternetHandle& operator=(const InternetHandle&) = delete;
+};
+
+}  // namespace
+
+struct UrlSource::Download {
+    SRWLOCK lock = SRWLOCK_INIT;
+    CONDITION_VARIABLE changed = CONDITION_VARIABLE_INIT;
+    std::vector<uint8_t> bytes;
+    uint64_t expected = 0;  // Content-Length, 0 when the server did not say
+    bool answered = false;  // the status line is in
+    bool failed = false;
+    bool finished = false;
+    bool cancelled = false;
+
+    std::wstring url;
+    uint64_t offset = 0;
+    DOWNLOADPROC* proc = nullptr;
+    void* user = nullptr;
+
+    void finish(bool failure) {
+        AcquireSRWLockExclusive(&lock);
+        answered = true;
+        finished = true;
+        failed = failed || failure;
+        ReleaseSRWLockExclusive(&lock);
+        WakeAllConditionVariable(&changed);
+    }
+
+    void run() {
+        URL_COMPONENTS parts{};
+        parts.dwStructSize = sizeof parts;
+        wchar_t host[256] = {};
+        parts.lpszHostName = host;
+        parts.dwHostNameLength = ARRAYSIZE(host);
+        parts.dwUrlPathLength = static_cast<DWORD>(-1);
+        parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+        if (!WinHttpCrackUrl(url.c_str(), 0, 0, &parts)) return finish(true);
+        std::wstring path(parts.lpszUrlPath ? parts.lpszUrlPath : L"/", parts.lpszUrlPath ? parts.dwUrlPathLength : 1);
+        if (parts.lpszExtraInfo) path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+        if (path.empty()) path = L"/";
+
+        InternetHandle session(WinHttpOpen(L"LanxiSoundboard", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                                           WINHTTP_NO_PROXY_BYPASS, 0));
+        if (!session.h) return finish(true);
+        WinHttpSetTimeouts(session.h, 5000, 5000, 10000, 10000);
+        InternetHandle connection(WinHttpConnect(session.h, host, parts.nPort, 0));
+        if (!connection.h) return finish(true);
+        DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
+        InternetHandle request(WinHttpOpenRequest(connection.h, L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                                  WINHTTP_DEFAULT_ACCEPT_TYPES, secure));
+        if (!request.h) return finish(true);
+        std::wstring headers;
+        if (offset) headers = L"Range: bytes=" + std::to_wstring(offset) + L"-\r\n";
+        if (!WinHttpSendRequest(request.h, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
+                                headers.empty() ? 0 : static_cast<DWORD>(-1), WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+            !WinHttpReceiveResponse(request.h, nullptr))
+            return finish(true);
+
+        DWORD status = 0, size = sizeof status;
+        WinHttpQueryHeaders(request.h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX,
+                            &status, &size, WINHTTP_NO_HEADER_INDEX);
+        if (status != 200 && status != 206) return finish(true);
+        wchar_t length_text[32] = {};
+        size = sizeof length_text;
+        uint64_t length = 0;
+        if (WinHttpQueryHeaders(request.h, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, length_text, &size,
+                                WINHTTP_NO_HEADER_INDEX))
+            length = _wcstoui64(length_text, nullptr, 10);
+
+        AcquireSRWLockExclusive(&lock);
+        answered = true;
+        expected = std::min(length, kMaxBytes);
+        if (expected) bytes.reserve(static_cast<size_t>(expected));
+        ReleaseSRWLockExclusive(&lock);
+        WakeAllConditionVariable(&changed);
+
+        std::vector<uint8_t> chunk(64 * 1024);
+        for (;;) {
+            AcquireSRWLockShared(&lock);
+            bool stop = cancelled || bytes.size() >= kMaxBytes;
+            ReleaseSRWLockShared(&lock);
+            if (stop) break;
+            DWORD got = 0;
+            if (!WinHttpReadData(request.h, chunk.data(), static_cast<DWORD>(chunk.size()), &got)) return finish(true);
+            if (got == 0) break;
+            if (proc) proc(chunk.data(), got, user);
+            AcquireSRWLockExclusive(&lock);
+            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+            ReleaseSRWLockExclusive(&lock);
+            WakeAllConditionVariable(&changed);
+        }
+        if (proc) proc(nullptr, 0, user);
+        finish(false);
+    }
+
+    static DWORD WINAPI thread_main(void* param) {
+        // The thread holds its own reference: the stream may be freed while a read is pending.
+        auto* self = static_cast<std::shared_ptr<Download>*>(param);
+        (*self)->run();
+        delete self;
+        return 0;
+    }
+};
+
+std::unique_ptr<UrlSource> UrlSource::open(const std::wstring& url, uint64_t offset, DOWNLOADPROC* proc, void* user) {
+    auto download = std::make_shared<Download>();
+    download->url = url;
+    download->offset = offset;
+    download->proc = proc;
+    download->user = user;
+    auto* thread_ref = new std::shared_ptr<Download>(download);
+    HANDLE thread = CreateThread(nullptr, 0, &Download::thread_main, thread_ref, 0, nullptr);
+    if (!thread) {
+        delete thread_ref;
+        return nullptr;
+    }
+    CloseHandle(thread);
+
+    AcquireSRWLockExclusive(&download->lock);
+    while (!download->answered) SleepConditionVariableSRW(&download->changed, &download->lock, INFINITE, 0);
+    bool failed = download->failed;
+    ReleaseSRWLockExclusive(&download->lock);
+    if (failed) return nullptr;
+    auto source = std::unique_ptr<UrlSource>(new UrlSource());
+    source->download_ = std::move(download);
+    return source;
+}
+
+UrlSource::~UrlSource() {
+    AcquireSRWLockExclusive(&download_->lock);
+    download_->cancelled = true;
+    ReleaseSRWLockExclusive(&download_->lock);
+}
+
+size_t UrlSource::read(uint64_t offset, void* dst, size_t n) {
+    AcquireSRWLockShared(&download_->lock);
+    size_t have = download_->bytes.size();
+    size_t count = offset >= have ? 0 : static_cast<size_t>(std::min<uint64_t>(n, have - offset));
+    if (count) std::memcpy(dst, download_->bytes.data() + offset, count);
+    ReleaseSRWLockShared(&download_->lock);
+    return count;
+}
+
+uint64_t UrlSource::size() const {
+    AcquireSRWLockShared(&download_->lock);
+    uint64_t n = download_->finished || download_->expected == 0 ? download_->bytes.size() : download_->expected;
+    ReleaseSRWLockShared(&download_->lock);
+    return n;
+}
+
+bool UrlSource::complete() const {
+    AcquireSRWLockShared(&download_->lock);
+    bool done = download_->finished;
+    ReleaseSRWLockShared(&download_->lock);
+    return done;
+}
+
+void UrlSource::wait_for(uint64_t bytes) {
+    AcquireSRWLockExclusive(&download_->lock);
+    while (!download_->finished && download_->bytes.size() < bytes)
+        SleepConditionVariableSRW(&download_->changed, &download_->lock, INFINITE, 0);
+    ReleaseSRWLockExclusive(&download_->lock);
+}

@@ -1,0 +1,69 @@
+#include "audio/decoding/pcm_samples.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "audio/decoding/byte_order.h"
+
+size_t sample_bytes(SampleCoding coding) {
+    switch (coding) {
+    case SampleCoding::uint8: return 1;
+    case SampleCoding::int16: return 2;
+    case SampleCoding::int24: return 3;
+    case SampleCoding::int32: return 4;
+    case SampleCoding::float32: return 4;
+    case SampleCoding::float64: return 8;
+    }
+    return 1;
+}
+
+void samples_to_float(const uint8_t* in, SampleCoding coding, size_t count, float* out) {
+    switch (coding) {
+    case SampleCoding::uint8:
+        for (size_t i = 0; i < count; ++i) out[i] = (static_cast<int>(in[i]) - 128) * (1.0f / 128);
+        break;
+    case SampleCoding::int16:
+        for (size_t i = 0; i < count; ++i)
+            out[i] = static_cast<int16_t>(read_le16(in + 2 * i)) * (1.0f / 32768);
+        break;
+    case SampleCoding::int24:
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* p = in + 3 * i;
+            // Put the 24 bits at the top of a 32-bit word so the sign comes along.
+            uint32_t u = static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
+                         static_cast<uint32_t>(p[2]) << 24;
+            out[i] = static_cast<float>(static_cast<int32_t>(u) * (1.0 / 2147483648.0));
+        }
+        break;
+    case SampleCoding::int32:
+        for (size_t i = 0; i < count; ++i)
+            out[i] = static_cast<float>(static_cast<int32_t>(read_le32(in + 4 * i)) * (1.0 / 2147483648.0));
+        break;
+    case SampleCoding::float32:
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t bits = read_le32(in + 4 * i);
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            out[i] = std::isfinite(f) ? f : 0.0f;  // a NaN would poison every later sum
+        }
+        break;
+    case SampleCoding::float64:
+        for (size_t i = 0; i < count; ++i) {
+            uint64_t bits = read_le32(in + 8 * i) | static_cast<uint64_t>(read_le32(in + 8 * i + 4)) << 32;
+            double d;
+            std::memcpy(&d, &bits, sizeof d);
+            out[i] = std::isfinite(d) ? static_cast<float>(d) : 0.0f;
+        }
+        break;
+    }
+}
+
+void float_to_int16(const float* in, size_t count, int16_t* out) {
+    for (size_t i = 0; i < count; ++i) {
+        float v = in[i] * 32768.0f;
+        if (std::isnan(v)) out[i] = 0;
+        else if (v >= 32767.0f) out[i] = 32767;
+        else if (v <= -32768.0f) out[i] = -32768;
+        else out[i] = static_cast<int16_t>(std::lrintf(v));
+    }
+}
