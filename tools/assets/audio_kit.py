@@ -70,7 +70,7 @@ def mix(parts, total=None):
     for sig, start, gain in parts:
         at = n(start)
         stop = min(len(out), at + len(sig))
-        for i in range(at, stop):
+        for i in range(max(0, at), stop):  # a part may start a little before zero: drop its head
             out[i] += sig[i - at] * gain
     return array("f", out)
 
@@ -297,15 +297,18 @@ K_WEIGHTING = _k_weighting()
 
 
 def loudness(sig):
-    """Integrated loudness in LUFS: K-weighted, 400 ms blocks with 75 % overlap, gated at -70
-    LUFS and 10 LU below the ungated mean (a clip shorter than one block is one block)."""
-    weighted = sox(K_WEIGHTING, sig)
-    block, hop = n(0.4), n(0.1)
-    starts = range(0, max(1, len(weighted) - block + 1), hop) if len(weighted) >= block else [0]
-    powers = []
-    for s in starts:
-        chunk = weighted[s:s + block]
-        powers.append(sum(x * x for x in chunk) / len(chunk))
+    """Integrated loudness in LUFS: K-weighted 400 ms blocks, gated at -70 LUFS and 10 LU below
+    the ungated mean. Blocks step by 10 ms rather than 100 ms and the clip is measured with silence
+    around it, so that for the many sub-second effects the figure does not depend on where the
+    sound falls against the block grid."""
+    # Silence on both sides lets every block placement see a short sound whole, wherever it starts.
+    weighted = cat(silence(0.4), sox(K_WEIGHTING, sig), silence(0.4))
+    cumulative, acc = [0.0], 0.0
+    for x in weighted:
+        acc += x * x
+        cumulative.append(acc)
+    block, hop = n(0.4), n(0.01)
+    powers = [(cumulative[s + block] - cumulative[s]) / block for s in range(0, len(weighted) - block + 1, hop)]
     lufs = lambda z: -0.691 + 10 * math.log10(z) if z > 0 else -200.0
     above = [z for z in powers if lufs(z) > -70]
     if not above:
@@ -350,12 +353,18 @@ def limit(sig, ceiling, look=0.002, release=0.08):
     return out
 
 
+SHORTEST = 0.6  # seconds: shorter effects get a quiet tail, so every file lasts at least this
+
+
 def master(sig):
     """Brings an effect to the common loudness with its peaks at most at the ceiling: gain, then
-    the limiter where the gain pushes peaks over, repeated until both hold."""
-    sig = fade(trim_silence(sig, 1e-4), 0.005, 0.03)
+    the limiter where the gain pushes peaks over, repeated until both hold (sparse clicks need a
+    few rounds, since each limiting pass takes some loudness back)."""
+    sig = fade(trim_silence(sox("highpass 20", sig), 1e-4), 0.005, 0.03)  # no DC or sub-audio drift
+    if len(sig) < n(SHORTEST):
+        sig = cat(sig, silence(SHORTEST - length(sig)))
     ceiling = 10 ** (CEILING_DB / 20)
-    for _ in range(8):
+    for _ in range(24):
         gain_db = TARGET_LUFS - loudness(sig)
         if abs(gain_db) < 0.1 and peak(sig) <= ceiling:
             break

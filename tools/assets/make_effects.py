@@ -12,6 +12,7 @@ import math
 import os
 import subprocess
 import sys
+import wave
 from array import array
 from multiprocessing import Pool
 
@@ -23,8 +24,7 @@ import audio_kit as kit  # noqa: E402
 import catalogue  # noqa: E402
 import zip_gbk  # noqa: E402
 
-LAME = ["lame", "--quiet", "-r", "-s", "44.1", "--bitwidth", "16", "--signed", "--little-endian",
-        "-m", "m", "-b", "64", "--cbr", "--resample", "44.1", "-q", "2"]
+LAME = ["lame", "--quiet", "-m", "m", "-b", "64", "--cbr", "--resample", "44.1", "-q", "2"]
 
 
 def recipes():
@@ -51,7 +51,14 @@ def encode(sig, path):
     pcm = array("h", [max(-32767, min(32767, int(round(x * 32767)))) for x in sig])
     if sys.byteorder != "little":
         pcm.byteswap()
-    subprocess.run(LAME + ["-", path], input=pcm.tobytes(), check=True)
+    wav_path = path[:-4] + ".wav"
+    with wave.open(wav_path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(kit.RATE)
+        w.writeframes(pcm.tobytes())
+    subprocess.run(LAME + [wav_path, path], check=True)
+    os.remove(wav_path)
 
 
 def make_one(job):

@@ -214,8 +214,9 @@ NAV_ICONS = [
 ]
 
 
-def nav_icons():
-    return {name: tile_icon(512, top, bottom, symbol) for name, top, bottom, symbol in NAV_ICONS}
+def nav_icons(only=None):
+    return {name: tile_icon(512, top, bottom, symbol) for name, top, bottom, symbol in NAV_ICONS
+            if not only or name in only}
 
 
 def program_icon_images():
@@ -265,12 +266,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out", default=os.path.join(TOP, "assets"))
     parser.add_argument("--only", nargs="*", help="groups: glyphs controls icons program")
+    parser.add_argument("--icons", nargs="*", help="with icons: just these navigation icons")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     groups = {
         "glyphs": caption_glyphs,
         "controls": lambda: {**check_boxes(), **arrows(), **dialog_close()},
-        "icons": nav_icons,
+        "icons": lambda: nav_icons(args.icons),
     }
     for group in args.only or list(groups) + ["program"]:
         if group == "program":
