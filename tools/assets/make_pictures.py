@@ -219,11 +219,22 @@ def nav_icons(only=None):
             if not only or name in only}
 
 
+def sym_on_air(s, colour_behind, waves):
+    """The program's own mark: the microphone sending sound out to both sides."""
+    shapes = sym_microphone(s, colour_behind)
+    if waves:
+        for r in (150, 200):
+            shapes.append((arc(256 * s, 190 * s, r * s, 20 * s, -38, 38), WHITE, (380, 60, 470, 320)))
+            shapes.append((arc(256 * s, 190 * s, r * s, 20 * s, 142, 218), WHITE, (42, 60, 132, 320)))
+    return shapes
+
+
 def program_icon_images():
-    """The program icon: a microphone on a sea-blue tile, drawn anew at each size."""
+    """The program icon, drawn anew at each size (the waves only where they stay legible)."""
     images = {}
     for size in (256, 48, 32, 16):
-        images[size] = tile_icon(size, "#3fc1d9", "#1458a8", lambda s: sym_microphone(s, "#2a8cc4"), size >= 48)
+        images[size] = tile_icon(size, "#3fc1d9", "#1458a8", lambda s: sym_on_air(s, "#2a8cc4", size >= 32),
+                                 size >= 48)
     return images
 
 
