@@ -6,7 +6,12 @@
 
 namespace {
 
-std::wstring g_folder;
+// A function's static rather than a global: the folder may be set while static objects are still
+// being constructed (a program making its engine during start-up).
+std::wstring& folder() {
+    static std::wstring f;
+    return f;
+}
 INIT_ONCE g_once = INIT_ONCE_STATIC_INIT;
 BassFunctions g_functions;
 
@@ -72,9 +77,9 @@ bool deploy_bass(const std::wstring& folder) {
     return file_exists(path);  // another start of the program may have put it there meanwhile
 }
 
-void set_bass_folder(const std::wstring& folder) { g_folder = folder; }
+void set_bass_folder(const std::wstring& path) { folder() = path; }
 
-std::wstring bass_path() { return g_folder + L"bass.dll"; }
+std::wstring bass_path() { return folder() + L"bass.dll"; }
 
 const BassFunctions& bass() {
     InitOnceExecuteOnce(&g_once, &load, nullptr, nullptr);
