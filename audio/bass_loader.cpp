@@ -19,6 +19,7 @@ BassFunctions g_functions;
 BOOL WINAPI no_device_info(DWORD, BASS_DEVICEINFO*) { return FALSE; }
 BOOL WINAPI no_init(int, DWORD, DWORD, HWND, const GUID*) { return FALSE; }
 BOOL WINAPI no_free() { return FALSE; }
+BOOL WINAPI no_info(BASS_INFO*) { return FALSE; }
 BOOL WINAPI no_set_config(DWORD, DWORD) { return FALSE; }
 int WINAPI no_error() { return BASS_ERROR_INIT; }
 HSTREAM WINAPI no_stream_file(BOOL, const void*, QWORD, QWORD, DWORD) { return 0; }
@@ -44,6 +45,7 @@ BOOL CALLBACK load(PINIT_ONCE, PVOID, PVOID*) {
     resolve(m, "BASS_GetDeviceInfo", f.get_device_info, &no_device_info);
     resolve(m, "BASS_Init", f.init, &no_init);
     resolve(m, "BASS_Free", f.free, &no_free);
+    resolve(m, "BASS_GetInfo", f.get_info, &no_info);
     resolve(m, "BASS_SetConfig", f.set_config, &no_set_config);
     resolve(m, "BASS_ErrorGetCode", f.error_get_code, &no_error);
     resolve(m, "BASS_StreamCreateFile", f.stream_create_file, &no_stream_file);

@@ -9,6 +9,7 @@ struct BassFunctions {
     decltype(&BASS_GetDeviceInfo) get_device_info;
     decltype(&BASS_Init) init;
     decltype(&BASS_Free) free;
+    decltype(&BASS_GetInfo) get_info;
     decltype(&BASS_SetConfig) set_config;
     decltype(&BASS_ErrorGetCode) error_get_code;
     decltype(&BASS_StreamCreateFile) stream_create_file;

@@ -53,6 +53,8 @@ bool AcmDecoder::start_codec() {
     size_t out_size = static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>({codec_size, ratio_size, 64 * 1024}), 4u << 20));
     out_size -= out_size % pcm_.nBlockAlign;
     if (in_.size() != in_size) in_.assign(in_size, 0);
+    // Fed about 30 ms of coded audio at a time, so that the first block is out after little work.
+    feed_ = std::clamp<size_t>(wfx->nAvgBytesPerSec / 32 / block * block, block, in_size);
     if (out_.size() != out_size) out_.assign(out_size, 0);
 
     header_ = {};
@@ -84,8 +86,8 @@ void AcmDecoder::stop_codec() {
 }
 
 bool AcmDecoder::convert() {
-    if (next_ < end_ && in_fill_ < in_.size()) {
-        size_t want = static_cast<size_t>(std::min<uint64_t>(in_.size() - in_fill_, end_ - next_));
+    if (next_ < end_ && in_fill_ < feed_) {
+        size_t want = static_cast<size_t>(std::min<uint64_t>(feed_ - in_fill_, end_ - next_));
         size_t got = source_.read(next_, in_.data() + in_fill_, want);
         next_ += got;
         in_fill_ += got;
@@ -111,7 +113,12 @@ bool AcmDecoder::convert() {
     if (out_len_ == 0 && used == 0) {
         // Nothing in, nothing out: the codec is done, or it refuses a full buffer (damaged data),
         // or it waits for more of a download.
-        if (input_done || in_fill_ == in_.size()) ended_ = true;
+        if (input_done || in_fill_ == in_.size()) {
+            ended_ = true;
+        } else if (in_fill_ >= feed_) {
+            feed_ = std::min(in_.size(), feed_ * 2);  // the codec wants more at once than we gave it
+            return convert();
+        }
         return false;
     }
     return true;

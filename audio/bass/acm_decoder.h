@@ -49,6 +49,7 @@ private:
     std::vector<uint8_t> in_;
     std::vector<uint8_t> out_;
     size_t in_fill_ = 0;
+    size_t feed_ = 0;  // bytes to hand the codec per conversion
     size_t out_pos_ = 0, out_len_ = 0;  // bytes of out_ not yet returned
     uint64_t start_ = 0, end_ = 0, next_ = 0;  // byte offsets in the source
     uint64_t produced_ = 0;  // frames returned since the start or the last seek

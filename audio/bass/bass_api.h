@@ -64,6 +64,13 @@ constexpr int BASS_ERROR_NOPLAY = 12;     // the stream is not playing
 constexpr int BASS_ERROR_MEM = 13;        // out of memory
 constexpr int BASS_ERROR_UNKNOWN = -1;
 
+// The opened output, from BASS_GetInfo.
+struct BASS_INFO {
+    DWORD freq;      // samples per second the device was opened at
+    DWORD chans;     // its channel count
+    DWORD queue_ms;  // how much audio the library keeps queued on the device ahead of what is heard
+};
+
 // Receives a URL stream's bytes as they are downloaded; `buffer` is null once the download ends.
 typedef void(CALLBACK DOWNLOADPROC)(const void* buffer, DWORD length, void* user);
 
@@ -71,6 +78,7 @@ extern "C" {
 BOOL WINAPI BASS_GetDeviceInfo(DWORD device, BASS_DEVICEINFO* info);
 BOOL WINAPI BASS_Init(int device, DWORD freq, DWORD flags, HWND win, const GUID* clsid);
 BOOL WINAPI BASS_Free();
+BOOL WINAPI BASS_GetInfo(BASS_INFO* info);
 BOOL WINAPI BASS_SetConfig(DWORD option, DWORD value);
 int WINAPI BASS_ErrorGetCode();
 HSTREAM WINAPI BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags);

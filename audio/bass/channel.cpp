@@ -14,11 +14,13 @@ constexpr uint64_t kMaxTagBytes = 16u << 20;
 Channel::Channel(std::unique_ptr<ByteSource> source, std::unique_ptr<Decoder> decoder, uint64_t id3v2_bytes, bool has_id3v1)
     : source_(std::move(source)), decoder_(std::move(decoder)), id3v2_bytes_(id3v2_bytes), has_id3v1_(has_id3v1) {}
 
-void Channel::decode_ahead(const DeviceFormat& device) {
+void Channel::decode_ahead(const DeviceFormat& device, uint32_t first_block_ms) {
     device_ = device;
     resampler_ = std::make_unique<Resampler>(device.channels, decoder_->sample_rate(), device.sample_rate);
     source_per_device_ = static_cast<double>(decoder_->sample_rate()) / device.sample_rate;
-    refill();
+    first_block_ms_ = first_block_ms;
+    // Just what the device's first block needs: the rest is decoded once that block is on its way.
+    refill_to(first_block_ms);
 }
 
 bool Channel::decode_into_queue(size_t frames) {
@@ -37,8 +39,10 @@ bool Channel::decode_into_queue(size_t frames) {
     return true;
 }
 
-void Channel::refill() {
-    size_t ahead = static_cast<size_t>(decoder_->sample_rate()) * kAheadMs / 1000;
+void Channel::refill() { refill_to(kAheadMs); }
+
+void Channel::refill_to(uint32_t ms) {
+    size_t ahead = static_cast<size_t>(decoder_->sample_rate()) * ms / 1000;
     while (!decoder_->ended() && queued_frames() < ahead) {
         if (!decode_into_queue(std::max(ahead - queued_frames(), kDecodeChunk))) break;
     }
@@ -60,7 +64,7 @@ bool Channel::set_position(uint64_t frame) {
     flushed_ = false;
     at_end_ = false;
     position_ = segment_start_ = decoded_end_ = frame;
-    refill();
+    refill_to(first_block_ms_);
     return true;
 }
 

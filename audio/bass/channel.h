@@ -22,8 +22,8 @@ public:
 
     Channel(std::unique_ptr<ByteSource> source, std::unique_ptr<Decoder> decoder, uint64_t id3v2_bytes, bool has_id3v1);
 
-    // Decodes the first block now, so that playing can hand it to the device at once.
-    void decode_ahead(const DeviceFormat& device);
+    // Decodes the first `first_block_ms` now, so that playing can hand them to the device at once.
+    void decode_ahead(const DeviceFormat& device, uint32_t first_block_ms);
 
     State state() const { return state_; }
     void play(bool restart);
@@ -55,6 +55,7 @@ public:
     const char* id3v2();
 
 private:
+    void refill_to(uint32_t ms);
     size_t queued_frames() const { return (queue_.size() - queue_pos_) / static_cast<size_t>(device_.channels); }
     bool decode_into_queue(size_t frames);
 
@@ -66,6 +67,7 @@ private:
     size_t queue_pos_ = 0;         // in floats
     std::vector<float> decoded_;   // scratch: decoder output in source channels
     std::vector<float> scratch_;   // scratch: resampler output
+    uint32_t first_block_ms_ = 0;
     bool flushed_ = false;         // the resampler has been given its tail of silence
     bool stalled_ = false;
 

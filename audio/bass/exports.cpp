@@ -45,6 +45,10 @@ BOOL WINAPI BASS_Free() {
     return guarded<BOOL>(FALSE, [&] { return lib().free() ? TRUE : FALSE; });
 }
 
+BOOL WINAPI BASS_GetInfo(BASS_INFO* info) {
+    return guarded<BOOL>(FALSE, [&] { return lib().info(info) ? TRUE : FALSE; });
+}
+
 BOOL WINAPI BASS_SetConfig(DWORD option, DWORD value) {
     return guarded<BOOL>(FALSE, [&] {
         if (option != BASS_CONFIG_KEEP_DEVICE) {

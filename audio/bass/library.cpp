@@ -177,6 +177,23 @@ bool Library::free() {
     return true;
 }
 
+bool Library::info(BASS_INFO* info) {
+    Exclusive hold(lock_);
+    if (!info) {
+        set_error(BASS_ERROR_ILLPARAM);
+        return false;
+    }
+    if (!initialized_ || !output_) {
+        set_error(BASS_ERROR_INIT);
+        return false;
+    }
+    info->freq = format_.sample_rate;
+    info->chans = static_cast<DWORD>(format_.channels);
+    info->queue_ms = static_cast<DWORD>(uint64_t{output_->target_frames()} * 1000 / format_.sample_rate);
+    set_error(BASS_OK);
+    return true;
+}
+
 void Library::set_keep_device(bool keep) {
     Exclusive hold(lock_);
     keep_device_ = keep;
@@ -192,16 +209,18 @@ Channel* Library::find(HSTREAM handle) {
 }
 
 HSTREAM Library::create_stream(std::unique_ptr<ByteSource> source) {
-    uint32_t generation;
+    uint32_t generation, first_block_ms;
     DeviceFormat format;
     {
         Shared hold(lock_);
-        if (!initialized_) {
+        if (!initialized_ || !output_) {
             set_error(BASS_ERROR_INIT);
             return 0;
         }
         generation = generation_;
         format = format_;
+        // The device's whole queue, and a little over for the interpolation's look-ahead.
+        first_block_ms = static_cast<uint32_t>(uint64_t{output_->target_frames()} * 1000 / format.sample_rate) + 5;
     }
     DecoderChoice choice = open_decoder(*source);
     if (!choice.decoder) {
@@ -209,7 +228,7 @@ HSTREAM Library::create_stream(std::unique_ptr<ByteSource> source) {
         return 0;
     }
     auto channel = std::make_unique<Channel>(std::move(source), std::move(choice.decoder), choice.id3v2_bytes, choice.has_id3v1);
-    channel->decode_ahead(format);
+    channel->decode_ahead(format, first_block_ms);
 
     Exclusive hold(lock_);
     if (!initialized_ || generation_ != generation) {

@@ -23,6 +23,7 @@ public:
     bool device_info(DWORD device, BASS_DEVICEINFO* info);
     bool init(int device, DWORD rate);
     bool free();
+    bool info(BASS_INFO* info);
     void set_keep_device(bool keep);
 
     // Opens a stream on the initialised device; 0 on failure (error set).

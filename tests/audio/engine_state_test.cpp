@@ -7,6 +7,7 @@
 #include <functiondiscoverykeys_devpkey.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "audio/audio_engine.h"
@@ -239,6 +240,36 @@ TEST(EngineState, IsActiveFollowsPlayPauseAndTheEnd) {
     EXPECT_TRUE(engine().resume());
     auto heard = capture_channel(capture().read(mark, capture_frames(400)), 0);
     EXPECT_NEAR(static_cast<double>(end_of_sound(heard) - first_sound(heard)) / kCaptureRate, 0.2, 0.02);
+}
+
+TEST(EngineState, ADeviceOpenedAtAnotherRateGetsTheAudioConverted) {
+    // Asked for no particular rate, the library opens the device at its own (48000 Hz under Wine)
+    // and converts a 44100 Hz file to it. The capture holds the device's samples, so a reader
+    // taking them for 44100 Hz hears the tone 44100/48000 lower.
+    TempDir dir;
+    auto path = write_test_file(dir, L"tone.wav", tone_wav(kExact, 0.5, 1000));
+    engine();
+    const BassFunctions& b = bass();
+    b.free();
+    ASSERT_TRUE(b.init(1, 0, 0, nullptr, nullptr));
+    BASS_INFO info{};
+    ASSERT_TRUE(b.get_info(&info));
+    uint64_t mark = capture().mark();
+    HSTREAM s = b.stream_create_file(FALSE, path.c_str(), 0, 0, BASS_UNICODE);
+    ASSERT_NE(s, 0u);
+    ASSERT_TRUE(b.channel_play(s, FALSE));
+    auto heard = capture_channel(capture().read(mark, capture_frames(700)), 0);
+    b.free();
+    // The next play opens the device at 44100 Hz again.
+    engine().play_file(write_test_file(dir, L"silence.wav", tone_wav(kExact, 0.05, 100, 0.0)), 1);
+
+    size_t start = first_sound(heard), end = end_of_sound(heard);
+    ASSERT_LT(start + capture_frames(200), end);
+    std::span<const float> sound(heard.data() + start + 500, end - start - 1000);
+    EXPECT_NEAR(dominant_frequency(sound), 1000.0 * kCaptureRate / info.freq, 2.0);
+    // Half a second of audio at the device's rate, whatever the rate.
+    EXPECT_NEAR(static_cast<double>(end - start) / info.freq, 0.5, 0.01);
+    EXPECT_NEAR(rms(sound), 0.5 / std::sqrt(2.0), 0.02);
 }
 
 }  // namespace
