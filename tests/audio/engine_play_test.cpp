@@ -57,7 +57,7 @@ TEST(EnginePlay, CompressedAudioComesOutAtItsFrequency) {
         {"mpeg1_cbr_44100_1000hz.mp3", 1000}, {"mpeg1_vbr_32000_1200hz.mp3", 1200}, {"mpeg2_vbr_22050_660hz.mp3", 660},
         {"mpeg2_cbr_24000_750hz.mp3", 750},   {"mpeg25_cbr_11025_440hz.mp3", 440},  {"mpeg25_vbr_8000_330hz.mp3", 330},
         {"tagged_44100_880hz.mp3", 880},      {"ima_adpcm_8000_600hz.wav", 600},   {"ms_adpcm_8000_600hz.wav", 600},
-        {"mulaw_8000_600hz.wav", 600},        {"alaw_8000_600hz.wav", 600},
+        {"mulaw_8000_600hz.wav", 600},        {"alaw_8000_600hz.wav", 600},        {"gsm_8000_600hz.wav", 600},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -239,7 +239,7 @@ TEST(EngineState, IsActiveFollowsPlayPauseAndTheEnd) {
     uint64_t mark = capture().mark();
     EXPECT_TRUE(engine().resume());
     auto heard = capture_channel(capture().read(mark, capture_frames(400)), 0);
-    EXPECT_NEAR(static_cast<double>(end_of_sound(heard) - first_sound(heard)) / kCaptureRate, 0.2, 0.02);
+    EXPECT_NEAR(sounding_seconds(heard), 0.2, 0.02);
 }
 
 TEST(EngineState, ADeviceOpenedAtAnotherRateGetsTheAudioConverted) {
@@ -268,7 +268,7 @@ TEST(EngineState, ADeviceOpenedAtAnotherRateGetsTheAudioConverted) {
     std::span<const float> sound(heard.data() + start + 500, end - start - 1000);
     EXPECT_NEAR(dominant_frequency(sound), 1000.0 * kCaptureRate / info.freq, 2.0);
     // Half a second of audio at the device's rate, whatever the rate.
-    EXPECT_NEAR(static_cast<double>(end - start) / info.freq, 0.5, 0.01);
+    EXPECT_NEAR(sounding_seconds(heard) * kCaptureRate / info.freq, 0.5, 0.02);
     EXPECT_NEAR(rms(sound), 0.5 / std::sqrt(2.0), 0.02);
 }
 

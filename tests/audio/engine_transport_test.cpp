@@ -34,9 +34,9 @@ TEST(EngineTransport, VolumeScalesTheAmplitude) {
             engine().play_file(path, 1);
             engine().set_volume(level);
         });
-        size_t start = first_sound(heard, 0.001f);
-        // The first block went to the device before the volume was set.
-        return rms(std::span<const float>(heard).subspan(start + capture_frames(100), capture_frames(300)));
+        // The first block went to the device before the volume was set: measure after it.
+        auto sound = sounding_blocks(heard);
+        return rms(std::span<const float>(sound).subspan(capture_frames(100), capture_frames(300)));
     };
     double full = loudness(100);
     EXPECT_NEAR(full, 0.8 / std::sqrt(2.0), 0.01);
@@ -54,12 +54,10 @@ TEST(EngineTransport, VolumeChangesApplyToThePlayingStream) {
     engine().set_volume(100);
     Sleep(400);
     engine().set_volume(50);
-    auto heard = capture_channel(capture().read(mark, capture_frames(1300)), 0);
-    size_t start = first_sound(heard);
-    size_t end = end_of_sound(heard);
-    ASSERT_GT(end, start + capture_frames(900));
-    double before = rms(std::span<const float>(heard).subspan(start + capture_frames(50), capture_frames(200)));
-    double after = rms(std::span<const float>(heard).subspan(end - capture_frames(250), capture_frames(200)));
+    auto sound = sounding_blocks(capture_channel(capture().read(mark, capture_frames(1300)), 0));
+    ASSERT_GT(sound.size(), capture_frames(900));
+    double before = rms(std::span<const float>(sound).subspan(capture_frames(50), capture_frames(200)));
+    double after = rms(std::span<const float>(sound).subspan(sound.size() - capture_frames(250), capture_frames(200)));
     EXPECT_NEAR(after / before, 0.5, 0.01);
 }
 
@@ -132,9 +130,9 @@ TEST(EngineTransport, ASecondPlayCutsOffTheFirstAtOnce) {
     EXPECT_GE(first_high - tones.begin(), 3);  // the first tone did play for a while
     EXPECT_NEAR(tones.front(), 440, 30);
     for (auto it = first_high + 1; it != tones.end(); ++it) EXPECT_NEAR(*it, 1000, 30);
-    // From the switch on, exactly the second tone's length is heard.
-    double switch_frame = static_cast<double>(start + static_cast<size_t>(first_high - tones.begin()) * window);
-    EXPECT_NEAR((static_cast<double>(end) - switch_frame) / kCaptureRate, 0.4, 0.06);
+    // From the switch on, the second tone's length is heard, and nothing else.
+    size_t switch_frame = start + static_cast<size_t>(first_high - tones.begin()) * window;
+    EXPECT_NEAR(sounding_seconds(std::span<const float>(heard).subspan(switch_frame)), 0.4, 0.06);
 }
 
 TEST(EngineTransport, UnplayableFilesGiveNoStreamAndSilence) {

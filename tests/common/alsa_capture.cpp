@@ -132,3 +132,17 @@ size_t end_of_sound(std::span<const float> samples, float threshold) {
 }
 
 bool is_silent(std::span<const float> samples, float threshold) { return first_sound(samples, threshold) == samples.size(); }
+
+std::vector<float> sounding_blocks(std::span<const float> samples, double threshold) {
+    const size_t block = kCaptureRate / 100;
+    std::vector<float> out;
+    for (size_t at = 0; at < samples.size(); at += block) {
+        auto piece = samples.subspan(at, std::min(block, samples.size() - at));
+        if (rms(piece) > threshold) out.insert(out.end(), piece.begin(), piece.end());
+    }
+    return out;
+}
+
+double sounding_seconds(std::span<const float> samples, double threshold) {
+    return static_cast<double>(sounding_blocks(samples, threshold).size()) / kCaptureRate;
+}

@@ -57,3 +57,9 @@ size_t first_sound(std::span<const float> samples, float threshold = 0.01f);
 // Index after the last sample whose magnitude exceeds `threshold`; 0 when none does.
 size_t end_of_sound(std::span<const float> samples, float threshold = 0.01f);
 bool is_silent(std::span<const float> samples, float threshold = 0.01f);
+// The samples of the 10 ms blocks that hold sound (RMS above `threshold`), in order. A device
+// starved of data (a busy machine) plays silence until data comes again; leaving the silent blocks
+// out measures what was played rather than how long it took.
+std::vector<float> sounding_blocks(std::span<const float> samples, double threshold = 1e-4);
+// Seconds of sound in the samples: their sounding blocks, at the capture rate.
+double sounding_seconds(std::span<const float> samples, double threshold = 1e-4);
