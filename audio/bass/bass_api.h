@@ -74,23 +74,46 @@ struct BASS_INFO {
 // Receives a URL stream's bytes as they are downloaded; `buffer` is null once the download ends.
 typedef void(CALLBACK DOWNLOADPROC)(const void* buffer, DWORD length, void* user);
 
+// Every function sets the calling thread's error code (BASS_ErrorGetCode); failures return FALSE,
+// 0, null or (QWORD)-1.
 extern "C" {
+// Devices are numbered from 1: the system's default output first, then the others in the system's
+// order. Numbers past the last fail.
 BOOL WINAPI BASS_GetDeviceInfo(DWORD device, BASS_DEVICEINFO* info);
+// Opens device `device` (-1: the system's default) for output, asking for `freq` samples per second
+// (0: the device's own rate); the system may open it at its own rate, and the library converts.
+// `flags`, `win` and `clsid` are not used.
 BOOL WINAPI BASS_Init(int device, DWORD freq, DWORD flags, HWND win, const GUID* clsid);
+// Stops and frees every stream and releases the device (which it keeps open, silent, for the next
+// BASS_Init of the same device unless BASS_CONFIG_KEEP_DEVICE is 0).
 BOOL WINAPI BASS_Free();
 BOOL WINAPI BASS_GetInfo(BASS_INFO* info);
 BOOL WINAPI BASS_SetConfig(DWORD option, DWORD value);
 int WINAPI BASS_ErrorGetCode();
+// A stream from a file (`mem` FALSE: `file` is a path, see BASS_UNICODE) or from memory (`mem` TRUE:
+// `file` points at the bytes, which must stay valid until the stream is freed). The stream covers
+// `length` bytes from `offset`; for a file, length 0 means "to its end". WAVE (PCM, float, and
+// what the system's codecs decode) and MP3 are played; anything else gives 0.
 HSTREAM WINAPI BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags);
+// A stream from an http or https URL, playable while it downloads; `offset` asks the server to
+// start that many bytes in. Returns once the server has answered and the format is known.
 HSTREAM WINAPI BASS_StreamCreateURL(const char* url, DWORD offset, DWORD flags, DOWNLOADPROC* proc, void* user);
 BOOL WINAPI BASS_StreamFree(HSTREAM handle);
+// Plays the stream from where it stopped (from the start with `restart`, or when it had played to
+// its end). Returns once its first block is on the device.
 BOOL WINAPI BASS_ChannelPlay(DWORD handle, BOOL restart);
+// Stop and pause both halt the stream at once, keeping its place; the device plays out the little
+// it already holds (BASS_INFO.queue_ms). They differ only in what BASS_ChannelIsActive reports.
 BOOL WINAPI BASS_ChannelStop(DWORD handle);
 BOOL WINAPI BASS_ChannelPause(DWORD handle);
 BOOL WINAPI BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value);
+// The decoded length; for MP3 without a frame count an estimate from the bit rate until the stream
+// has been decoded to its end.
 QWORD WINAPI BASS_ChannelGetLength(DWORD handle, DWORD mode);
+// What has been heard so far.
 QWORD WINAPI BASS_ChannelGetPosition(DWORD handle, DWORD mode);
 BOOL WINAPI BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode);
+// The tag's bytes followed by a zero byte, valid while the stream lives; null when there is none.
 const char* WINAPI BASS_ChannelGetTags(DWORD handle, DWORD tags);
 DWORD WINAPI BASS_ChannelIsActive(DWORD handle);
 }
