@@ -59,8 +59,10 @@ void DeviceThread::loop() {
             command_ = nullptr;
             SetEvent(command_done_.get());
         } else if (woke == WAIT_OBJECT_0 + 1 && on_event_) {
+            // A copy: the handler may replace itself (watch) while it runs.
+            std::function<void()> handler = on_event_;
             try {
-                on_event_();
+                handler();
             } catch (...) {
             }
         }
