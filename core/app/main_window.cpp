@@ -4,6 +4,9 @@
 #include "core/app/deployment.h"
 #include "core/app/play_slot.h"
 #include "core/app/program.h"
+#include "editing/context_menu.h"
+#include "hotkeys/connect_hotkeys.h"
+#include "hotkeys/reload_slots.h"
 
 namespace {
 
@@ -33,6 +36,8 @@ void MainWindow::connect_events() {
         PostQuitMessage(0);
         return false;
     });
+    connect_hotkeys(*this);
+    connect_effect_editing(*this);
 }
 
 void MainWindow::run_created_procedure() {
@@ -40,6 +45,7 @@ void MainWindow::run_created_procedure() {
     deploy_effect_archive(program().run_directory);
     fill_device_list();
     set_value("组合框1", 0);
+    reload_slots();
 }
 
 void MainWindow::fill_device_list() {

@@ -155,7 +155,17 @@ Form::Control* Form::find(HWND hwnd) const {
 }
 
 void Form::set_caption(std::string_view name, std::string_view text) {
-    if (HWND h = name.empty() ? hwnd_ : control(name)) SetWindowTextW(h, to_utf16(text).c_str());
+    HWND h = name.empty() ? hwnd_ : control(name);
+    if (!h) return;
+    SetWindowTextW(h, to_utf16(text).c_str());
+    // A transparent label paints no background: the parent repaints under it, or the old text stays.
+    if (Control* c = find(name); c && c->kind == ControlKind::transparent_label) {
+        RECT r;
+        GetWindowRect(h, &r);
+        HWND parent = GetParent(h);
+        MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+        RedrawWindow(parent, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
 }
 
 std::string Form::caption(std::string_view name) const {
@@ -261,7 +271,37 @@ void Form::raise_feedback(std::string_view name, int argument) {
     Control* c = find(name);
     if (c && c->feedback) c->feedback(argument);
 }
-void Form::on_message(UINT message, MessageHandler handler) { message_handlers_[message] = std::move(handler); }
+void Form::on_message(UINT message, MessageHandler handler) { message_handlers_[message].push_back(std::move(handler)); }
+void Form::on_key_press(KeyHandler handler) { key_press_ = std::move(handler); }
+
+namespace {
+
+int held_modifiers() {
+    int modifiers = 0;
+    if (GetKeyState(VK_CONTROL) < 0) modifiers |= 1;
+    if (GetKeyState(VK_SHIFT) < 0) modifiers |= 2;
+    if (GetKeyState(VK_MENU) < 0) modifiers |= 4;
+    return modifiers;
+}
+
+}  // namespace
+
+// Key presses go to the key handler; the rest of the keyboard traffic is swallowed, so that Space
+// does not push a focused button, and Alt or F10 do not open the system menu.
+bool Form::handle_key(UINT message, WPARAM wparam) {
+    if (!key_press_) return false;
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: key_press_(static_cast<int>(wparam), held_modifiers()); return true;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+    case WM_DEADCHAR:
+    case WM_SYSDEADCHAR: return true;
+    default: return false;
+    }
+}
 
 void Form::show_page(Control& tab, int page) {
     for (const auto& c : controls_)
@@ -286,9 +326,14 @@ LRESULT CALLBACK Form::window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARA
 
 LRESULT Form::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     if (auto it = message_handlers_.find(message); it != message_handlers_.end()) {
-        LRESULT result = 0;
-        if (it->second(wparam, lparam, &result)) return result;
+        // A copy: a handler may register further handlers.
+        std::vector<MessageHandler> chain = it->second;
+        for (auto handler = chain.rbegin(); handler != chain.rend(); ++handler) {
+            LRESULT result = 0;
+            if ((*handler)(wparam, lparam, &result)) return result;
+        }
     }
+    if (handle_key(message, wparam)) return 0;
     switch (message) {
     case WM_COMMAND:
         if (HIWORD(wparam) == BN_CLICKED) {
@@ -318,8 +363,10 @@ LRESULT Form::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         break;
     case WM_CTLCOLORSTATIC:
         if (Control* c = find(reinterpret_cast<HWND>(lparam)); c && c->kind == ControlKind::transparent_label) {
+            // The label shows the form's own background; a hollow brush would leave whatever was
+            // on screen under it, since the form clips its children.
             SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
-            return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         }
         break;
     default: break;
@@ -337,6 +384,16 @@ LRESULT CALLBACK Form::control_proc(HWND hwnd, UINT message, WPARAM wparam, LPAR
             c->right_click(at);
             return 0;
         }
+        break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+    case WM_DEADCHAR:
+    case WM_SYSDEADCHAR:
+        if (form->handle_key(message, wparam)) return 0;
         break;
     case WM_COMMAND:
     case WM_NOTIFY:

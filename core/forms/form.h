@@ -27,6 +27,8 @@ public:
     using Handler = std::function<void()>;
     using PointHandler = std::function<void(POINT screen)>;
     using FeedbackHandler = std::function<void(int)>;
+    // A key pressed in the form: its virtual-key code and the modifiers held (Ctrl 1, Shift 2, Alt 4).
+    using KeyHandler = std::function<void(int key_code, int modifiers)>;
     // Handles a window message; returns true when the message is dealt with (result in *result).
     using MessageHandler = std::function<bool(WPARAM, LPARAM, LRESULT* result)>;
 
@@ -66,7 +68,12 @@ public:
     void on_timer(std::string_view name, Handler handler);
     void on_feedback(std::string_view name, FeedbackHandler handler);
     void raise_feedback(std::string_view name, int argument);
+    // Several handlers may watch one message: the newest runs first, and the first that deals with
+    // the message ends the chain.
     void on_message(UINT message, MessageHandler handler);
+    // Every key pressed while the form or one of its buttons has the focus, Alt combinations and F10
+    // included; the keys then do nothing else (no button is pushed, no system menu opens).
+    void on_key_press(KeyHandler handler);
 
     // Adds a page to a tab control; controls placed on it with ControlSpec::page show with it.
     void add_page(std::string_view tab_name, std::string_view caption);
@@ -83,6 +90,9 @@ private:
     HWND hwnd_ = nullptr;
     HFONT font_ = nullptr;  // the form's own copy, released with the form
     std::vector<std::unique_ptr<Control>> controls_;
-    std::map<UINT, MessageHandler> message_handlers_;
+    bool handle_key(UINT message, WPARAM wparam);
+
+    std::map<UINT, std::vector<MessageHandler>> message_handlers_;
+    KeyHandler key_press_;
     UINT_PTR next_timer_id_ = 1;
 };

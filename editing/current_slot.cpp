@@ -1,0 +1,3 @@
+#include "editing/current_slot.h"
+
+int current_slot = 0;

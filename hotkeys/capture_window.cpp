@@ -1,0 +1,70 @@
+#include "hotkeys/capture_window.h"
+
+#include "core/app/main_window.h"
+#include "core/app/program.h"
+#include "core/store/effect_store.h"
+#include "hotkeys/hotkey_facility.h"
+#include "hotkeys/key_names.h"
+#include "hotkeys/reload_slots.h"
+#include "hotkeys/store_access.h"
+
+int captured_key_code = 0;
+int captured_modifier = 0;
+
+namespace {
+
+constexpr int window_x = 50, window_y = 50, window_width = 226, window_height = 174;
+constexpr DWORD window_style = WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN;
+
+const ControlSpec capture_controls[] = {
+    {"透明标签3", ControlKind::transparent_label, 8, 34, 192, 40,
+     "在本窗口按下需要的快捷键，下面显示按下的快捷键后点击添加即可。"},
+    {"透明标签1", ControlKind::transparent_label, 8, 72, 88, 33, "输入快捷键："},
+    {"透明标签2", ControlKind::transparent_label, 104, 72, 64, 32, "无"},
+    {"按钮1", ControlKind::button, 40, 117, 136, 24, "添加"},
+};
+
+}  // namespace
+
+std::optional<std::string> capture_label_text(int key_code, int modifiers) {
+    static constexpr const char* prefixes[] = {
+        "", "Ctrl+", "Shift+", "Shift+Ctrl+", "Alt+", "Ctrl+Alt+", "Shift+Alt+", "Shift+Ctrl+Alt+",
+    };
+    if (modifiers < 0 || modifiers > 7) return std::nullopt;
+    return prefixes[modifiers] + key_name(key_code);
+}
+
+bool HotkeyCaptureWindow::create_for(HWND owner, int slot) {
+    slot_ = slot;
+    if (!create("", window_x, window_y, window_width, window_height, window_style, owner)) return false;
+    for (const ControlSpec& spec : capture_controls) add_control(spec);
+    on_key_press([this](int key_code, int modifiers) { key_pressed(key_code, modifiers); });
+    on_click("按钮1", [this] { add(); });
+    return true;
+}
+
+void HotkeyCaptureWindow::key_pressed(int key_code, int modifiers) {
+    if (std::optional<std::string> text = capture_label_text(key_code, modifiers)) set_caption("透明标签2", *text);
+    captured_key_code = key_code;
+    captured_modifier = modifiers;
+}
+
+void HotkeyCaptureWindow::add() {
+    EffectStore& store = open_program_store();
+    int record = find_first_record(store, field::slot, slot_);
+    if (!record) {
+        store.close_store();
+        return;
+    }
+    unregister_hotkey(program().main_window->hwnd(), read_integer(store, record, field::identifier));
+    store.modify_record({{field::modifier, StoredNumber(captured_modifier)}, {field::key, StoredNumber(captured_key_code)}});
+    store.close_store();
+    reload_slots();
+    close();
+}
+
+void open_hotkey_capture(int slot) {
+    HWND owner = program().main_window->hwnd();
+    HotkeyCaptureWindow window;
+    if (window.create_for(owner, slot)) window.run_modal(owner);
+}

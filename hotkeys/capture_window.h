@@ -1,0 +1,32 @@
+#pragma once
+// The hotkey capture window: the user presses the wanted combination, a label names it, and "添加"
+// binds the last one pressed to the slot.
+#include <optional>
+#include <string>
+
+#include "core/forms/modal_form.h"
+
+// The last combination pressed in any capture window of this run; 0 at start, never reset.
+extern int captured_key_code;
+extern int captured_modifier;  // Ctrl 1, Shift 2, Alt 4, summed
+
+// The combination label's text for a key press; nothing when the label stays as it is (a modifier
+// state outside 0..7). The prefixes are the window's own: mixed case, in the order Shift, Ctrl, Alt.
+std::optional<std::string> capture_label_text(int key_code, int modifiers);
+
+class HotkeyCaptureWindow : public ModalForm {
+public:
+    // Creates the window, hidden, owned by `owner`, to bind a combination to slot `slot`.
+    bool create_for(HWND owner, int slot);
+    // "添加": stores the captured combination in the slot's record, registers it by reloading every
+    // slot and closes the window. A slot without a record stores nothing, and the window stays.
+    void add();
+
+private:
+    void key_pressed(int key_code, int modifiers);
+
+    int slot_ = 0;
+};
+
+// "添加快捷键": the capture window for `slot`, modal over the main window until it closes.
+void open_hotkey_capture(int slot);

@@ -1,0 +1,22 @@
+#include "hotkeys/connect_hotkeys.h"
+
+#include "core/app/main_window.h"
+#include "hotkeys/dispatch_hotkey.h"
+#include "hotkeys/hotkey_facility.h"
+#include "hotkeys/reload_slots.h"
+
+void connect_hotkeys(MainWindow& window) {
+    window.on_click("按钮2", [] { reload_slots(); });
+    window.on_click("按钮1", [] { release_hotkeys(); });
+    window.on_feedback("标签4", [](int identifier) { dispatch_hotkey(identifier); });
+    window.on_message(WM_HOTKEY, [&window](WPARAM wparam, LPARAM, LRESULT* result) {
+        int identifier = static_cast<int>(wparam);
+        if (hotkey_identifier_given_out(identifier)) window.raise_feedback("标签4", identifier);
+        *result = 0;
+        return true;
+    });
+    window.on_message(WM_DESTROY, [](WPARAM, LPARAM, LRESULT*) {
+        release_hotkeys();
+        return false;  // the window's own handling goes on
+    });
+}

@@ -1,0 +1,31 @@
+#include "hotkeys/hotkey_facility.h"
+
+namespace {
+
+int attempts = 0;
+
+// Codes outside 0..7 name no modifier, as their captions show none.
+UINT modifier_flags(int modifier_code) {
+    if (modifier_code < 0 || modifier_code > 7) return 0;
+    UINT flags = 0;
+    if (modifier_code & 1) flags |= MOD_CONTROL;
+    if (modifier_code & 2) flags |= MOD_SHIFT;
+    if (modifier_code & 4) flags |= MOD_ALT;
+    return flags;
+}
+
+}  // namespace
+
+int register_hotkey(HWND window, int modifier_code, int key_code) {
+    int identifier = first_hotkey_identifier + attempts++;
+    UINT flags = modifier_flags(modifier_code) | MOD_NOREPEAT;
+    return RegisterHotKey(window, identifier, flags, static_cast<UINT>(key_code)) ? identifier : 0;
+}
+
+void unregister_hotkey(HWND window, int identifier) { UnregisterHotKey(window, identifier); }
+
+int next_hotkey_identifier() { return first_hotkey_identifier + attempts; }
+
+bool hotkey_identifier_given_out(int identifier) {
+    return identifier >= first_hotkey_identifier && identifier < next_hotkey_identifier();
+}

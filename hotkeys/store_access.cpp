@@ -1,0 +1,86 @@
+#include "hotkeys/store_access.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <variant>
+
+#include "core/app/program.h"
+#include "core/forms/dialogs.h"
+#include "core/store/effect_store.h"
+#include "core/store/numeric.h"
+#include "core/text/utf16.h"
+
+namespace {
+
+std::wstring program_store_path() { return program().run_directory + L"/yx.edb"; }
+
+[[noreturn]] void end_with_damaged_store(int record, std::string_view field) {
+    dialogs().message_box(nullptr, damaged_store_report(program_store_path(), record, field), "澜汐音效软件",
+                          MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
+    ExitProcess(EXIT_FAILURE);
+}
+
+const FieldValue* checked(const std::optional<FieldValue>& value, int record, std::string_view field) {
+    if (!value) return nullptr;  // no current record: reads as an empty field
+    if (std::holds_alternative<std::string>(*value) != field_holds_text(field_position(field)))
+        end_with_damaged_store(record, field);
+    return &*value;
+}
+
+void check_every_record(EffectStore& store) {
+    static constexpr std::string_view fields[] = {field::slot, field::title,      field::file,
+                                                  field::modifier, field::key, field::identifier};
+    int count = store.record_count();
+    for (int i = 1; i <= count; ++i) {
+        store.go_to_record(i);
+        for (std::string_view f : fields) checked(store.read_field(f), i, f);
+    }
+}
+
+}  // namespace
+
+std::string damaged_store_report(const std::wstring& path, int record, std::string_view field) {
+    bool text_expected = field_holds_text(field_position(field));
+    std::wstring shown = path;
+    for (wchar_t& c : shown)
+        if (c == L'/') c = L'\\';
+    return "音效库文件已损坏，程序无法继续运行。\n\n文件：" + to_utf8(shown) + "\n第 " + std::to_string(record) +
+           " 条记录的字段“" + std::string(field) + "”应当是" + (text_expected ? "文本" : "数字") + "，却存着" +
+           (text_expected ? "数字" : "文本") + "。\n\n程序将退出，文件保持原样，没有作任何改动。";
+}
+
+EffectStore& open_program_store() {
+    EffectStore& store = *program().store;
+    store.open_store(program_store_path(), store_password());
+    check_every_record(store);
+    store.go_to_record(1);
+    return store;
+}
+
+double read_number(const EffectStore& store, int record, std::string_view field) {
+    std::optional<FieldValue> value = store.read_field(field);
+    const FieldValue* v = checked(value, record, field);
+    return v ? std::get<StoredNumber>(*v).value() : 0.0;
+}
+
+int read_integer(const EffectStore& store, int record, std::string_view field) {
+    std::optional<FieldValue> value = store.read_field(field);
+    const FieldValue* v = checked(value, record, field);
+    return v ? std::get<StoredNumber>(*v).as_integer() : 0;
+}
+
+std::string read_text(const EffectStore& store, int record, std::string_view field) {
+    std::optional<FieldValue> value = store.read_field(field);
+    const FieldValue* v = checked(value, record, field);
+    return v ? std::get<std::string>(*v) : std::string();
+}
+
+int find_first_record(EffectStore& store, std::string_view field, double value) {
+    int count = store.record_count();
+    for (int i = 1; i <= count; ++i) {
+        store.go_to_record(i);
+        if (numbers_equal(read_number(store, i, field), value)) return i;
+    }
+    return 0;
+}

@@ -1,0 +1,145 @@
+#include "tests/hotkeys/slots_fixture.h"
+
+#include <cmath>
+#include <cstdint>
+#include <variant>
+
+#include "core/platform/file_io.h"
+#include "core/store/store_settings.h"
+#include "core/text/utf16.h"
+#include "hotkeys/hotkey_facility.h"
+#include "hotkeys/reload_slots.h"
+
+namespace {
+
+void write_tone(const std::wstring& path, int milliseconds, int frequency) {
+    constexpr uint32_t rate = 44100;
+    constexpr uint16_t channels = 2, bits = 16;
+    uint32_t frames = rate * static_cast<uint32_t>(milliseconds) / 1000;
+    uint32_t data_size = frames * channels * bits / 8;
+    std::vector<uint8_t> bytes;
+    auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    auto tag = [&bytes](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
+    tag("RIFF");
+    put(36 + data_size, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * bits / 8, 4);
+    put(channels * bits / 8, 2);
+    put(bits, 2);
+    tag("data");
+    put(data_size, 4);
+    for (uint32_t i = 0; i < frames; ++i) {
+        auto sample = static_cast<int16_t>(12000 * std::sin(2 * 3.14159265358979 * frequency * i / rate));
+        for (int c = 0; c < channels; ++c) put(static_cast<uint16_t>(sample), 2);
+    }
+    write_file(path, bytes);
+}
+
+int integer_of(const std::optional<FieldValue>& value) {
+    const StoredNumber* n = value ? std::get_if<StoredNumber>(&*value) : nullptr;
+    return n ? n->as_integer() : -999;
+}
+
+std::string text_of(const std::optional<FieldValue>& value) {
+    const std::string* t = value ? std::get_if<std::string>(&*value) : nullptr;
+    return t ? *t : "<not text>";
+}
+
+}  // namespace
+
+FieldAssignments effect(int slot, const std::string& title, const std::string& file, int modifier, int key,
+                        int identifier) {
+    return {{field::slot, StoredNumber(slot)},         {field::title, title},
+            {field::file, file},                       {field::modifier, StoredNumber(modifier)},
+            {field::key, StoredNumber(key)},           {field::identifier, StoredNumber(identifier)}};
+}
+
+std::ostream& operator<<(std::ostream& out, const StoredSlot& s) {
+    return out << "{" << s.slot << ", " << s.title << ", " << s.file << ", " << s.modifier << ", " << s.key << ", "
+               << s.identifier << "}";
+}
+
+std::vector<StoredSlot> stored_slots(const std::wstring& store_path) {
+    EffectStore store;
+    std::vector<StoredSlot> result;
+    if (!store.open_store(store_path, store_password())) return result;
+    for (int i = 1; i <= store.record_count(); ++i) {
+        store.go_to_record(i);
+        result.push_back({integer_of(store.read_field(field::slot)), text_of(store.read_field(field::title)),
+                          text_of(store.read_field(field::file)), integer_of(store.read_field(field::modifier)),
+                          integer_of(store.read_field(field::key)), integer_of(store.read_field(field::identifier))});
+    }
+    return result;
+}
+
+void SlotsFixture::prepare_run_directory() {
+    ProgramFixture::prepare_run_directory();
+    write_tone(music_folder() + L"\\" + to_utf16(one_second_file), 1000, 440);
+    write_tone(music_folder() + L"\\" + to_utf16(two_seconds_file), 2000, 660);
+    write_tone(music_folder() + L"\\" + to_utf16(three_seconds_file), 3000, 880);
+    ASSERT_TRUE(create_store(store_file(), store_password(), initial_records()));
+    first_identifier = next_hotkey_identifier();
+}
+
+void SlotsFixture::set_identifier(int record, int value) {
+    store->open_store(store_file(), store_password());
+    store->go_to_record(record);
+    store->write_field(field::identifier, StoredNumber(value));
+    store->close_store();
+}
+
+std::string SlotsFixture::caption(int slot) const { return window->caption(caption_target(slot)); }
+
+bool SlotsFixture::combination_free(int modifier, int key) {
+    constexpr int probe = 0xB000;
+    UINT flags = ((modifier & 1) ? MOD_CONTROL : 0) | ((modifier & 2) ? MOD_SHIFT : 0) | ((modifier & 4) ? MOD_ALT : 0);
+    if (!RegisterHotKey(nullptr, probe, flags, static_cast<UINT>(key))) return false;
+    UnregisterHotKey(nullptr, probe);
+    return true;
+}
+
+void SlotsFixture::press_and_settle(std::initializer_list<WORD> keys) {
+    constexpr int probe = 0xB001;
+    ASSERT_TRUE(RegisterHotKey(nullptr, probe, MOD_CONTROL | MOD_ALT | MOD_SHIFT, VK_F12));
+    press(keys);
+    press({VK_CONTROL, VK_MENU, VK_SHIFT, VK_F12});
+    // Hotkey events are posted in the order of the keys, so the probe's comes last.
+    bool probed = false;
+    DWORD start = GetTickCount();
+    while (!probed && GetTickCount() - start < 5000) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_HOTKEY && msg.hwnd == nullptr && msg.wParam == probe) probed = true;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (!probed) MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    UnregisterHotKey(nullptr, probe);
+    EXPECT_TRUE(probed) << "the probe hotkey did not arrive";
+}
+
+void SlotsFixture::press(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = key;
+        inputs.push_back(in);
+    }
+    for (auto it = keys.end(); it != keys.begin();) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = *--it;
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
