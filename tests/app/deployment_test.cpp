@@ -53,7 +53,9 @@ TEST_F(FirstRunTest, WritesTheStoreAndTheEffectsAndRemovesTheArchive) {
         check.go_to_record(i);
         auto file = check.read_field(3);
         const std::string* name = file ? std::get_if<std::string>(&*file) : nullptr;
-        if (name && !name->empty()) EXPECT_TRUE(file_exists(music_folder() + L"\\" + to_utf16(*name))) << *name;
+        if (name && !name->empty()) {
+            EXPECT_TRUE(file_exists(music_folder() + L"\\" + to_utf16(*name))) << *name;
+        }
     }
 }
 

@@ -1,43 +1,8 @@
 #include "tests/audio/engine_fixture.h"
 
-#include <windows.h>
-
-#include <algorithm>
-
-#include "assets/carried_files.h"
-#include "core/platform/carried_file.h"
 #include "core/platform/file_io.h"
-#include "core/platform/paths.h"
 #include "core/text/utf16.h"
 #include "tests/audio/fixture_files.h"
-
-namespace {
-
-// bass.dll is written only when missing: a copy from an earlier build would be used instead of
-// the one this program carries, so it goes first.
-void remove_stale_library() {
-    std::wstring path = application_data_folder() + L"bass.dll";
-    if (directory_exists(path)) RemoveDirectoryW(path.c_str());
-    auto carried = carried_file(IDR_BASS_DLL);
-    auto deployed = read_file(path);
-    if (deployed && !std::equal(deployed->begin(), deployed->end(), carried.begin(), carried.end())) delete_file(path);
-}
-
-}  // namespace
-
-const AlsaCapture& capture() {
-    static AlsaCapture c;
-    return c;
-}
-
-AudioEngine& engine() {
-    static AudioEngine* e = [] {
-        capture().restart();
-        remove_stale_library();
-        return new AudioEngine();
-    }();
-    return *e;
-}
 
 std::wstring write_test_file(const TempDir& dir, const std::wstring& name, const std::vector<uint8_t>& bytes) {
     std::wstring path = dir.file(name);

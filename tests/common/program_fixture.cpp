@@ -5,11 +5,7 @@
 #include "audio/audio_engine.h"
 #include "core/app/program.h"
 #include "core/store/effect_store.h"
-
-AudioEngine& ProgramFixture::audio_engine() {
-    static AudioEngine* engine = new AudioEngine();
-    return *engine;
-}
+#include "tests/common/test_audio.h"
 
 void ProgramFixture::prepare_run_directory() { CreateDirectoryW(music_folder().c_str(), nullptr); }
 
@@ -19,14 +15,14 @@ void ProgramFixture::SetUp() {
     window = new MainWindow();
     Program& p = program();
     p.run_directory = run_dir.path();
-    p.audio_engine = &audio_engine();
+    p.audio_engine = &engine();
     p.store = store;
     p.main_window = window;
     ASSERT_TRUE(window->load());
 }
 
 void ProgramFixture::TearDown() {
-    audio_engine().stop();
+    engine().stop();
     window->destroy();
     MSG msg;  // the main window posts WM_QUIT when it goes; a test program has no loop to end
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -9,7 +9,6 @@
 #include "core/app/main_window.h"
 #include "tests/common/temp_dir.h"
 
-class AudioEngine;
 class EffectStore;
 
 class ProgramFixture : public ::testing::Test {
@@ -20,9 +19,6 @@ protected:
     // Runs before the main window loads. By default it creates an empty "music" folder, so that the
     // carried archive is not extracted; tests that want the first-run deployment override it.
     virtual void prepare_run_directory();
-
-    // The test program's one audio engine: destroying it would end the process, so it is never destroyed.
-    static AudioEngine& audio_engine();
 
     std::wstring store_file() const { return run_dir.path() + L"/yx.edb"; }
     std::wstring music_folder() const { return run_dir.path() + L"\\music"; }

@@ -1,0 +1,38 @@
+#include "tests/common/test_audio.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "assets/carried_files.h"
+#include "core/platform/carried_file.h"
+#include "core/platform/file_io.h"
+#include "core/platform/paths.h"
+
+namespace {
+
+// bass.dll is written only when missing: a copy from an earlier build would be used instead of
+// the one this program carries, so it goes first.
+void remove_stale_library() {
+    std::wstring path = application_data_folder() + L"bass.dll";
+    if (directory_exists(path)) RemoveDirectoryW(path.c_str());
+    auto carried = carried_file(IDR_BASS_DLL);
+    auto deployed = read_file(path);
+    if (deployed && !std::equal(deployed->begin(), deployed->end(), carried.begin(), carried.end())) delete_file(path);
+}
+
+}  // namespace
+
+const AlsaCapture& capture() {
+    static AlsaCapture c;
+    return c;
+}
+
+AudioEngine& engine() {
+    static AudioEngine* e = [] {
+        capture().restart();
+        remove_stale_library();
+        return new AudioEngine();
+    }();
+    return *e;
+}
