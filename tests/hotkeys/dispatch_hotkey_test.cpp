@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
 
 #include "audio/audio_engine.h"
 #include "core/app/play_slot.h"
@@ -10,6 +11,7 @@
 #include "hotkeys/dispatch_hotkey.h"
 #include "hotkeys/reload_slots.h"
 #include "tests/common/message_pump.h"
+#include "tests/common/test_audio.h"
 #include "tests/hotkeys/slots_fixture.h"
 
 namespace {
@@ -40,25 +42,22 @@ protected:
 };
 
 TEST_F(DispatchHotkeyTest, EachSlotsHotkeyPlaysItsOwnEffect) {
-    const std::pair<int, int> cases[] = {{1, one_second_length}, {2, two_seconds_length}, {130, three_seconds_length}};
-    for (auto [slot, length] : cases) {
+    const std::pair<int, double> cases[] = {{1, one_second_hz}, {2, two_seconds_hz}, {130, three_seconds_hz}};
+    for (auto [slot, hz] : cases) {
         SCOPED_TRACE(slot);
-        dispatch_hotkey(identifier[slot]);
-        EXPECT_EQ(playing, audio().is_active());
-        EXPECT_EQ(length, audio().length());
+        std::vector<float> heard = hear(400, [&] { dispatch_hotkey(identifier[slot]); });
+        EXPECT_NEAR(hz, dominant_frequency(heard), 3.0);
     }
 }
 
 TEST_F(DispatchHotkeyTest, StopAndContinueSlotsStopAndContinuePlayback) {
     play_slot(2);
-    ASSERT_EQ(playing, audio().is_active());
-    dispatch_hotkey(identifier[141]);
+    std::vector<float> after_stop = hear(300, [&] { dispatch_hotkey(identifier[141]); });
     EXPECT_EQ(stopped, audio().is_active());
-    int stopped_at = audio().position();
-    dispatch_hotkey(identifier[142]);
-    EXPECT_EQ(playing, audio().is_active());
-    EXPECT_EQ(two_seconds_length, audio().length());  // the same effect goes on
-    EXPECT_GE(audio().position(), stopped_at);
+    // The last moments before the stop may still be in the device's queue.
+    EXPECT_TRUE(is_silent(std::span(after_stop).subspan(capture_frames(100))));
+    std::vector<float> resumed = hear(400, [&] { dispatch_hotkey(identifier[142]); });
+    EXPECT_NEAR(two_seconds_hz, dominant_frequency(resumed), 3.0);  // the same effect goes on
 }
 
 TEST_F(DispatchHotkeyTest, StopAndContinueWinOverAnotherRecordHoldingTheirIdentifier) {

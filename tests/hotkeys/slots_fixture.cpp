@@ -1,7 +1,5 @@
 #include "tests/hotkeys/slots_fixture.h"
 
-#include <cmath>
-#include <cstdint>
 #include <variant>
 
 #include "core/platform/file_io.h"
@@ -9,38 +7,9 @@
 #include "core/text/utf16.h"
 #include "hotkeys/hotkey_facility.h"
 #include "hotkeys/reload_slots.h"
+#include "tests/audio/wav_writer.h"
 
 namespace {
-
-void write_tone(const std::wstring& path, int milliseconds, int frequency) {
-    constexpr uint32_t rate = 44100;
-    constexpr uint16_t channels = 2, bits = 16;
-    uint32_t frames = rate * static_cast<uint32_t>(milliseconds) / 1000;
-    uint32_t data_size = frames * channels * bits / 8;
-    std::vector<uint8_t> bytes;
-    auto put = [&bytes](uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    };
-    auto tag = [&bytes](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
-    tag("RIFF");
-    put(36 + data_size, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);  // PCM
-    put(channels, 2);
-    put(rate, 4);
-    put(rate * channels * bits / 8, 4);
-    put(channels * bits / 8, 2);
-    put(bits, 2);
-    tag("data");
-    put(data_size, 4);
-    for (uint32_t i = 0; i < frames; ++i) {
-        auto sample = static_cast<int16_t>(12000 * std::sin(2 * 3.14159265358979 * frequency * i / rate));
-        for (int c = 0; c < channels; ++c) put(static_cast<uint16_t>(sample), 2);
-    }
-    write_file(path, bytes);
-}
 
 int integer_of(const std::optional<FieldValue>& value) {
     const StoredNumber* n = value ? std::get_if<StoredNumber>(&*value) : nullptr;
@@ -81,9 +50,13 @@ std::vector<StoredSlot> stored_slots(const std::wstring& store_path) {
 
 void SlotsFixture::prepare_run_directory() {
     ProgramFixture::prepare_run_directory();
-    write_tone(music_folder() + L"\\" + to_utf16(one_second_file), 1000, 440);
-    write_tone(music_folder() + L"\\" + to_utf16(two_seconds_file), 2000, 660);
-    write_tone(music_folder() + L"\\" + to_utf16(three_seconds_file), 3000, 880);
+    struct Tone {
+        const char* file;
+        double seconds, hz;
+    };
+    for (const Tone& t : {Tone{one_second_file, 1, one_second_hz}, Tone{two_seconds_file, 2, two_seconds_hz},
+                          Tone{three_seconds_file, 3, three_seconds_hz}})
+        write_file(music_folder() + L"\\" + to_utf16(t.file), tone_wav(WavSpec{}, t.seconds, t.hz, 0.4));
     ASSERT_TRUE(create_store(store_file(), store_password(), initial_records()));
     first_identifier = next_hotkey_identifier();
 }

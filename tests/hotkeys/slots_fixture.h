@@ -27,12 +27,13 @@ struct StoredSlot {
 std::ostream& operator<<(std::ostream& out, const StoredSlot& s);
 std::vector<StoredSlot> stored_slots(const std::wstring& store_path);
 
-// Effect files in the run directory's "music", WAV tones whose lengths tell them apart: the audio
-// engine's length() of each is given beside it.
+// Effect files in the run directory's "music": WAV tones of 440, 660 and 880 Hz, whose lengths
+// tell them apart too (the audio engine's length() of each is given beside it).
 inline constexpr const char* one_second_file = "一秒.wav";     // length 17
 inline constexpr const char* two_seconds_file = "两秒.wav";    // length 35
 inline constexpr const char* three_seconds_file = "三秒.wav";  // length 52
 inline constexpr int one_second_length = 17, two_seconds_length = 35, three_seconds_length = 52;
+inline constexpr double one_second_hz = 440, two_seconds_hz = 660, three_seconds_hz = 880;
 
 class SlotsFixture : public ProgramFixture {
 protected:
