@@ -8,21 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/bench_clock.h"
 #include "core/platform/paths.h"
 #include "tests/common/temp_dir.h"
 
 namespace {
-
-double now_ms() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // Starts the program and returns the milliseconds until its main window is visible; closes it again.
 double time_to_window(const std::wstring& program, const std::wstring& folder) {
@@ -60,8 +50,7 @@ int wmain(int argc, wchar_t** argv) {
     double first = time_to_window(program, folder.path());
     std::vector<double> later;
     for (int i = 0; i < repeats; ++i) later.push_back(time_to_window(program, folder.path()));
-    std::sort(later.begin(), later.end());
-    double median = later.empty() ? 0 : later[later.size() / 2];
+    double median = spread_of(later).median;
     std::printf("first start, with deployment of store and effects: %8.1f ms to the main window\n", first);
     std::printf("later start (median of %d):                       %8.1f ms to the main window\n", repeats, median);
     std::printf("first-run deployment, estimated:                  %8.1f ms\n", first - median);

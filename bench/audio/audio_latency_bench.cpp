@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assets/carried_files.h"
+#include "bench/common/bench_clock.h"
 #include "audio/audio_engine.h"
 #include "audio/bass_loader.h"
 #include "core/platform/carried_file.h"
@@ -20,29 +21,9 @@
 
 namespace {
 
-double now_ms() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-struct Figures {
-    double median, p90, worst;
-};
-
-Figures figures(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back()};
-}
-
 void print(const char* what, const std::vector<double>& ms) {
-    Figures f = figures(ms);
-    std::printf("  %-58s median %6.2f ms   p90 %6.2f ms   worst %6.2f ms   (%zu runs)\n", what, f.median, f.p90, f.worst, ms.size());
+    Spread f = spread_of(ms);
+    std::printf("  %-58s median %6.2f ms   p90 %6.2f ms   worst %6.2f ms   (%zu runs)\n", what, f.median, f.p90, f.high, ms.size());
 }
 
 std::vector<uint8_t> fixture(const char* name) {

@@ -7,32 +7,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/common/bench_clock.h"
 #include "core/store/effect_store.h"
 #include "tests/common/temp_dir.h"
 
 namespace {
 
-double now_ms() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-struct Figures {
-    double median, low, high;
-};
-
-Figures figures(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return {samples[samples.size() / 2], samples.front(), samples.back()};
-}
-
-void print(const char* what, const Figures& f, int runs) {
+void print(const char* what, const Spread& f, int runs) {
     std::printf("%-50s median %7.3f ms  (min %.3f, max %.3f; %d runs)\n", what, f.median, f.low, f.high, runs);
 }
 
@@ -73,7 +54,7 @@ int main() {
             samples.push_back(now_ms() - t);
         }
         print(slot == 1 ? "open + find slot 1 + read file + close" : "open + find slot 142 (last) + read file + close",
-              figures(samples), search_runs);
+              spread_of(samples), search_runs);
     }
 
     constexpr int walk_runs = 30;
@@ -92,8 +73,8 @@ int main() {
         store.close_store();  // the identifiers reach the disk here, in one durable write
         walks.push_back(now_ms() - t);
     }
-    print("identifier walk, 142 writes, before the close", figures(walks_before_close), walk_runs);
-    print("identifier walk, 142 writes, total (on disk)", figures(walks), walk_runs);
+    print("identifier walk, 142 writes, before the close", spread_of(walks_before_close), walk_runs);
+    print("identifier walk, 142 writes, total (on disk)", spread_of(walks), walk_runs);
 
     constexpr int change_runs = 30;
     std::vector<double> changes;
@@ -104,7 +85,7 @@ int main() {
         changes.push_back(now_ms() - t);
     }
     store.close_store();
-    Figures change = figures(changes);
+    Spread change = spread_of(changes);
     print("one durable change (modify_record)", change, change_runs);
     std::printf("%-50s %9.3f ms\n", "142 durable changes, a walk without batching", 142 * change.median);
 

@@ -6,15 +6,9 @@
 
 #include "core/app/main_window.h"
 #include "tests/common/program_fixture.h"
+#include "tests/common/window_geometry.h"
 
 namespace {
-
-RECT rect_in_parent(HWND control) {
-    RECT r;
-    GetWindowRect(control, &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 struct Placement {
     const char* name;

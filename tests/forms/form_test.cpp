@@ -6,15 +6,9 @@
 #include "core/forms/form.h"
 #include "core/forms/popup_menu.h"
 #include "tests/common/message_pump.h"
+#include "tests/common/window_geometry.h"
 
 namespace {
-
-RECT rect_in_parent(HWND control) {
-    RECT r;
-    GetWindowRect(control, &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 class FormTest : public ::testing::Test {
 protected:

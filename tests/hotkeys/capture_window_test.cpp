@@ -8,18 +8,12 @@
 #include "hotkeys/hotkey_facility.h"
 #include "tests/common/message_pump.h"
 #include "tests/hotkeys/slots_fixture.h"
+#include "tests/common/window_geometry.h"
 
 namespace {
 
 constexpr int ctrl = 1, shift = 2, alt = 4;
 constexpr int F7 = 118, F8 = 119;
-
-RECT rect_in_parent(HWND control) {
-    RECT r;
-    GetWindowRect(control, &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 class CaptureWindowTest : public SlotsFixture {
 protected:
