@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# A host's hotkeys and edits, as seen from outside: attach a new effect file to a page-six button
+# through the real open-file dialog and input box, bind Ctrl+F1 to it through the context menu and
+# the capture window and hear it, bind F2 to 停止 and stop it with that, switch the hotkeys off and
+# on, and delete the effect again.
+#   hotkeys_e2e.sh WINE_RUN EXE
+source "$(dirname "$0")/../e2e_common/session.sh"
+e2e_setup "$1" "$2"
+
+fail() {
+  echo "FAIL: $*" >&2
+  import -window root "$E2E_WINE_ROOT/e2e_hotkeys_failure.png" 2>/dev/null || true
+  exit 1
+}
+step() { echo "-- $*"; }
+
+# Places in the main window: the tab control stands at (0,109); its first button at (27,22) on it.
+first_tab=(30 120); page_button_1=(72 151)
+stop_button=(572 366); start_hotkeys=(464 414); stop_hotkeys=(572 414)
+# The 添加 button of the capture window, (40,117) 136 x 24; 打开 of the open-file dialog.
+capture_add=(108 129); file_dialog_open=(590 327)
+quiet=200
+
+# Waits (bounded) for a visible window whose title matches, and prints its id.
+wait_window() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { sleep 0.3; echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+wait_window_gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The capture window: the program's window of 226 x 174 without a title. (A window found by the
+# search may be gone by the time its size is asked.)
+is_capture_window() {
+  local geometry
+  geometry=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) || return 1
+  eval "$geometry"
+  [ "$WIDTH" = 226 ] && [ "$HEIGHT" = 174 ]
+}
+wait_capture_window() {
+  local id
+  for _ in $(seq 100); do
+    for id in $(xdotool search --onlyvisible --name '^$' 2>/dev/null || true); do
+      is_capture_window "$id" && { sleep 0.3; echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+capture_window_open() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^$' 2>/dev/null || true); do
+    is_capture_window "$id" && return 0
+  done
+  return 1
+}
+# Keys go to the window under the pointer (there is no window manager): the pointer is put on the
+# window first, and a lone Shift wakes its keyboard up, since the first key after a move can be lost.
+keys_to() {
+  local window=$1; shift
+  xdotool mousemove --window "$window" 10 10
+  sleep 0.2
+  xdotool key shift
+  sleep 0.1
+  xdotool key "$@"
+}
+# Opens the context menu on a control of the main window and chooses its n-th item (1-based).
+choose_menu_item() {
+  local x=$1 y=$2 n=$3 downs=()
+  for _ in $(seq "$n"); do downs+=(Down); done
+  e2e_click "$x" "$y" 3
+  sleep 0.5
+  xdotool key shift
+  xdotool key "${downs[@]}" Return
+}
+# The frequency (Hz) of what was played after byte OFFSET of the capture, from its zero crossings,
+# over the first second of sound; 0 when silent.
+frequency_since() {
+  python3 - "$E2E_ALSA_FILE" "$1" <<'PY'
+import array, sys
+path, offset = sys.argv[1], int(sys.argv[2])
+try:
+    with open(path, 'rb') as f:
+        data = f.read()
+except FileNotFoundError:
+    data = b''
+data = data[offset - offset % 4:] if offset <= len(data) else data
+samples = array.array('h', data[:len(data) - len(data) % 4])[0::2]  # left channel, 44.1 kHz
+loud = [i for i, s in enumerate(samples) if abs(s) > 1000]
+if not loud:
+    print(0)
+    sys.exit()
+part = samples[loud[0]:loud[0] + 44100]
+crossings = sum(1 for a, b in zip(part, part[1:]) if (a < 0) != (b < 0))
+print(round(crossings / 2 / (len(part) / 44100)))
+PY
+}
+# Plays with the given command and checks what was heard.
+expect_tone() {  # label, command...
+  local label=$1; shift
+  local mark; mark=$(e2e_capture_size)
+  "$@"
+  sleep 0.8
+  local hz; hz=$(frequency_since "$mark")
+  echo "   $label: ${hz} Hz"
+  [ "$hz" -ge 690 ] && [ "$hz" -le 710 ] || fail "$label: heard ${hz} Hz, not the 700 Hz effect"
+}
+expect_silence() {  # label, command...
+  local label=$1; shift
+  "$@"
+  sleep 0.3
+  local mark; mark=$(e2e_capture_size)
+  sleep 0.6
+  [ "$(e2e_peak_since "$mark")" -le "$quiet" ] || fail "$label: something played"
+}
+
+step "start in an empty folder"
+e2e_start_program || fail "no main window"
+# A long 700 Hz tone for the new effect, put where the program looks for effects.
+python3 - "$E2E_DIR/music/long_tone.wav" <<'PY'
+import math, struct, sys, wave
+with wave.open(sys.argv[1], 'wb') as w:
+    w.setnchannels(2); w.setsampwidth(2); w.setframerate(44100)
+    frames = b''.join(struct.pack('<hh', v, v) for v in
+                      (int(16000 * math.sin(2 * math.pi * 700 * i / 44100)) for i in range(44100 * 6)))
+    w.writeframes(frames)
+PY
+
+step "attach long_tone.wav to the first button of page six"
+e2e_click "${first_tab[@]}"
+keys_to "$E2E_WINDOW" Right Right Right Right Right
+sleep 0.3
+choose_menu_item "${page_button_1[@]}" 3  # 添加音效
+notice=$(wait_window '^提示$') || fail "no notice before the file dialog"
+keys_to "$notice" Return
+wait_window_gone '^提示$' || fail "the notice did not close"
+dialog=$(wait_window '^打开$') || fail "no open-file dialog"
+sleep 0.5
+keys_to "$dialog" End  # the file name field has the keyboard
+xdotool type --delay 30 "long_tone.wav"
+xdotool mousemove --window "$dialog" "${file_dialog_open[@]}" click 1
+wait_window_gone '^打开$' || fail "the open-file dialog did not close"
+box=$(wait_window '^输入音效名称$') || fail "no input box"
+keys_to "$box" Return  # the proposed title, long_tone
+wait_window_gone '^输入音效名称$' || fail "the input box did not close"
+! wait_window '^信息：$' >/dev/null 2>&1 || fail "添加失败"
+done_box=$(wait_window '^错误$') || fail "no 添加成功"  # a box without a title shows the system's default
+keys_to "$done_box" Return
+wait_window_gone '^错误$' || fail "the message did not close"
+expect_tone "a click on the new effect's button" e2e_click "${page_button_1[@]}"
+expect_silence "停止" e2e_click "${stop_button[@]}"
+
+step "bind Ctrl+F1 to it through the context menu and the capture window"
+choose_menu_item "${page_button_1[@]}" 1  # 添加快捷键
+capture=$(wait_capture_window) || fail "no capture window"
+keys_to "$capture" ctrl+F1
+sleep 0.3
+xdotool mousemove --window "$capture" "${capture_add[@]}" click 1
+for _ in $(seq 50); do capture_window_open || break; sleep 0.1; done
+! capture_window_open || fail "the capture window stayed open"
+xdotool mousemove --window "$E2E_WINDOW" 300 600
+expect_tone "Ctrl+F1" xdotool key ctrl+F1
+
+step "bind F2 to 停止 and stop the effect with it"
+expect_silence "停止" e2e_click "${stop_button[@]}"
+choose_menu_item "${stop_button[@]}" 1
+capture=$(wait_capture_window) || fail "no capture window for 停止"
+keys_to "$capture" F2
+sleep 0.3
+xdotool mousemove --window "$capture" "${capture_add[@]}" click 1
+for _ in $(seq 50); do capture_window_open || break; sleep 0.1; done
+xdotool mousemove --window "$E2E_WINDOW" 300 600
+expect_tone "Ctrl+F1 again" xdotool key ctrl+F1
+expect_silence "F2" xdotool key F2
+
+step "停用快捷键 silences the hotkeys, 启用快捷键 brings them back"
+e2e_click "${stop_hotkeys[@]}"
+xdotool mousemove --window "$E2E_WINDOW" 300 600
+expect_silence "Ctrl+F1 while the hotkeys are off" xdotool key ctrl+F1
+e2e_click "${start_hotkeys[@]}"
+xdotool mousemove --window "$E2E_WINDOW" 300 600
+expect_tone "Ctrl+F1 after 启用快捷键" xdotool key ctrl+F1
+expect_silence "F2 after 启用快捷键" xdotool key F2
+
+step "delete the effect again"
+choose_menu_item "${page_button_1[@]}" 4  # 删除音效
+question=$(wait_window '^提示$') || fail "no question before deleting"
+keys_to "$question" Return  # 是
+wait_window_gone '^提示$' || fail "the question did not close"
+expect_silence "the emptied button" e2e_click "${page_button_1[@]}"
+xdotool mousemove --window "$E2E_WINDOW" 300 600
+expect_silence "Ctrl+F1 after the deletion" xdotool key ctrl+F1
+echo "hotkeys and editing: all checks passed"
