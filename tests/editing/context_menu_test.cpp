@@ -82,6 +82,28 @@ TEST_F(ContextMenuTest, AddHotkeyOpensTheCaptureWindowModallyForTheSlot) {
     EXPECT_EQ("风声(CTRL+B键）", caption(3));
 }
 
+TEST_F(ContextMenuTest, TheCaptureWindowOfASlotWithoutARecordStaysUntilClosed) {
+    std::vector<StoredSlot> before = slots();
+    current_slot = 9;
+    int clicks = 0;
+    bool open_after_add = false;
+    drive_modal_loop([&] {
+        HWND capture = find_thread_window(L"LanxiForm", L"");
+        if (!capture) return false;
+        if (clicks++ == 0) {
+            SendMessageW(FindWindowExW(capture, nullptr, L"Button", L"添加"), BM_CLICK, 0, 0);
+            return false;
+        }
+        open_after_add = IsWindow(capture);
+        PostMessageW(capture, WM_CLOSE, 0, 0);
+        return true;
+    });
+    window->context_menu().choose(0);
+    EXPECT_TRUE(open_after_add);
+    EXPECT_TRUE(IsWindowEnabled(window->hwnd()));
+    EXPECT_EQ(before, slots());
+}
+
 TEST_F(ContextMenuTest, ItemsWorkOnTheSlotLastRightClicked) {
     drive_modal_loop([] {
         if (!find_thread_window(L"#32768", nullptr)) return false;
