@@ -12,6 +12,11 @@ namespace {
 
 bool hotkey_only_slot(int slot) { return slot >= 121 && slot <= 140; }
 
+// Setting a caption redraws its button, the bulk of a reload's time: unchanged ones are left alone.
+void show_caption(MainWindow& window, const std::string& target, const std::string& caption) {
+    if (window.caption(target) != caption) window.set_caption(target, caption);
+}
+
 }  // namespace
 
 std::string caption_target(int slot) {
@@ -41,10 +46,10 @@ void reload_slots() {
             int identifier = register_hotkey(window.hwnd(), modifier, key);
             store.write_field(field::identifier, StoredNumber(identifier));
             if (!target.empty())
-                window.set_caption(target, read_text(store, i, field::title) + "(" + modifier_prefix(modifier) +
-                                               key_name(key) + "）");
+                show_caption(window, target,
+                             read_text(store, i, field::title) + "(" + modifier_prefix(modifier) + key_name(key) + "）");
         } else if (!target.empty()) {
-            window.set_caption(target, read_text(store, i, field::title));
+            show_caption(window, target, read_text(store, i, field::title));
         }
     }
     store.close_store();
