@@ -22,6 +22,9 @@ const ControlSpec capture_controls[] = {
     {"透明标签1", ControlKind::transparent_label, 8, 72, 88, 33, "输入快捷键："},
     {"透明标签2", ControlKind::transparent_label, 104, 72, 64, 32, "无"},
     {"按钮1", ControlKind::button, 40, 117, 136, 24, "添加"},
+    // The window has no frame of its own until the skin draws its caption buttons, and it takes
+    // every key, Esc and Alt+F4 included: this button is how the user leaves without binding.
+    {"关闭", ControlKind::button, 200, 0, 26, 18, "×"},
 };
 
 }  // namespace
@@ -40,6 +43,7 @@ bool HotkeyCaptureWindow::create_for(HWND owner, int slot) {
     for (const ControlSpec& spec : capture_controls) add_control(spec);
     on_key_press([this](int key_code, int modifiers) { key_pressed(key_code, modifiers); });
     on_click("按钮1", [this] { add(); });
+    on_click("关闭", [this] { close(); });
     return true;
 }
 

@@ -145,6 +145,15 @@ TEST_F(CaptureWindowTest, SlotWithoutARecordStoresNothingAndTheWindowStays) {
     EXPECT_TRUE(combination_free(ctrl, 'B'));
 }
 
+TEST_F(CaptureWindowTest, TheCloseButtonLeavesWithoutBinding) {
+    open_for(1);
+    press_in_window({VK_CONTROL, 'B'}, 'B', ctrl);
+    std::vector<uint8_t> before = read_file(store_file()).value();
+    SendMessageW(capture().control("关闭"), BM_CLICK, 0, 0);
+    EXPECT_FALSE(IsWindow(capture().hwnd()));
+    EXPECT_EQ(before, read_file(store_file()).value());
+}
+
 TEST_F(CaptureWindowTest, ALaterOpeningShowsNoneButBindsTheCombinationCapturedBefore) {
     open_for(1);
     press_in_window({VK_SHIFT, VK_MENU, 'K'}, 'K', shift | alt);
