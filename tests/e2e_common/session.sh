@@ -63,18 +63,7 @@ e2e_click() {
 # The size of the ALSA capture file now (0 when there is none).
 e2e_capture_size() { stat -c %s "$E2E_ALSA_FILE" 2>/dev/null || echo 0; }
 
-# The loudest sample (0..32767) of what was played after byte OFFSET of the capture file.
-e2e_peak_since() {
-  python3 - "$E2E_ALSA_FILE" "$1" <<'PY'
-import array, sys
-path, offset = sys.argv[1], int(sys.argv[2])
-try:
-    with open(path, 'rb') as f:
-        data = f.read()
-except FileNotFoundError:
-    data = b''
-data = data[offset - offset % 2:] if offset <= len(data) else data  # a new device open may restart the file
-samples = array.array('h', data[:len(data) - len(data) % 2])
-print(max((abs(s) for s in samples), default=0))
-PY
-}
+# What was played after byte OFFSET of the capture file: its loudest sample (0..32767), and the
+# frequency (Hz) of its first second of sound (0 when silent).
+e2e_peak_since() { python3 "$(dirname "${BASH_SOURCE[0]}")/capture.py" peak "$E2E_ALSA_FILE" "$1"; }
+e2e_frequency_since() { python3 "$(dirname "${BASH_SOURCE[0]}")/capture.py" frequency "$E2E_ALSA_FILE" "$1"; }

@@ -82,35 +82,13 @@ choose_menu_item() {
   xdotool key shift
   xdotool key "${downs[@]}" Return
 }
-# The frequency (Hz) of what was played after byte OFFSET of the capture, from its zero crossings,
-# over the first second of sound; 0 when silent.
-frequency_since() {
-  python3 - "$E2E_ALSA_FILE" "$1" <<'PY'
-import array, sys
-path, offset = sys.argv[1], int(sys.argv[2])
-try:
-    with open(path, 'rb') as f:
-        data = f.read()
-except FileNotFoundError:
-    data = b''
-data = data[offset - offset % 4:] if offset <= len(data) else data
-samples = array.array('h', data[:len(data) - len(data) % 4])[0::2]  # left channel, 44.1 kHz
-loud = [i for i, s in enumerate(samples) if abs(s) > 1000]
-if not loud:
-    print(0)
-    sys.exit()
-part = samples[loud[0]:loud[0] + 44100]
-crossings = sum(1 for a, b in zip(part, part[1:]) if (a < 0) != (b < 0))
-print(round(crossings / 2 / (len(part) / 44100)))
-PY
-}
 # Plays with the given command and checks what was heard.
 expect_tone() {  # label, command...
   local label=$1; shift
   local mark; mark=$(e2e_capture_size)
   "$@"
   sleep 0.8
-  local hz; hz=$(frequency_since "$mark")
+  local hz; hz=$(e2e_frequency_since "$mark")
   echo "   $label: ${hz} Hz"
   [ "$hz" -ge 690 ] && [ "$hz" -le 710 ] || fail "$label: heard ${hz} Hz, not the 700 Hz effect"
 }
