@@ -4,15 +4,9 @@ import math
 from audio_kit import biquad_bandpass, formants, onepole_lowpass, varispeed
 from instruments import (applause, bell, brass, chord, crash, crowd_voices, decay, envelope, fit, glide, kick, marimba,
                          melody, mix, noise, note, osc, person, sox, sparkle, speak, synth, timpani, whoosh)
+from instruments import recipe_book
 
-RECIPES = {}
-
-
-def recipe(name):
-    def register(fn):
-        RECIPES[name] = fn
-        return fn
-    return register
+RECIPES, recipe = recipe_book()
 
 
 def room(sig, amount=25):

@@ -2,16 +2,10 @@
 from instruments import (FOUR_ON_FLOOR, additive, applause, bell, brass, chord, crash, crowd_voices, decay, drum_roll,
                          envelope, fit, glide, kick, marimba, melody, mix, noise, note, osc, snare, sox, sparkle,
                          square_beep, synth, timpani, whoosh, riser, beat)
+from instruments import recipe_book
 import math
 
-RECIPES = {}
-
-
-def recipe(name):
-    def register(fn):
-        RECIPES[name] = fn
-        return fn
-    return register
+RECIPES, recipe = recipe_book()
 
 
 def room(sig, amount=40):

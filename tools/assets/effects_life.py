@@ -4,15 +4,9 @@ import math
 from audio_kit import biquad_bandpass, formants, onepole_lowpass
 from instruments import (additive, bell, decay, envelope, fit, glide, kick, marimba, mix, noise, note, osc, scale,
                          sox, synth)
+from instruments import recipe_book
 
-RECIPES = {}
-
-
-def recipe(name):
-    def register(fn):
-        RECIPES[name] = fn
-        return fn
-    return register
+RECIPES, recipe = recipe_book()
 
 
 def room(sig, amount=20):

@@ -5,15 +5,9 @@ from audio_kit import biquad_bandpass, reverse, varispeed
 from instruments import (FOUR_ON_FLOOR, HIP_HOP, applause, beat, brass, chord, clap, crash, crowd_voices, decay,
                          envelope, fit, glide, hat, kick, mix, note, osc, over_beat, riser, shout, snare, sox, speak,
                          synth, whoosh)
+from instruments import recipe_book
 
-RECIPES = {}
-
-
-def recipe(name):
-    def register(fn):
-        RECIPES[name] = fn
-        return fn
-    return register
+RECIPES, recipe = recipe_book()
 
 
 def bass_line(bpm, bars, notes):

@@ -219,3 +219,15 @@ def over_beat(voice_line, bed, voice_at=0.25, bed_gain=0.45, tail=0.3):
 __all__ = [name for name in dir() if not name.startswith("_")] + [
     "cat", "silence", "scale", "fade", "n", "noise", "osc", "glide", "envelope", "decay", "bell", "synth", "sox",
     "speak", "mix", "fit", "additive"]
+
+
+def recipe_book():
+    """A page's recipes by effect name, and the decorator that files a recipe under its name."""
+    recipes = {}
+
+    def recipe(name):
+        def register(fn):
+            recipes[name] = fn
+            return fn
+        return register
+    return recipes, recipe
