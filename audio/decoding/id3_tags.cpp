@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "audio/decoding/byte_order.h"
+#include "core/bytes/byte_order.h"
 
 uint64_t id3v2_size(std::span<const uint8_t> bytes) {
     uint64_t total = 0;

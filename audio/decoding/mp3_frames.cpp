@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "audio/decoding/byte_order.h"
+#include "core/bytes/byte_order.h"
 #include "audio/decoding/id3_tags.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "audio/decoding/byte_order.h"
+#include "core/bytes/byte_order.h"
 
 size_t sample_bytes(SampleCoding coding) {
     switch (coding) {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "audio/decoding/byte_order.h"
+#include "core/bytes/byte_order.h"
 
 namespace {
 

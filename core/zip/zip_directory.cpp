@@ -1,5 +1,7 @@
 #include "core/zip/zip_directory.h"
 
+#include "core/bytes/byte_order.h"
+
 namespace {
 
 constexpr uint32_t local_header_signature = 0x04034b50;
@@ -13,16 +15,8 @@ constexpr size_t zip64_locator_size = 20;
 constexpr size_t max_comment_size = 0xffff;
 
 // Callers check that at + 2 (or + 4) lies inside the bytes.
-uint16_t u16(std::span<const uint8_t> b, uint64_t at) {
-    size_t i = static_cast<size_t>(at);
-    return static_cast<uint16_t>(b[i] | (b[i + 1] << 8));
-}
-
-uint32_t u32(std::span<const uint8_t> b, uint64_t at) {
-    size_t i = static_cast<size_t>(at);
-    return static_cast<uint32_t>(b[i]) | (static_cast<uint32_t>(b[i + 1]) << 8) |
-           (static_cast<uint32_t>(b[i + 2]) << 16) | (static_cast<uint32_t>(b[i + 3]) << 24);
-}
+uint16_t u16(std::span<const uint8_t> b, uint64_t at) { return read_le16(b.data() + static_cast<size_t>(at)); }
+uint32_t u32(std::span<const uint8_t> b, uint64_t at) { return read_le32(b.data() + static_cast<size_t>(at)); }
 
 // The end record is the last signature whose comment length reaches exactly to the end of the archive;
 // a comment may itself contain the signature, so earlier candidates are tried too.
