@@ -1,5 +1,7 @@
 #include "audio/bass/acm_codecs.h"
 
+#include "audio/bass/srw_hold.h"
+
 #include <map>
 
 namespace {
@@ -18,7 +20,7 @@ HACMSTREAM try_open(HACMDRIVER driver, const WAVEFORMATEX* source, const WAVEFOR
 }  // namespace
 
 HACMSTREAM open_acm_stream(const WAVEFORMATEX* source, const WAVEFORMATEX* pcm) {
-    AcquireSRWLockExclusive(&g_lock);
+    ExclusiveHold hold(g_lock);
     HACMSTREAM stream = nullptr;
     auto known = g_drivers.find(source->wFormatTag);
     if (known != g_drivers.end()) stream = try_open(known->second, source, pcm);
@@ -30,13 +32,11 @@ HACMSTREAM open_acm_stream(const WAVEFORMATEX* source, const WAVEFORMATEX* pcm) 
             acmDriverID(reinterpret_cast<HACMOBJ>(stream), &id, 0) == 0 && acmDriverOpen(&driver, id, 0) == 0)
             g_drivers[source->wFormatTag] = driver;
     }
-    ReleaseSRWLockExclusive(&g_lock);
     return stream;
 }
 
 void forget_acm_drivers() {
-    AcquireSRWLockExclusive(&g_lock);
+    ExclusiveHold hold(g_lock);
     for (auto& [tag, driver] : g_drivers) acmDriverClose(driver, 0);
     g_drivers.clear();
-    ReleaseSRWLockExclusive(&g_lock);
 }

@@ -1,5 +1,7 @@
 #include "audio/bass/device_thread.h"
 
+#include "audio/bass/srw_hold.h"
+
 #include <avrt.h>
 #include <objbase.h>
 
@@ -24,11 +26,10 @@ bool DeviceThread::start() { return InitOnceExecuteOnce(&once_, &start_once, thi
 void DeviceThread::run(const std::function<void()>& fn) {
     if (GetCurrentThreadId() == thread_id_) return fn();
     if (!start()) return;
-    AcquireSRWLockExclusive(&callers_);
+    ExclusiveHold hold(callers_);
     command_ = &fn;
     SetEvent(command_ready_.get());
     WaitForSingleObject(command_done_.get(), INFINITE);
-    ReleaseSRWLockExclusive(&callers_);
 }
 
 void DeviceThread::watch(HANDLE event, std::function<void()> on_event) {

@@ -2,34 +2,12 @@
 
 #include "audio/bass/acm_codecs.h"
 #include "audio/bass/open_decoder.h"
+#include "audio/bass/srw_hold.h"
 #include "core/text/utf16.h"
 
 namespace {
 
 thread_local int t_error = BASS_OK;
-
-// Holds the library lock for one scope.
-class Exclusive {
-public:
-    explicit Exclusive(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
-    ~Exclusive() { ReleaseSRWLockExclusive(&lock_); }
-    Exclusive(const Exclusive&) = delete;
-    Exclusive& operator=(const Exclusive&) = delete;
-
-private:
-    SRWLOCK& lock_;
-};
-
-class Shared {
-public:
-    explicit Shared(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockShared(&lock_); }
-    ~Shared() { ReleaseSRWLockShared(&lock_); }
-    Shared(const Shared&) = delete;
-    Shared& operator=(const Shared&) = delete;
-
-private:
-    SRWLOCK& lock_;
-};
 
 constexpr QWORD kError = static_cast<QWORD>(-1);
 
@@ -45,7 +23,7 @@ Library& Library::instance() {
 }
 
 bool Library::initialized() {
-    Shared hold(lock_);
+    SharedHold hold(lock_);
     return initialized_;
 }
 
@@ -62,7 +40,7 @@ void Library::refresh_devices() {
         d.is_default = e.is_default;
         list.push_back(std::move(d));
     }
-    Exclusive hold(lock_);
+    ExclusiveHold hold(lock_);
     auto same = [](const std::vector<DeviceEntry>& a, const std::vector<DeviceEntry>& b) {
         if (a.size() != b.size()) return false;
         for (size_t i = 0; i < a.size(); ++i)
@@ -80,13 +58,13 @@ bool Library::device_info(DWORD device, BASS_DEVICEINFO* info) {
     }
     bool fresh;
     {
-        Shared hold(lock_);
+        SharedHold hold(lock_);
         fresh = devices_listed_;
     }
     // Only the first call, or one after the system reported a change, asks the system.
     if (!fresh || endpoints_.changed()) thread_.run([this] { refresh_devices(); });
 
-    Shared hold(lock_);
+    SharedHold hold(lock_);
     if (device_lists_.empty() || device < 1 || device > device_lists_.back().size()) {
         set_error(BASS_ERROR_DEVICE);
         return false;
@@ -116,7 +94,7 @@ bool Library::init(int device, DWORD rate) {
             id = endpoints_.default_id();
         } else {
             if (!devices_listed_ || endpoints_.changed()) refresh_devices();
-            Shared hold(lock_);
+            SharedHold hold(lock_);
             if (!device_lists_.empty() && static_cast<size_t>(device) <= device_lists_.back().size())
                 id = device_lists_.back()[static_cast<size_t>(device) - 1].id;
         }
@@ -124,7 +102,7 @@ bool Library::init(int device, DWORD rate) {
             error = BASS_ERROR_DEVICE;
             return;
         }
-        Exclusive hold(lock_);
+        ExclusiveHold hold(lock_);
         if (initialized_) {
             error = BASS_ERROR_ALREADY;
             return;
@@ -159,7 +137,7 @@ bool Library::free() {
     thread_.run([this] {
         std::map<HSTREAM, std::unique_ptr<Channel>> dying;
         {
-            Exclusive hold(lock_);
+            ExclusiveHold hold(lock_);
             dying.swap(channels_);
             if (output_) output_->stop();
             if (!keep_device_) {
@@ -178,7 +156,7 @@ bool Library::free() {
 }
 
 bool Library::info(BASS_INFO* info) {
-    Exclusive hold(lock_);
+    ExclusiveHold hold(lock_);
     if (!info) {
         set_error(BASS_ERROR_ILLPARAM);
         return false;
@@ -195,7 +173,7 @@ bool Library::info(BASS_INFO* info) {
 }
 
 void Library::set_keep_device(bool keep) {
-    Exclusive hold(lock_);
+    ExclusiveHold hold(lock_);
     keep_device_ = keep;
 }
 
@@ -212,7 +190,7 @@ HSTREAM Library::create_stream(std::unique_ptr<ByteSource> source) {
     uint32_t generation, first_block_ms;
     DeviceFormat format;
     {
-        Shared hold(lock_);
+        SharedHold hold(lock_);
         if (!initialized_ || !output_) {
             set_error(BASS_ERROR_INIT);
             return 0;
@@ -230,7 +208,7 @@ HSTREAM Library::create_stream(std::unique_ptr<ByteSource> source) {
     auto channel = std::make_unique<Channel>(std::move(source), std::move(choice.decoder), choice.id3v2_bytes, choice.has_id3v1);
     channel->decode_ahead(format, first_block_ms);
 
-    Exclusive hold(lock_);
+    ExclusiveHold hold(lock_);
     if (!initialized_ || generation_ != generation) {
         set_error(BASS_ERROR_INIT);
         return 0;  // `channel` goes when the lock has been released
@@ -244,7 +222,7 @@ HSTREAM Library::create_stream(std::unique_ptr<ByteSource> source) {
 
 bool Library::stream_free(HSTREAM handle) {
     std::unique_ptr<Channel> dying;
-    Exclusive hold(lock_);
+    ExclusiveHold hold(lock_);
     auto it = channels_.find(handle);
     if (it == channels_.end()) {
         set_error(BASS_ERROR_HANDLE);
@@ -258,7 +236,7 @@ bool Library::stream_free(HSTREAM handle) {
 
 bool Library::play(HSTREAM handle, bool restart) {
     {
-        Exclusive hold(lock_);
+        ExclusiveHold hold(lock_);
         Channel* c = find(handle);
         if (!c) return false;
         c->play(restart);
@@ -270,7 +248,7 @@ bool Library::play(HSTREAM handle, bool restart) {
 }
 
 void Library::render() {
-    Exclusive hold(lock_);
+    ExclusiveHold hold(lock_);
     if (!output_ || !initialized_) return;
     auto padding = output_->padding();
     if (!padding) {
@@ -308,7 +286,7 @@ void Library::render() {
 }
 
 bool Library::stop(HSTREAM handle) {
-    Exclusive hold(lock_);
+    ExclusiveHold hold(lock_);
     Channel* c = find(handle);
     if (!c) return false;
     c->stop();
@@ -317,7 +295,7 @@ bool Library::stop(HSTREAM handle) {
 }
 
 bool Library::pause(HSTREAM handle) {
-    Exclusive hold(lock_);
+    ExclusiveHold hold(lock_);
     Channel* c = find(handle);
     if (!c) return false;
     c->device_progress(device_played_);
@@ -331,7 +309,7 @@ bool Library::pause(HSTREAM handle) {
 }
 
 bool Library::set_volume(HSTREAM handle, DWORD attribute, float value) {
-    Exclusive hold(lock_);
+    ExclusiveHold hold(lock_);
     Channel* c = find(handle);
     if (!c) return false;
     if (attribute != BASS_ATTRIB_VOL || !(value >= 0.0f) || value > 1000.0f) {
@@ -344,7 +322,7 @@ bool Library::set_volume(HSTREAM handle, DWORD attribute, float value) {
 }
 
 QWORD Library::length(HSTREAM handle, DWORD mode) {
-    Exclusive hold(lock_);
+    ExclusiveHold hold(lock_);
     Channel* c = find(handle);
     if (!c) return kError;
     if (mode != BASS_POS_BYTE) {
@@ -361,7 +339,7 @@ QWORD Library::length(HSTREAM handle, DWORD mode) {
 }
 
 QWORD Library::position(HSTREAM handle, DWORD mode) {
-    Exclusive hold(lock_);
+    ExclusiveHold hold(lock_);
     Channel* c = find(handle);
     if (!c) return kError;
     if (mode != BASS_POS_BYTE) {
@@ -373,7 +351,7 @@ QWORD Library::position(HSTREAM handle, DWORD mode) {
 }
 
 bool Library::set_position(HSTREAM handle, QWORD position, DWORD mode) {
-    Exclusive hold(lock_);
+    ExclusiveHold hold(lock_);
     Channel* c = find(handle);
     if (!c) return false;
     if (mode != BASS_POS_BYTE) {
@@ -389,7 +367,7 @@ bool Library::set_position(HSTREAM handle, QWORD position, DWORD mode) {
 }
 
 const char* Library::tags(HSTREAM handle, DWORD kind) {
-    Exclusive hold(lock_);
+    ExclusiveHold hold(lock_);
     Channel* c = find(handle);
     if (!c) return nullptr;
     const char* tag = nullptr;
@@ -404,7 +382,7 @@ const char* Library::tags(HSTREAM handle, DWORD kind) {
 }
 
 DWORD Library::is_active(HSTREAM handle) {
-    Exclusive hold(lock_);
+    ExclusiveHold hold(lock_);
     Channel* c = find(handle);
     if (!c) return BASS_ACTIVE_STOPPED;
     c->device_progress(device_played_);

@@ -1,5 +1,7 @@
 #include "audio/bass/url_source.h"
 
+#include "audio/bass/srw_hold.h"
+
 #include <winhttp.h>
 
 #include <algorithm>
@@ -40,11 +42,12 @@ struct UrlSource::Download {
     void* user = nullptr;
 
     void finish(bool failure) {
-        AcquireSRWLockExclusive(&lock);
-        answered = true;
-        finished = true;
-        failed = failed || failure;
-        ReleaseSRWLockExclusive(&lock);
+        {
+            ExclusiveHold hold(lock);
+            answered = true;
+            finished = true;
+            failed = failed || failure;
+        }
         WakeAllConditionVariable(&changed);
     }
 
@@ -89,26 +92,30 @@ struct UrlSource::Download {
                                 WINHTTP_NO_HEADER_INDEX))
             length = _wcstoui64(length_text, nullptr, 10);
 
-        AcquireSRWLockExclusive(&lock);
-        answered = true;
-        expected = std::min(length, kMaxBytes);
-        if (expected) bytes.reserve(static_cast<size_t>(expected));
-        ReleaseSRWLockExclusive(&lock);
+        {
+            ExclusiveHold hold(lock);
+            answered = true;
+            expected = std::min(length, kMaxBytes);
+            if (expected) bytes.reserve(static_cast<size_t>(expected));
+        }
         WakeAllConditionVariable(&changed);
 
         std::vector<uint8_t> chunk(64 * 1024);
         for (;;) {
-            AcquireSRWLockShared(&lock);
-            bool stop = cancelled || bytes.size() >= kMaxBytes;
-            ReleaseSRWLockShared(&lock);
+            bool stop;
+            {
+                SharedHold hold(lock);
+                stop = cancelled || bytes.size() >= kMaxBytes;
+            }
             if (stop) break;
             DWORD got = 0;
             if (!WinHttpReadData(request.h, chunk.data(), static_cast<DWORD>(chunk.size()), &got)) return finish(true);
             if (got == 0) break;
             if (proc) proc(chunk.data(), got, user);
-            AcquireSRWLockExclusive(&lock);
-            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
-            ReleaseSRWLockExclusive(&lock);
+            {
+                ExclusiveHold hold(lock);
+                bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+            }
             WakeAllConditionVariable(&changed);
         }
         if (proc) proc(nullptr, 0, user);
@@ -138,10 +145,12 @@ std::unique_ptr<UrlSource> UrlSource::open(const std::wstring& url, uint64_t off
     }
     CloseHandle(thread);
 
-    AcquireSRWLockExclusive(&download->lock);
-    while (!download->answered) SleepConditionVariableSRW(&download->changed, &download->lock, INFINITE, 0);
-    bool failed = download->failed;
-    ReleaseSRWLockExclusive(&download->lock);
+    bool failed;
+    {
+        ExclusiveHold hold(download->lock);
+        while (!download->answered) SleepConditionVariableSRW(&download->changed, &download->lock, INFINITE, 0);
+        failed = download->failed;
+    }
     if (failed) return nullptr;
     auto source = std::unique_ptr<UrlSource>(new UrlSource());
     source->download_ = std::move(download);
@@ -149,37 +158,30 @@ std::unique_ptr<UrlSource> UrlSource::open(const std::wstring& url, uint64_t off
 }
 
 UrlSource::~UrlSource() {
-    AcquireSRWLockExclusive(&download_->lock);
+    ExclusiveHold hold(download_->lock);
     download_->cancelled = true;
-    ReleaseSRWLockExclusive(&download_->lock);
 }
 
 size_t UrlSource::read(uint64_t offset, void* dst, size_t n) {
-    AcquireSRWLockShared(&download_->lock);
+    SharedHold hold(download_->lock);
     size_t have = download_->bytes.size();
     size_t count = offset >= have ? 0 : static_cast<size_t>(std::min<uint64_t>(n, have - offset));
     if (count) std::memcpy(dst, download_->bytes.data() + offset, count);
-    ReleaseSRWLockShared(&download_->lock);
     return count;
 }
 
 uint64_t UrlSource::size() const {
-    AcquireSRWLockShared(&download_->lock);
-    uint64_t n = download_->finished || download_->expected == 0 ? download_->bytes.size() : download_->expected;
-    ReleaseSRWLockShared(&download_->lock);
-    return n;
+    SharedHold hold(download_->lock);
+    return download_->finished || download_->expected == 0 ? download_->bytes.size() : download_->expected;
 }
 
 bool UrlSource::complete() const {
-    AcquireSRWLockShared(&download_->lock);
-    bool done = download_->finished;
-    ReleaseSRWLockShared(&download_->lock);
-    return done;
+    SharedHold hold(download_->lock);
+    return download_->finished;
 }
 
 void UrlSource::wait_for(uint64_t bytes) {
-    AcquireSRWLockExclusive(&download_->lock);
+    ExclusiveHold hold(download_->lock);
     while (!download_->finished && download_->bytes.size() < bytes)
         SleepConditionVariableSRW(&download_->changed, &download_->lock, INFINITE, 0);
-    ReleaseSRWLockExclusive(&download_->lock);
 }
