@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/bass/com_ptr.h"
+#include "core/platform/com_ptr.h"
 
 struct Endpoint {
     std::wstring id;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "audio/bass/channel.h"
-#include "audio/bass/com_ptr.h"
+#include "core/platform/com_ptr.h"
 #include "core/platform/unique_handle.h"
 
 class Output {

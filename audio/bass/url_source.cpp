@@ -1,6 +1,7 @@
 #include "audio/bass/url_source.h"
 
 #include "audio/bass/srw_hold.h"
+#include "core/platform/unique_handle.h"
 
 #include <winhttp.h>
 
@@ -13,16 +14,12 @@ namespace {
 // A runaway stream (an endless radio station) must not eat the memory.
 constexpr uint64_t kMaxBytes = 512ull << 20;
 
-struct InternetHandle {
-    HINTERNET h = nullptr;
-    InternetHandle() = default;
-    explicit InternetHandle(HINTERNET handle) : h(handle) {}
-    ~InternetHandle() {
-        if (h) WinHttpCloseHandle(h);
-    }
-    InternetHandle(const InternetHandle&) = delete;
-    InternetHandle& operator=(const InternetHandle&) = delete;
+struct InternetHandleTraits {
+    using Handle = HINTERNET;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { WinHttpCloseHandle(h); }
 };
+using InternetHandle = UniqueHandle<InternetHandleTraits>;
 
 }  // namespace
 
@@ -66,29 +63,29 @@ struct UrlSource::Download {
 
         InternetHandle session(WinHttpOpen(L"LanxiSoundboard", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
                                            WINHTTP_NO_PROXY_BYPASS, 0));
-        if (!session.h) return finish(true);
-        WinHttpSetTimeouts(session.h, 5000, 5000, 10000, 10000);
-        InternetHandle connection(WinHttpConnect(session.h, host, parts.nPort, 0));
-        if (!connection.h) return finish(true);
+        if (!session) return finish(true);
+        WinHttpSetTimeouts(session.get(), 5000, 5000, 10000, 10000);
+        InternetHandle connection(WinHttpConnect(session.get(), host, parts.nPort, 0));
+        if (!connection) return finish(true);
         DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
-        InternetHandle request(WinHttpOpenRequest(connection.h, L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
+        InternetHandle request(WinHttpOpenRequest(connection.get(), L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
                                                   WINHTTP_DEFAULT_ACCEPT_TYPES, secure));
-        if (!request.h) return finish(true);
+        if (!request) return finish(true);
         std::wstring headers;
         if (offset) headers = L"Range: bytes=" + std::to_wstring(offset) + L"-\r\n";
-        if (!WinHttpSendRequest(request.h, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
+        if (!WinHttpSendRequest(request.get(), headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
                                 headers.empty() ? 0 : static_cast<DWORD>(-1), WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-            !WinHttpReceiveResponse(request.h, nullptr))
+            !WinHttpReceiveResponse(request.get(), nullptr))
             return finish(true);
 
         DWORD status = 0, size = sizeof status;
-        WinHttpQueryHeaders(request.h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX,
+        WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX,
                             &status, &size, WINHTTP_NO_HEADER_INDEX);
         if (status != 200 && status != 206) return finish(true);
         wchar_t length_text[32] = {};
         size = sizeof length_text;
         uint64_t length = 0;
-        if (WinHttpQueryHeaders(request.h, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, length_text, &size,
+        if (WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, length_text, &size,
                                 WINHTTP_NO_HEADER_INDEX))
             length = _wcstoui64(length_text, nullptr, 10);
 
@@ -109,7 +106,7 @@ struct UrlSource::Download {
             }
             if (stop) break;
             DWORD got = 0;
-            if (!WinHttpReadData(request.h, chunk.data(), static_cast<DWORD>(chunk.size()), &got)) return finish(true);
+            if (!WinHttpReadData(request.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got)) return finish(true);
             if (got == 0) break;
             if (proc) proc(chunk.data(), got, user);
             {

@@ -69,7 +69,6 @@ Form::Form() = default;
 
 Form::~Form() {
     destroy();
-    if (font_) DeleteObject(font_);
 }
 
 bool Form::create(std::string_view title, int x, int y, int width, int height, DWORD style, HWND owner) {
@@ -78,7 +77,7 @@ bool Form::create(std::string_view title, int x, int y, int width, int height, D
         NONCLIENTMETRICSW metrics{};
         metrics.cbSize = sizeof metrics;
         SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-        font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+        font_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
     }
     hwnd_ = CreateWindowExW(0, form_class_name, to_utf16(title).c_str(), style, x, y, width, height, owner, nullptr,
                             GetModuleHandleW(nullptr), this);
@@ -109,7 +108,7 @@ HWND Form::add_control(const ControlSpec& spec) {
     control->hwnd = CreateWindowExW(0, cls.class_name, to_utf16(spec.caption).c_str(), style, x, y, spec.width,
                                     height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!control->hwnd) return nullptr;
-    SendMessageW(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     // Buttons report right clicks, tab controls pass their children's notifications on to the form.
     if (spec.kind == ControlKind::button || spec.kind == ControlKind::tab_control)
         SetWindowSubclass(control->hwnd, control_proc, 1, reinterpret_cast<DWORD_PTR>(this));

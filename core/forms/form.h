@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/platform/gdi_owners.h"
+
 enum class ControlKind { button, label, transparent_label, combo_box, slider, progress_bar, tab_control, picture_box };
 
 struct ControlSpec {
@@ -88,7 +90,7 @@ private:
     void show_page(Control& tab, int page);
 
     HWND hwnd_ = nullptr;
-    HFONT font_ = nullptr;  // the form's own copy, released with the form
+    UniqueFont font_;  // the form's own copy, released with the form
     std::vector<std::unique_ptr<Control>> controls_;
     bool handle_key(UINT message, WPARAM wparam);
 

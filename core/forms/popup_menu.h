@@ -2,6 +2,8 @@
 // A popup menu whose items run their handlers when chosen.
 #include <windows.h>
 
+#include "core/platform/gdi_owners.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,7 +12,6 @@
 class PopupMenu {
 public:
     PopupMenu() = default;
-    ~PopupMenu();
     PopupMenu(const PopupMenu&) = delete;
     PopupMenu& operator=(const PopupMenu&) = delete;
 
@@ -28,5 +29,5 @@ private:
         std::function<void()> handler;
     };
     std::vector<Item> items_;
-    HMENU menu_ = nullptr;
+    UniqueMenu menu_;
 };

@@ -1,59 +1,82 @@
 #pragma once
-// One owner for a Win32 handle: the handle is released by the deleter when the owner goes away.
+// One owner for a handle. A traits type says what the handle is, which value means "none" and how
+// the handle is released; traits that name a LiveKind also count the handle among the live objects.
+//
+//   struct EventTraits {
+//       using Handle = HANDLE;
+//       static Handle invalid() { return nullptr; }
+//       static void close(Handle h) { CloseHandle(h); }
+//   };
+//   using UniqueEvent = UniqueHandle<EventTraits>;
 #include <windows.h>
+
 #include <utility>
 
-template <typename Handle, auto Release, Handle Invalid = Handle{}>
+#include "core/platform/live_objects.h"
+
+template <typename Traits>
+concept CountedHandleTraits = requires { Traits::live_kind; };
+
+template <typename Traits>
 class UniqueHandle {
 public:
+    using Handle = typename Traits::Handle;
+
     UniqueHandle() = default;
-    explicit UniqueHandle(Handle h) : handle_(h) {}
+    explicit UniqueHandle(Handle h) : handle_(h) { count_created(); }
     ~UniqueHandle() { reset(); }
-    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
+    UniqueHandle(UniqueHandle&& other) noexcept : handle_(std::exchange(other.handle_, Traits::invalid())) {}
     UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-        if (this != &other) reset(other.release());
+        if (this != &other) {
+            reset();
+            handle_ = std::exchange(other.handle_, Traits::invalid());
+        }
         return *this;
     }
     UniqueHandle(const UniqueHandle&) = delete;
     UniqueHandle& operator=(const UniqueHandle&) = delete;
 
     Handle get() const { return handle_; }
-    explicit operator bool() const { return handle_ != Invalid; }
-    Handle release() { return std::exchange(handle_, Invalid); }
-    void reset(Handle h = Invalid) {
-        if (handle_ != Invalid) Release(handle_);
+    explicit operator bool() const { return handle_ != Traits::invalid(); }
+
+    // Gives the handle up without releasing it; the caller owns it from now on.
+    Handle release() {
+        if (*this) count_destroyed();
+        return std::exchange(handle_, Traits::invalid());
+    }
+    void reset(Handle h = Traits::invalid()) {
+        if (*this) {
+            Traits::close(handle_);
+            count_destroyed();
+        }
         handle_ = h;
+        count_created();
     }
 
 private:
-    Handle handle_ = Invalid;
-};
-
-inline void close_win32_handle(HANDLE h) { CloseHandle(h); }
-
-// Kernel objects (threads, events, processes): invalid is null.
-using UniqueKernelHandle = UniqueHandle<HANDLE, close_win32_handle>;
-// File handles from CreateFileW: invalid is INVALID_HANDLE_VALUE, which is not a constant expression,
-// so files get their own small owner.
-class UniqueFile {
-public:
-    UniqueFile() = default;
-    explicit UniqueFile(HANDLE h) : handle_(h) {}
-    ~UniqueFile() { reset(); }
-    UniqueFile(UniqueFile&& o) noexcept : handle_(std::exchange(o.handle_, INVALID_HANDLE_VALUE)) {}
-    UniqueFile& operator=(UniqueFile&& o) noexcept {
-        if (this != &o) { reset(); handle_ = std::exchange(o.handle_, INVALID_HANDLE_VALUE); }
-        return *this;
+    void count_created() const {
+        if constexpr (CountedHandleTraits<Traits>)
+            if (*this) live_objects::created(Traits::live_kind);
     }
-    UniqueFile(const UniqueFile&) = delete;
-    UniqueFile& operator=(const UniqueFile&) = delete;
-    HANDLE get() const { return handle_; }
-    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
-    void reset() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
+    void count_destroyed() const {
+        if constexpr (CountedHandleTraits<Traits>) live_objects::destroyed(Traits::live_kind);
     }
 
-private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    Handle handle_ = Traits::invalid();
 };
+
+// Kernel objects (threads, events, processes, mappings): none is null.
+struct KernelHandleTraits {
+    using Handle = HANDLE;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { CloseHandle(h); }
+};
+using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
+
+// Files from CreateFileW: none is INVALID_HANDLE_VALUE.
+struct FileHandleTraits {
+    using Handle = HANDLE;
+    static Handle invalid() { return INVALID_HANDLE_VALUE; }
+    static void close(Handle h) { CloseHandle(h); }
+};
+using UniqueFile = UniqueHandle<FileHandleTraits>;

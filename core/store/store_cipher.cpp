@@ -22,10 +22,18 @@ constexpr ULONG key_size = 32;
 // Keys of a handful of files are kept; a run normally uses one.
 constexpr size_t kept_keys = 4;
 
-void close_provider(BCRYPT_ALG_HANDLE h) { BCryptCloseAlgorithmProvider(h, 0); }
-void destroy_key(BCRYPT_KEY_HANDLE h) { BCryptDestroyKey(h); }
-using UniqueProvider = UniqueHandle<BCRYPT_ALG_HANDLE, close_provider>;
-using UniqueKey = UniqueHandle<BCRYPT_KEY_HANDLE, destroy_key>;
+struct ProviderTraits {
+    using Handle = BCRYPT_ALG_HANDLE;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { BCryptCloseAlgorithmProvider(h, 0); }
+};
+struct KeyTraits {
+    using Handle = BCRYPT_KEY_HANDLE;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { BCryptDestroyKey(h); }
+};
+using UniqueProvider = UniqueHandle<ProviderTraits>;
+using UniqueKey = UniqueHandle<KeyTraits>;
 
 struct Providers {
     Providers() {

@@ -13,8 +13,12 @@ constexpr unsigned gbk_code_page = 936;
 // Leaves room under MAX_PATH for CreateDirectoryW and for a temporary name beside each file.
 constexpr size_t longest_path = MAX_PATH - 14;
 
-void unmap_view(const void* view) { UnmapViewOfFile(view); }
-using UniqueView = UniqueHandle<const void*, unmap_view>;
+struct ViewTraits {
+    using Handle = const void*;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle view) { UnmapViewOfFile(view); }
+};
+using UniqueView = UniqueHandle<ViewTraits>;
 
 // The archive, mapped read-only; other processes may read it meanwhile but not change it.
 class MappedArchive {
