@@ -1,6 +1,7 @@
 #include "editing/context_menu.h"
 
-#include "core/app/main_window.h"
+#include "board/board_names.h"
+#include "board/main_window.h"
 #include "editing/current_slot.h"
 #include "editing/edit_effect.h"
 #include "hotkeys/capture_window.h"
@@ -12,10 +13,10 @@ void connect_effect_editing(MainWindow& window) {
             window.context_menu().show(window.hwnd(), at);
         };
     };
-    for (int slot = 1; slot <= MainWindow::effect_slots; ++slot)
-        window.on_right_click(MainWindow::effect_button_name(slot), pop_up_for(slot));
-    window.on_right_click("按钮4", pop_up_for(141));
-    window.on_right_click("按钮3", pop_up_for(142));
+    for (int s = slot::first_effect; s <= slot::last_effect; ++s)
+        window.on_right_click(control::effect_button(s), pop_up_for(s));
+    window.on_right_click(control::stop_button, pop_up_for(slot::stop));
+    window.on_right_click(control::continue_button, pop_up_for(slot::resume));
 
     PopupMenu& menu = window.context_menu();
     menu.add_item("添加快捷键", [] { open_hotkey_capture(current_slot); });

@@ -1,7 +1,8 @@
 #include "editing/edit_effect.h"
 
-#include "core/app/main_window.h"
-#include "core/app/program.h"
+#include "board/board_names.h"
+#include "board/main_window.h"
+#include "board/program.h"
 #include "core/forms/dialogs.h"
 #include "core/store/effect_store.h"
 #include "core/store/numeric.h"
@@ -11,7 +12,7 @@
 #include "editing/message_box.h"
 #include "hotkeys/hotkey_facility.h"
 #include "hotkeys/reload_slots.h"
-#include "hotkeys/store_access.h"
+#include "board/program_store.h"
 
 namespace {
 
@@ -21,13 +22,8 @@ constexpr int answered_yes = 5;
 HWND main_window() { return program().main_window->hwnd(); }
 
 // The first record whose slot index, read as an integer, is current_slot; it becomes current.
-int find_slot_record(EffectStore& store) {
-    int count = store.record_count();
-    for (int i = 1; i <= count; ++i) {
-        store.go_to_record(i);
-        if (read_integer(store, i, field::slot) == current_slot) return i;
-    }
-    return 0;
+int find_slot_record(const ProgramStore& store) {
+    return store.walk([&](int i) { return store.integer(i, field::slot) == current_slot; });
 }
 
 void report_failure(bool slot_has_record) {
@@ -41,11 +37,9 @@ void report_failure(bool slot_has_record) {
 
 void add_effect() {
     show_message_box(main_window(), "请将音效放至music目录下后添加~！", "提示", ok_only);
-    EffectStore& store = open_program_store();
-    bool slot_has_record = find_slot_record(store) != 0;
     // The dialogs below let hotkeys through, and a dispatched hotkey reopens and closes the store: the
     // record is looked up again once the user has answered.
-    store.close_store();
+    bool slot_has_record = find_slot_record(ProgramStore()) != 0;
 
     std::optional<std::wstring> chosen = dialogs().open_file(main_window(), program().run_directory + L"\\music\\");
     if (!chosen) return report_failure(slot_has_record);
@@ -54,51 +48,47 @@ void add_effect() {
         dialogs().input_box(main_window(), "请为该音效命名~！", "输入音效名称", proposed_title(file_part));
     if (!title) return report_failure(slot_has_record);
 
-    open_program_store();
-    slot_has_record = find_slot_record(store) != 0;
-    FieldAssignments values = {{field::slot, StoredNumber(current_slot)},
-                               {field::title, *title},
-                               {field::file, file_part}};
-    bool stored = slot_has_record ? store.modify_record(values) : store.add_record(values);
-    if (!stored) {
-        store.close_store();
-        return report_failure(slot_has_record);
+    bool stored = false;
+    {
+        ProgramStore store;
+        slot_has_record = find_slot_record(store) != 0;
+        FieldAssignments values = {{field::slot, StoredNumber(current_slot)},
+                                   {field::title, *title},
+                                   {field::file, file_part}};
+        stored = slot_has_record ? store->modify_record(values) : store->add_record(values);
+        if (!stored) return report_failure(slot_has_record);
+        // The user dismisses the message before the button shows its new caption.
+        show_message_box(main_window(), slot_has_record ? "修改成功" : "添加成功", std::nullopt, ok_only);
     }
-    // The user dismisses the message before the button shows its new caption.
-    show_message_box(main_window(), slot_has_record ? "修改成功" : "添加成功", std::nullopt, ok_only);
-    store.close_store();
     reload_slots();
 }
 
 void delete_effect() {
     if (show_message_box(main_window(), "请确定是否删除？", "提示", yes_no) != answered_yes) return;
-    EffectStore& store = open_program_store();
-    // The deleted records' hotkeys are released first, so their combinations are free again at once.
-    int count = store.record_count();
-    for (int i = 1; i <= count; ++i) {
-        store.go_to_record(i);
-        if (numbers_equal(read_number(store, i, field::slot), current_slot) &&
-            number_is_nonzero(read_number(store, i, field::identifier)))
-            unregister_hotkey(main_window(), read_integer(store, i, field::identifier));
+    {
+        ProgramStore store;
+        // The deleted records' hotkeys are released first, so their combinations are free again at once.
+        store.walk([&](int i) {
+            if (numbers_equal(store.number(i, field::slot), current_slot) &&
+                number_is_nonzero(store.number(i, field::identifier)))
+                unregister_hotkey(main_window(), store.integer(i, field::identifier));
+            return false;
+        });
+        if (store->delete_records(field_equals(field::slot, current_slot))) {
+            store->purge_deleted();
+            if (slot::is_effect(current_slot))
+                program().main_window->set_caption(control::effect_button(current_slot), "");
+        }
     }
-    if (store.delete_records(field_equals(field::slot, current_slot))) {
-        store.purge_deleted();
-        if (current_slot >= 1 && current_slot <= MainWindow::effect_slots)
-            program().main_window->set_caption(MainWindow::effect_button_name(current_slot), "");
-    }
-    store.close_store();
     reload_slots();
 }
 
 void delete_hotkey() {
-    EffectStore& store = open_program_store();
-    int record = find_first_record(store, field::slot, current_slot);
-    if (!record) {
-        store.close_store();
-        return;
-    }
-    unregister_hotkey(main_window(), read_integer(store, record, field::identifier));
-    bool cleared = store.modify_record(
+    ProgramStore store;
+    int record = store.find_first(field::slot, current_slot);
+    if (!record) return;
+    unregister_hotkey(main_window(), store.integer(record, field::identifier));
+    bool cleared = store->modify_record(
         {{field::modifier, StoredNumber(0)}, {field::key, StoredNumber(0)}, {field::identifier, StoredNumber(0)}});
     if (cleared) {
         reload_slots();
@@ -106,5 +96,4 @@ void delete_hotkey() {
     } else {
         show_message_box(main_window(), "删除快捷键失败", "提示~!", ok_only);
     }
-    store.close_store();
 }

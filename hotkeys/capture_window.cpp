@@ -1,12 +1,12 @@
 #include "hotkeys/capture_window.h"
 
-#include "core/app/main_window.h"
-#include "core/app/program.h"
+#include "board/main_window.h"
+#include "board/program.h"
 #include "core/store/effect_store.h"
 #include "hotkeys/hotkey_facility.h"
 #include "hotkeys/key_names.h"
 #include "hotkeys/reload_slots.h"
-#include "hotkeys/store_access.h"
+#include "board/program_store.h"
 
 int captured_key_code = 0;
 int captured_modifier = 0;
@@ -54,15 +54,14 @@ void HotkeyCaptureWindow::key_pressed(int key_code, int modifiers) {
 }
 
 void HotkeyCaptureWindow::add() {
-    EffectStore& store = open_program_store();
-    int record = find_first_record(store, field::slot, slot_);
-    if (!record) {
-        store.close_store();
-        return;
+    {
+        ProgramStore store;
+        int record = store.find_first(field::slot, slot_);
+        if (!record) return;
+        unregister_hotkey(program().main_window->hwnd(), store.integer(record, field::identifier));
+        store->modify_record(
+            {{field::modifier, StoredNumber(captured_modifier)}, {field::key, StoredNumber(captured_key_code)}});
     }
-    unregister_hotkey(program().main_window->hwnd(), read_integer(store, record, field::identifier));
-    store.modify_record({{field::modifier, StoredNumber(captured_modifier)}, {field::key, StoredNumber(captured_key_code)}});
-    store.close_store();
     reload_slots();
     close();
 }

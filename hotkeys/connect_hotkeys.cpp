@@ -1,17 +1,18 @@
 #include "hotkeys/connect_hotkeys.h"
 
-#include "core/app/main_window.h"
+#include "board/board_names.h"
+#include "board/main_window.h"
 #include "hotkeys/dispatch_hotkey.h"
 #include "hotkeys/hotkey_facility.h"
 #include "hotkeys/reload_slots.h"
 
 void connect_hotkeys(MainWindow& window) {
-    window.on_click("按钮2", [] { reload_slots(); });
-    window.on_click("按钮1", [] { release_hotkeys(); });
-    window.on_feedback("标签4", [](int identifier) { dispatch_hotkey(identifier); });
+    window.on_click(control::enable_hotkeys_button, [] { reload_slots(); });
+    window.on_click(control::disable_hotkeys_button, [] { release_hotkeys(); });
+    window.on_feedback(control::hotkey_feedback_label, [](int identifier) { dispatch_hotkey(identifier); });
     window.on_message(WM_HOTKEY, [&window](WPARAM wparam, LPARAM, LRESULT* result) {
         int identifier = static_cast<int>(wparam);
-        if (hotkey_identifier_given_out(identifier)) window.raise_feedback("标签4", identifier);
+        if (hotkey_identifier_given_out(identifier)) window.raise_feedback(control::hotkey_feedback_label, identifier);
         *result = 0;
         return true;
     });

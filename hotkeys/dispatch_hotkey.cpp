@@ -1,49 +1,50 @@
 #include "hotkeys/dispatch_hotkey.h"
 
 #include "audio/audio_engine.h"
-#include "core/app/play_slot.h"
-#include "core/app/program.h"
+#include "board/board_names.h"
+#include "board/play_slot.h"
+#include "board/program.h"
+#include "board/program_store.h"
 #include "core/store/effect_store.h"
 #include "core/store/numeric.h"
-#include "hotkeys/store_access.h"
 
 namespace {
 
-constexpr int stop_slot = 141, continue_slot = 142;
+enum class HotkeyAction { none, stop, resume, play };
 
 // Whether record `record` (current) holds a hotkey registered under `identifier`.
-bool holds_hotkey(const EffectStore& store, int record, int identifier) {
-    return number_is_nonzero(read_number(store, record, field::key)) &&
-           numbers_equal(read_number(store, record, field::identifier), identifier);
+bool holds_hotkey(const ProgramStore& store, int record, int identifier) {
+    return number_is_nonzero(store.number(record, field::key)) &&
+           numbers_equal(store.number(record, field::identifier), identifier);
+}
+
+// What the hotkey `identifier` asks for; the slot to play through `slot_to_play`. The store is closed
+// again before anything plays.
+HotkeyAction find_action(int identifier, int& slot_to_play) {
+    ProgramStore store;
+    if (int record = store.find_first(field::slot, slot::stop); record && holds_hotkey(store, record, identifier))
+        return HotkeyAction::stop;
+    if (int record = store.find_first(field::slot, slot::resume); record && holds_hotkey(store, record, identifier))
+        return HotkeyAction::resume;
+    int record = store.walk([&](int i) {
+        int slot_index = store.integer(i, field::slot);
+        // Records of other slots are never registered; a value they keep from an earlier run is stale.
+        if (slot_index < slot::first_effect || slot_index > slot::last || !holds_hotkey(store, i, identifier)) return false;
+        slot_to_play = slot_index;
+        return true;
+    });
+    return record ? HotkeyAction::play : HotkeyAction::none;
 }
 
 }  // namespace
 
 void dispatch_hotkey(int identifier) {
     if (identifier == 0) return;  // a failed registration's value, never an event's
-    Program& p = program();
-    EffectStore& store = open_program_store();
-    if (int record = find_first_record(store, field::slot, stop_slot); record && holds_hotkey(store, record, identifier)) {
-        p.audio_engine->stop();
-        store.close_store();
-        return;
+    int slot_to_play = 0;
+    switch (find_action(identifier, slot_to_play)) {
+    case HotkeyAction::stop: program().audio_engine->stop(); break;
+    case HotkeyAction::resume: program().audio_engine->resume(); break;
+    case HotkeyAction::play: play_slot(slot_to_play); break;
+    case HotkeyAction::none: break;
     }
-    if (int record = find_first_record(store, field::slot, continue_slot);
-        record && holds_hotkey(store, record, identifier)) {
-        p.audio_engine->resume();
-        store.close_store();
-        return;
-    }
-    int count = store.record_count();
-    for (int i = 1; i <= count; ++i) {
-        store.go_to_record(i);
-        int slot = read_integer(store, i, field::slot);
-        // Records of other slots are never registered; a value they keep from an earlier run is stale.
-        if (slot >= 1 && slot <= continue_slot && holds_hotkey(store, i, identifier)) {
-            store.close_store();
-            play_slot(slot);
-            return;
-        }
-    }
-    store.close_store();
 }

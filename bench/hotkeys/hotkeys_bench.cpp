@@ -7,10 +7,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/start.h"
 #include "audio/audio_engine.h"
 #include "bench/common/bench_clock.h"
-#include "core/app/main_window.h"
-#include "core/app/program.h"
+#include "board/main_window.h"
+#include "board/program.h"
 #include "core/platform/file_io.h"
 #include "core/store/effect_store.h"
 #include "hotkeys/dispatch_hotkey.h"
@@ -66,7 +67,7 @@ int wmain(int argc, wchar_t** argv) {
     p.store = new EffectStore();
     p.main_window = new MainWindow();
     double start = now_ms();
-    if (!p.main_window->load()) return 1;
+    if (!load_main_window(*p.main_window)) return 1;
     double load = now_ms() - start;
 
     std::printf("main window with 142 hotkeys, loaded in %.1f ms\n", load);

@@ -22,6 +22,8 @@ namespace {
 
 const wchar_t form_class_name[] = L"LanxiForm";
 
+void (*unknown_control_report)(std::string_view, std::string_view) = nullptr;
+
 void register_form_class(WNDPROC proc) {
     static bool registered = false;
     if (registered) return;
@@ -31,7 +33,7 @@ void register_form_class(WNDPROC proc) {
     wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.hbrBackground = nullptr;  // each form paints its own background brush
     wc.lpszClassName = form_class_name;
     wc.hIcon = LoadIconW(wc.hInstance, L"DEFAULT_ICON");
     RegisterClassExW(&wc);
@@ -71,7 +73,12 @@ Form::~Form() {
     destroy();
 }
 
-bool Form::create(std::string_view title, int x, int y, int width, int height, DWORD style, HWND owner) {
+void report_unknown_control_names(void (*report)(std::string_view form_title, std::string_view name)) {
+    unknown_control_report = report;
+}
+
+bool Form::create(std::string_view title, int x, int y, int width, int height, DWORD style, HWND owner,
+                  DWORD ex_style) {
     register_form_class(window_proc);
     if (!font_) {
         NONCLIENTMETRICSW metrics{};
@@ -79,7 +86,7 @@ bool Form::create(std::string_view title, int x, int y, int width, int height, D
         SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
         font_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
     }
-    hwnd_ = CreateWindowExW(0, form_class_name, to_utf16(title).c_str(), style, x, y, width, height, owner, nullptr,
+    hwnd_ = CreateWindowExW(ex_style, form_class_name, to_utf16(title).c_str(), style, x, y, width, height, owner, nullptr,
                             GetModuleHandleW(nullptr), this);
     return hwnd_ != nullptr;
 }
@@ -105,7 +112,7 @@ HWND Form::add_control(const ControlSpec& spec) {
     bool hidden_page = control->tab && control->page != TabCtrl_GetCurSel(control->tab->hwnd);
     if (!hidden_page) style |= WS_VISIBLE;
     int height = spec.kind == ControlKind::combo_box ? spec.height + combo_list_height : spec.height;
-    control->hwnd = CreateWindowExW(0, cls.class_name, to_utf16(spec.caption).c_str(), style, x, y, spec.width,
+    control->hwnd = CreateWindowExW(spec.ex_style, cls.class_name, to_utf16(spec.caption).c_str(), style, x, y, spec.width,
                                     height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!control->hwnd) return nullptr;
     SendMessageW(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
@@ -143,7 +150,21 @@ HWND Form::control(std::string_view name) const {
 Form::Control* Form::find(std::string_view name) const {
     for (const auto& c : controls_)
         if (c->name == name) return c.get();
+    if (unknown_control_report && hwnd_) {
+        wchar_t title[128] = L"";
+        GetWindowTextW(hwnd_, title, ARRAYSIZE(title));
+        unknown_control_report(to_utf8(title), name);
+    }
     return nullptr;
+}
+
+void Form::for_each_control(const std::function<void(const ControlInfo&)>& visit) const {
+    for (const auto& c : controls_) visit({c->name, c->kind, c->hwnd});
+}
+
+void Form::set_background_brush(HBRUSH brush) {
+    background_brush_ = brush ? brush : GetSysColorBrush(COLOR_BTNFACE);
+    if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 Form::Control* Form::find(HWND hwnd) const {
@@ -315,7 +336,13 @@ LRESULT CALLBACK Form::window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARA
     }
     auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!form) return DefWindowProcW(hwnd, message, wparam, lparam);
-    LRESULT result = form->handle(message, wparam, lparam);
+    LRESULT result = 0;
+    // An exception must not unwind through the system's frames: the message is then left unhandled.
+    try {
+        result = form->handle(message, wparam, lparam);
+    } catch (...) {
+        result = DefWindowProcW(hwnd, message, wparam, lparam);
+    }
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         form->hwnd_ = nullptr;
@@ -325,11 +352,11 @@ LRESULT CALLBACK Form::window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARA
 
 LRESULT Form::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     if (auto it = message_handlers_.find(message); it != message_handlers_.end()) {
-        // A copy: a handler may register further handlers.
-        std::vector<MessageHandler> chain = it->second;
-        for (auto handler = chain.rbegin(); handler != chain.rend(); ++handler) {
+        // Handlers added while the chain runs join it at the next message.
+        const std::deque<MessageHandler>& chain = it->second;
+        for (size_t i = chain.size(); i-- > 0;) {
             LRESULT result = 0;
-            if ((*handler)(wparam, lparam, &result)) return result;
+            if (chain[i](wparam, lparam, &result)) return result;
         }
     }
     if (handle_key(message, wparam)) return 0;
@@ -365,8 +392,21 @@ LRESULT Form::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             // The label shows the form's own background; a hollow brush would leave whatever was
             // on screen under it, since the form clips its children.
             SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(background_brush_);
         }
+        break;
+    case WM_ERASEBKGND: {
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        FillRect(reinterpret_cast<HDC>(wparam), &client, background_brush_);
+        return 1;
+    }
+    case WM_NCDESTROY:
+        // The window's controls go with it; a form created again starts with none.
+        for (const auto& c : controls_)
+            if (c->is_timer) KillTimer(hwnd_, c->timer_id);
+        controls_.clear();
+        next_timer_id_ = first_timer_id;
         break;
     default: break;
     }
@@ -374,10 +414,17 @@ LRESULT Form::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT CALLBACK Form::control_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
-    auto* form = reinterpret_cast<Form*>(data);
+    try {
+        return reinterpret_cast<Form*>(data)->handle_control(hwnd, message, wparam, lparam);
+    } catch (...) {
+        return DefSubclassProc(hwnd, message, wparam, lparam);
+    }
+}
+
+LRESULT Form::handle_control(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_RBUTTONDOWN:
-        if (Control* c = form->find(hwnd); c && c->right_click) {
+        if (Control* c = find(hwnd); c && c->right_click) {
             POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
             ClientToScreen(hwnd, &at);
             c->right_click(at);
@@ -392,16 +439,25 @@ LRESULT CALLBACK Form::control_proc(HWND hwnd, UINT message, WPARAM wparam, LPAR
     case WM_SYSCHAR:
     case WM_DEADCHAR:
     case WM_SYSDEADCHAR:
-        if (form->handle_key(message, wparam)) return 0;
+        if (handle_key(message, wparam)) return 0;
         break;
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_HSCROLL:
-    case WM_CTLCOLORSTATIC:
+    case WM_VSCROLL:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
-        // Controls standing on a tab control report to the tab; the form handles them.
-        if (Control* c = form->find(hwnd); c && c->kind == ControlKind::tab_control)
-            return SendMessageW(form->hwnd_, message, wparam, lparam);
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        // Controls standing on a tab control report to the tab; the form, and whatever watches the
+        // form's messages (a skin painting them), handles them.
+        if (Control* c = find(hwnd); c && c->kind == ControlKind::tab_control)
+            return SendMessageW(hwnd_, message, wparam, lparam);
         break;
     case WM_NCDESTROY:
         RemoveWindowSubclass(hwnd, control_proc, 1);

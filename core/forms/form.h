@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,7 +23,19 @@ struct ControlSpec {
     std::string caption;       // UTF-8
     std::string parent;        // name of the tab control that holds it, or empty for the form
     int page = -1;             // the tab page it stands on, when it stands on a tab control
+    DWORD ex_style = 0;        // extended window styles, added to the control's own
 };
+
+// What a caller iterating a form's controls sees of each.
+struct ControlInfo {
+    std::string_view name;
+    ControlKind kind;
+    HWND hwnd;  // null for a timer
+};
+
+// A name that no control of a form has is a programming error. Tests call this so that such a name
+// fails the test at once; the program itself leaves the call without effect.
+void report_unknown_control_names(void (*report)(std::string_view form_title, std::string_view name));
 
 class Form {
 public:
@@ -39,14 +52,26 @@ public:
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
+    // Timers of a form use identifiers from this one up; code that subclasses a form's window sets
+    // its own timers below it.
+    static constexpr UINT_PTR first_timer_id = 0x4000;
+
     // Creates the form window, borderless, at its design place and size (client area = window).
-    bool create(std::string_view title, int x, int y, int width, int height, DWORD style, HWND owner);
+    bool create(std::string_view title, int x, int y, int width, int height, DWORD style, HWND owner,
+                DWORD ex_style = 0);
     void destroy();
     HWND hwnd() const { return hwnd_; }
 
     HWND add_control(const ControlSpec& spec);
     void add_timer(const std::string& name);
     HWND control(std::string_view name) const;
+    // Calls `visit` for every control and timer, in the order they were added.
+    void for_each_control(const std::function<void(const ControlInfo&)>& visit) const;
+
+    // The brush the form paints its background with and gives its transparent labels; the system's
+    // button face until replaced. The form does not own it.
+    void set_background_brush(HBRUSH brush);
+    HBRUSH background_brush() const { return background_brush_; }
 
     // Properties.
     void set_caption(std::string_view name, std::string_view text);
@@ -85,6 +110,7 @@ private:
     static LRESULT CALLBACK window_proc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK control_proc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handle_control(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     Control* find(std::string_view name) const;
     Control* find(HWND hwnd) const;
     void show_page(Control& tab, int page);
@@ -94,7 +120,9 @@ private:
     std::vector<std::unique_ptr<Control>> controls_;
     bool handle_key(UINT message, WPARAM wparam);
 
-    std::map<UINT, std::vector<MessageHandler>> message_handlers_;
+    // A deque: a handler may add handlers while it runs without moving the one running.
+    std::map<UINT, std::deque<MessageHandler>> message_handlers_;
     KeyHandler key_press_;
-    UINT_PTR next_timer_id_ = 1;
+    UINT_PTR next_timer_id_ = first_timer_id;
+    HBRUSH background_brush_ = GetSysColorBrush(COLOR_BTNFACE);
 };

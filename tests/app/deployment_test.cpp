@@ -4,7 +4,7 @@
 
 #include <variant>
 
-#include "core/app/deployment.h"
+#include "app/deployment.h"
 #include "core/platform/file_io.h"
 #include "core/store/effect_store.h"
 #include "core/text/utf16.h"

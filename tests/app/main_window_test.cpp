@@ -4,7 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "core/app/main_window.h"
+#include "board/board_names.h"
+#include "board/main_window.h"
 #include "tests/common/program_fixture.h"
 #include "tests/common/window_geometry.h"
 
@@ -97,7 +98,7 @@ TEST_F(MainWindowTest, SixPagesOfTwentyEffectButtonsInFourRowsOfFive) {
     const int rows[] = {22, 70, 118, 166};
     for (int slot = 1; slot <= 120; ++slot) {
         SCOPED_TRACE(slot);
-        HWND button = window->control(MainWindow::effect_button_name(slot));
+        HWND button = window->control(control::effect_button(slot));
         ASSERT_NE(nullptr, button);
         EXPECT_EQ(tab, GetParent(button));
         RECT r = rect_in_parent(button);

@@ -5,8 +5,8 @@
 #include <commctrl.h>
 
 #include "audio/audio_engine.h"
-#include "core/app/main_window.h"
-#include "core/app/play_slot.h"
+#include "board/main_window.h"
+#include "board/play_slot.h"
 #include "core/platform/file_io.h"
 #include "core/store/effect_store.h"
 #include "tests/common/alsa_capture.h"

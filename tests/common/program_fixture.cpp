@@ -2,14 +2,17 @@
 
 #include <windows.h>
 
+#include "app/start.h"
 #include "audio/audio_engine.h"
-#include "core/app/program.h"
+#include "board/program.h"
 #include "core/store/effect_store.h"
+#include "tests/common/form_checks.h"
 #include "tests/common/test_audio.h"
 
 void ProgramFixture::prepare_run_directory() { CreateDirectoryW(music_folder().c_str(), nullptr); }
 
 void ProgramFixture::SetUp() {
+    fail_on_unknown_control_names();
     prepare_run_directory();
     store = new EffectStore();
     window = new MainWindow();
@@ -18,7 +21,7 @@ void ProgramFixture::SetUp() {
     p.audio_engine = &engine();
     p.store = store;
     p.main_window = window;
-    ASSERT_TRUE(window->load());
+    ASSERT_TRUE(load_main_window(*window));
 }
 
 void ProgramFixture::TearDown() {

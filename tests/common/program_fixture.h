@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/app/main_window.h"
+#include "board/main_window.h"
 #include "tests/common/temp_dir.h"
 
 class EffectStore;

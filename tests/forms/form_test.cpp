@@ -3,8 +3,13 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "core/forms/form.h"
 #include "core/forms/popup_menu.h"
+#include "core/platform/gdi_owners.h"
 #include "tests/common/message_pump.h"
 #include "tests/common/window_geometry.h"
 
@@ -107,6 +112,104 @@ TEST_F(FormTest, FeedbackEventCarriesItsArgument) {
     form.on_feedback("标签4", [&](int id) { got = id; });
     form.raise_feedback("标签4", 33001);
     EXPECT_EQ(33001, got);
+}
+
+TEST_F(FormTest, AnUnknownControlNameIsReported) {
+    static std::vector<std::string> reported;
+    reported.clear();
+    report_unknown_control_names([](std::string_view, std::string_view name) { reported.emplace_back(name); });
+    form.set_caption("按钮9", "x");
+    form.on_click("音效99", [] {});
+    report_unknown_control_names(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"按钮9", "音效99"}), reported);
+}
+
+TEST_F(FormTest, ControlsOnTheTabControlReportEveryNotificationToTheForm) {
+    // What a skin painting the tab's children needs: owner drawing and every colour question.
+    const UINT forwarded[] = {WM_DRAWITEM,        WM_MEASUREITEM,     WM_CTLCOLORBTN,       WM_CTLCOLORSTATIC,
+                              WM_CTLCOLOREDIT,    WM_CTLCOLORLISTBOX, WM_CTLCOLORSCROLLBAR, WM_CTLCOLORDLG,
+                              WM_CTLCOLORMSGBOX,  WM_VSCROLL,         WM_HSCROLL};
+    for (UINT message : forwarded) {
+        int seen = 0;
+        form.on_message(message, [&](WPARAM, LPARAM, LRESULT* result) {
+            ++seen;
+            *result = 77;
+            return true;
+        });
+        EXPECT_EQ(77, SendMessageW(form.control("选择夹1"), message, 0, 0)) << "message " << message;
+        EXPECT_EQ(1, seen) << "message " << message;
+    }
+}
+
+TEST_F(FormTest, TheBackgroundBrushCanBeReplaced) {
+    form.add_control({"标签1", ControlKind::transparent_label, 200, 0, 60, 20, "音量"});
+    UniqueBrush green(CreateSolidBrush(RGB(0, 200, 0)));
+    form.set_background_brush(green.get());
+    EXPECT_EQ(reinterpret_cast<LRESULT>(green.get()),
+              SendMessageW(form.hwnd(), WM_CTLCOLORSTATIC, 0, reinterpret_cast<LPARAM>(form.control("标签1"))));
+    // The form erases with it.
+    UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    UniqueBitmap bitmap(CreateBitmap(400, 300, 1, 32, nullptr));
+    SelectScope selected(dc.get(), bitmap.get());
+    SendMessageW(form.hwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.get()), 0);
+    EXPECT_EQ(RGB(0, 200, 0), GetPixel(dc.get(), 300, 10));
+    form.set_background_brush(nullptr);  // back to the system's button face
+    EXPECT_EQ(GetSysColorBrush(COLOR_BTNFACE), form.background_brush());
+}
+
+TEST_F(FormTest, CallersCanIterateTheControlsAndTheyAreForgottenWithTheWindow) {
+    std::vector<std::string> names;
+    form.for_each_control([&](const ControlInfo& c) { names.emplace_back(c.name); });
+    EXPECT_EQ((std::vector<std::string>{"选择夹1", "音效1", "音效2", "滑块条1", "组合框1", "按钮1", "时钟1"}), names);
+    form.destroy();
+    int left = 0;
+    form.for_each_control([&](const ControlInfo&) { ++left; });
+    EXPECT_EQ(0, left);
+    // Created again, the form holds only what is added anew.
+    ASSERT_TRUE(form.create("测试窗口", 50, 50, 400, 300, WS_POPUP, nullptr, WS_EX_TOOLWINDOW));
+    EXPECT_TRUE(GetWindowLongPtrW(form.hwnd(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    form.add_control({"按钮1", ControlKind::button, 10, 10, 80, 30, "添加", "", -1, WS_EX_TRANSPARENT});
+    EXPECT_TRUE(GetWindowLongPtrW(form.control("按钮1"), GWL_EXSTYLE) & WS_EX_TRANSPARENT);
+    names.clear();
+    form.for_each_control([&](const ControlInfo& c) { names.emplace_back(c.name); });
+    EXPECT_EQ((std::vector<std::string>{"按钮1"}), names);
+}
+
+TEST_F(FormTest, AnExceptionInAHandlerDoesNotLeaveTheWindowProcedure) {
+    form.on_click("按钮1", [] { throw std::runtime_error("handler failed"); });
+    form.on_message(WM_USER + 5, [](WPARAM, LPARAM, LRESULT*) -> bool { throw std::bad_alloc(); });
+    SendMessageW(form.control("按钮1"), BM_CLICK, 0, 0);
+    SendMessageW(form.hwnd(), WM_USER + 5, 0, 0);
+    EXPECT_TRUE(IsWindow(form.hwnd()));
+}
+
+TEST_F(FormTest, AHandlerMayAddHandlersWhileItRuns) {
+    int outer = 0, inner = 0;
+    form.on_message(WM_USER + 6, [&](WPARAM, LPARAM, LRESULT*) {
+        if (++outer == 1)
+            for (int i = 0; i < 100; ++i)  // enough to move a vector's storage
+                form.on_message(WM_USER + 6, [&](WPARAM, LPARAM, LRESULT*) {
+                    ++inner;
+                    return false;
+                });
+        return false;
+    });
+    SendMessageW(form.hwnd(), WM_USER + 6, 0, 0);
+    EXPECT_EQ(0, inner);
+    SendMessageW(form.hwnd(), WM_USER + 6, 0, 0);
+    EXPECT_EQ(100, inner);
+    EXPECT_EQ(2, outer);
+}
+
+TEST_F(FormTest, TimersOfAnotherOwnerOnTheSameWindowDoNotTickTheFormsTimers) {
+    int ticks = 0;
+    form.on_timer("时钟1", [&] { ++ticks; });
+    SetTimer(form.hwnd(), 1, 10, nullptr);  // as a skin subclassing the window would
+    SetTimer(form.hwnd(), 2, 10, nullptr);
+    pump_messages_for(100);
+    KillTimer(form.hwnd(), 1);
+    KillTimer(form.hwnd(), 2);
+    EXPECT_EQ(0, ticks);
 }
 
 TEST(PopupMenuTest, ChoosingAnItemRunsItsHandler) {

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "audio/audio_engine.h"
-#include "core/app/play_slot.h"
+#include "board/play_slot.h"
 #include "core/store/store_settings.h"
 #include "hotkeys/dispatch_hotkey.h"
 #include "hotkeys/reload_slots.h"

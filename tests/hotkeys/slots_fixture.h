@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/program.h"
+#include "board/program.h"
 #include "core/store/effect_store.h"
 #include "tests/common/program_fixture.h"
 #include "tests/hotkeys/scripted_dialogs.h"

@@ -1,4 +1,4 @@
-#include "core/app/deployment.h"
+#include "app/deployment.h"
 
 #include "assets/carried_files.h"
 #include "assets/default_store_slots.h"

@@ -1,4 +1,4 @@
-#include "core/app/program.h"
+#include "board/program.h"
 
 Program& program() {
     static Program the_program;

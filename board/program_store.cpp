@@ -1,19 +1,17 @@
-#include "hotkeys/store_access.h"
+#include "board/program_store.h"
 
 #include <windows.h>
 
 #include <cstdlib>
 #include <variant>
 
-#include "core/app/program.h"
+#include "board/program.h"
 #include "core/forms/dialogs.h"
 #include "core/store/effect_store.h"
 #include "core/store/numeric.h"
 #include "core/text/utf16.h"
 
 namespace {
-
-std::wstring program_store_path() { return program().run_directory + L"/yx.edb"; }
 
 [[noreturn]] void end_with_damaged_store(int record, std::string_view field) {
     dialogs().message_box(nullptr, damaged_store_report(program_store_path(), record, field), "澜汐音效软件",
@@ -28,17 +26,9 @@ const FieldValue* checked(const std::optional<FieldValue>& value, int record, st
     return &*value;
 }
 
-void check_every_record(EffectStore& store) {
-    static constexpr std::string_view fields[] = {field::slot, field::title,      field::file,
-                                                  field::modifier, field::key, field::identifier};
-    int count = store.record_count();
-    for (int i = 1; i <= count; ++i) {
-        store.go_to_record(i);
-        for (std::string_view f : fields) checked(store.read_field(f), i, f);
-    }
-}
-
 }  // namespace
+
+std::wstring program_store_path() { return program().run_directory + L"\\yx.edb"; }
 
 std::string damaged_store_report(const std::wstring& path, int record, std::string_view field) {
     bool text_expected = field_holds_text(field_position(field));
@@ -50,37 +40,46 @@ std::string damaged_store_report(const std::wstring& path, int record, std::stri
            (text_expected ? "数字" : "文本") + "。\n\n程序将退出，文件保持原样，没有作任何改动。";
 }
 
-EffectStore& open_program_store() {
-    EffectStore& store = *program().store;
-    store.open_store(program_store_path(), store_password());
-    check_every_record(store);
-    store.go_to_record(1);
-    return store;
+ProgramStore::ProgramStore() : store_(*program().store) {
+    static constexpr std::string_view fields[] = {field::slot,     field::title, field::file,
+                                                  field::modifier, field::key,   field::identifier};
+    store_.open_store(program_store_path(), store_password());
+    walk([this](int record) {
+        for (std::string_view f : fields) checked(store_.read_field(f), record, f);
+        return false;
+    });
+    store_.go_to_record(1);
 }
 
-double read_number(const EffectStore& store, int record, std::string_view field) {
-    std::optional<FieldValue> value = store.read_field(field);
+ProgramStore::~ProgramStore() { store_.close_store(); }
+
+double ProgramStore::number(int record, std::string_view field) const {
+    std::optional<FieldValue> value = store_.read_field(field);
     const FieldValue* v = checked(value, record, field);
     return v ? std::get<StoredNumber>(*v).value() : 0.0;
 }
 
-int read_integer(const EffectStore& store, int record, std::string_view field) {
-    std::optional<FieldValue> value = store.read_field(field);
+int ProgramStore::integer(int record, std::string_view field) const {
+    std::optional<FieldValue> value = store_.read_field(field);
     const FieldValue* v = checked(value, record, field);
     return v ? std::get<StoredNumber>(*v).as_integer() : 0;
 }
 
-std::string read_text(const EffectStore& store, int record, std::string_view field) {
-    std::optional<FieldValue> value = store.read_field(field);
+std::string ProgramStore::text(int record, std::string_view field) const {
+    std::optional<FieldValue> value = store_.read_field(field);
     const FieldValue* v = checked(value, record, field);
     return v ? std::get<std::string>(*v) : std::string();
 }
 
-int find_first_record(EffectStore& store, std::string_view field, double value) {
-    int count = store.record_count();
+int ProgramStore::walk(const std::function<bool(int record)>& visit) const {
+    int count = store_.record_count();
     for (int i = 1; i <= count; ++i) {
-        store.go_to_record(i);
-        if (numbers_equal(read_number(store, i, field), value)) return i;
+        store_.go_to_record(i);
+        if (visit(i)) return i;
     }
     return 0;
+}
+
+int ProgramStore::find_first(std::string_view field, double value) const {
+    return walk([&](int record) { return numbers_equal(number(record, field), value); });
 }

@@ -1,29 +1,27 @@
 #pragma once
 // The main window "澜汐音效软件": 120 effect buttons on six pages, the device list, the volume
 // slider, the progress bar and the transport and hotkey buttons.
+#include <functional>
+
 #include "core/forms/form.h"
 #include "core/forms/popup_menu.h"
 
 class MainWindow : public Form {
 public:
-    static constexpr int effect_slots = 120;
-    static constexpr int slots_per_page = 20;
-
-    // Creates the window and its controls at their design places, runs the created procedure and
-    // shows the window.
-    bool load();
+    // Creates the window and its controls at their design places, connects playing and the
+    // transport, runs `created_procedure` (the rest of the program hooks itself in there) and shows
+    // the window.
+    bool load(const std::function<void(MainWindow&)>& created_procedure);
 
     // The context menu "菜单" of the slot buttons.
     PopupMenu& context_menu() { return context_menu_; }
 
-    // The name of the effect button of slot 1 to 120 ("音效1" ... "音效120").
-    static std::string effect_button_name(int slot);
+    // Fills the device list with the audio engine's devices, their numbers as item values.
+    void fill_device_list();
 
 private:
     void create_controls();
     void connect_events();
-    void run_created_procedure();
-    void fill_device_list();
 
     PopupMenu context_menu_;
 };

@@ -4,8 +4,9 @@
 #include <cstdlib>
 
 #include "audio/audio_engine.h"
-#include "core/app/main_window.h"
-#include "core/app/program.h"
+#include "app/start.h"
+#include "board/main_window.h"
+#include "board/program.h"
 #include "core/platform/paths.h"
 #include "core/store/effect_store.h"
 
@@ -36,6 +37,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     std::atexit(exit_procedure);
 
     p.main_window = new MainWindow();
-    if (!p.main_window->load()) return 1;
+    if (!load_main_window(*p.main_window)) return 1;
     return run_message_loop();
 }

@@ -1,0 +1,25 @@
+#include "app/start.h"
+
+#include "app/deployment.h"
+#include "board/board_names.h"
+#include "board/main_window.h"
+#include "board/program.h"
+#include "editing/context_menu.h"
+#include "hotkeys/connect_hotkeys.h"
+#include "hotkeys/reload_slots.h"
+
+namespace {
+
+void run_created_procedure(MainWindow& window) {
+    connect_hotkeys(window);
+    connect_effect_editing(window);
+    deploy_default_store(program().run_directory);
+    deploy_effect_archive(program().run_directory);
+    window.fill_device_list();
+    window.set_value(control::device_list, 0);
+    reload_slots();
+}
+
+}  // namespace
+
+bool load_main_window(MainWindow& window) { return window.load(run_created_procedure); }

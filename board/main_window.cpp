@@ -1,0 +1,46 @@
+#include "board/main_window.h"
+
+#include "audio/audio_engine.h"
+#include "board/board_names.h"
+#include "board/play_slot.h"
+#include "board/program.h"
+
+namespace {
+
+constexpr int window_x = 50, window_y = 50, window_width = 625, window_height = 685;
+// Borderless: the skin draws the frame. The minimise box lets the taskbar minimise it.
+constexpr DWORD window_style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
+}  // namespace
+
+bool MainWindow::load(const std::function<void(MainWindow&)>& created_procedure) {
+    if (!create("澜汐音效软件", window_x, window_y, window_width, window_height, window_style, nullptr)) return false;
+    create_controls();
+    connect_events();
+    if (created_procedure) created_procedure(*this);
+    ShowWindow(hwnd(), SW_SHOW);
+    UpdateWindow(hwnd());
+    return true;
+}
+
+void MainWindow::connect_events() {
+    for (int s = slot::first_effect; s <= slot::last_effect; ++s)
+        on_click(control::effect_button(s), [s] { play_slot(s); });
+    on_click(control::stop_button, [] { program().audio_engine->stop(); });
+    on_click(control::continue_button, [] { program().audio_engine->resume(); });
+    on_change(control::volume_slider, [this] { program().audio_engine->set_volume(value(control::volume_slider)); });
+    on_timer(control::progress_timer, [] { on_progress_tick(); });
+    on_message(WM_DESTROY, [](WPARAM, LPARAM, LRESULT*) {
+        PostQuitMessage(0);
+        return false;
+    });
+}
+
+void MainWindow::fill_device_list() {
+    AudioEngine& audio = *program().audio_engine;
+    for (int i = 1; i <= audio.device_count(); ++i) add_item(control::device_list, audio.device_name(i), i);
+}
+
+void on_nav_item(int item) {
+    if (item >= 1 && item <= slot::pages) program().main_window->set_value(control::effect_pages, item - 1);
+}

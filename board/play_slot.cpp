@@ -1,0 +1,48 @@
+#include "board/play_slot.h"
+
+#include "audio/audio_engine.h"
+#include "board/board_names.h"
+#include "board/main_window.h"
+#include "board/program.h"
+#include "board/program_store.h"
+#include "core/store/effect_store.h"
+#include "core/text/utf16.h"
+
+namespace {
+
+constexpr UINT progress_period_ms = 50;
+
+int selected_device(const MainWindow& window) {
+    int item = window.value(control::device_list);
+    if (item < 0 || window.item_count(control::device_list) == 0) return -1;  // the library's default device
+    return static_cast<int>(window.item_value(control::device_list, item));
+}
+
+// The slot's file as a full path; nothing when the slot has no record.
+std::optional<std::wstring> slot_file(int slot_index) {
+    ProgramStore store;
+    int record = store.find_first(field::slot, slot_index);
+    if (!record) return std::nullopt;
+    return program().run_directory + L"\\music\\" + to_utf16(store.text(record, field::file));
+}
+
+}  // namespace
+
+void play_slot(int slot_index) {
+    Program& p = program();
+    MainWindow& window = *p.main_window;
+    window.set_timer_period(control::progress_timer, progress_period_ms);
+    if (std::optional<std::wstring> path = slot_file(slot_index)) {
+        p.audio_engine->play_file(*path, selected_device(window));
+        p.audio_engine->set_volume(window.value(control::volume_slider));
+    }
+}
+
+void on_progress_tick() {
+    Program& p = program();
+    MainWindow& window = *p.main_window;
+    window.set_range(control::progress_bar, 0, p.audio_engine->length());
+    window.set_value(control::progress_bar, p.audio_engine->position());
+    if (window.value(control::progress_bar) == window.maximum(control::progress_bar))
+        window.set_timer_period(control::progress_timer, 0);
+}
