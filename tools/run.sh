@@ -13,6 +13,8 @@ run_dir="$top/build/run"
 mkdir -p "$run_dir"
 cp build/win64/bin/LanxiSoundboard.exe "$run_dir/"
 cd "$run_dir"
+# The user's own prefix, apart from the tests', with windows handed to the window manager.
+export SOUNDBOARD_WINE_ROOT="$run_dir/wine" SOUNDBOARD_WINE_MANAGED=1
 
 if [ -n "${DISPLAY:-}" ]; then
   exec "$top/build/win64/wine-run.sh" ./LanxiSoundboard.exe
@@ -28,4 +30,4 @@ xvfb-run -a -s '-screen 0 1280x900x24' bash -c '
   import -window root screenshot.png
   echo "run.sh: screenshot written; closing the program"
   WINEPREFIX="$2/prefix" /usr/lib/wine/wineserver -k
-' _ "$top/build/win64/wine-run.sh" "$top/build/win64/wine"
+' _ "$top/build/win64/wine-run.sh" "$SOUNDBOARD_WINE_ROOT"

@@ -2,12 +2,13 @@
 """Checks the carried files under assets/: each one exists with the format, pixel size, frame count
 and frame delays the program relies on; the effect archive holds exactly the catalogue's effects
 under GBK names, each a 44.1 kHz MP3 of 0.5 to 10 s, unclipped, quiet at both ends and at the
-common loudness; the default store table names only files in the archive; and the generators
-in tools/assets/ still produce the committed bytes (the table, all small pictures, two icons,
-the background, one banner and a sample of effects; the rest take minutes and are left to a
-full regeneration).
+common loudness; the default store table names only files in the archive. With --regenerate it also
+checks that the generators in tools/assets/ still produce the committed bytes (the table, all small
+pictures, two icons, the background, one banner and a sample of effects; the rest take minutes and
+are left to a full regeneration). The test suite leaves that to whoever changes the generators: on a
+fresh machine espeak-ng's first runs have been seen to give other bytes than later ones.
 
-    check_carried_files.py --top REPO --work SCRATCH_DIR"""
+    check_carried_files.py --top REPO --work SCRATCH_DIR [--regenerate]"""
 import argparse
 import os
 import re
@@ -283,6 +284,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--top", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--regenerate", action="store_true", help="also compare the generators' output byte for byte")
     args = parser.parse_args()
     assets, tools = os.path.join(args.top, "assets"), os.path.join(args.top, "tools", "assets")
     os.makedirs(args.work, exist_ok=True)
@@ -296,7 +298,8 @@ def main():
     check_pictures(assets)
     archived = check_archive(assets, tools, args.work)
     check_store_table(assets, archived)
-    check_regeneration(args.top, assets, tools, args.work)
+    if args.regenerate:
+        check_regeneration(args.top, assets, tools, args.work)
     for message in failures:
         print("FAILED:", message)
     print(f"check: {'failed' if failures else 'passed'}")

@@ -22,8 +22,7 @@ e2e_start_program || fail "no window on the first start"
 
 start=$(e2e_capture_size)
 e2e_click "${effect1[@]}"
-sleep 0.6
-[ "$(e2e_peak_since "$start")" -gt "$quiet" ] || fail "clicking 音效1 played nothing"
+e2e_wait_sound_since "$start" "$quiet" || fail "clicking 音效1 played nothing"
 e2e_click "${stop_button[@]}"
 sleep 0.3
 stopped=$(e2e_capture_size)
@@ -31,8 +30,7 @@ sleep 0.5
 [ "$(e2e_peak_since "$stopped")" -le "$quiet" ] || fail "停止 did not silence the effect"
 resumed=$(e2e_capture_size)
 e2e_click "${continue_button[@]}"
-sleep 0.5
-[ "$(e2e_peak_since "$resumed")" -gt "$quiet" ] || fail "继续 did not resume the effect"
+e2e_wait_sound_since "$resumed" "$quiet" || fail "继续 did not resume the effect"
 
 before=$(fingerprint)
 e2e_stop_program

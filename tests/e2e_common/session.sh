@@ -67,3 +67,21 @@ e2e_capture_size() { stat -c %s "$E2E_ALSA_FILE" 2>/dev/null || echo 0; }
 # frequency (Hz) of its first second of sound (0 when silent).
 e2e_peak_since() { python3 "$(dirname "${BASH_SOURCE[0]}")/capture.py" peak "$E2E_ALSA_FILE" "$1"; }
 e2e_frequency_since() { python3 "$(dirname "${BASH_SOURCE[0]}")/capture.py" frequency "$E2E_ALSA_FILE" "$1"; }
+
+# Waits (bounded, 5 s by default) until something louder than QUIET was played after byte OFFSET;
+# fails when nothing was. Ends as soon as the sound is there, however loaded the machine.
+e2e_wait_sound_since() {
+  local offset=$1 quiet=$2 deadline=$(( $(date +%s%N) / 1000000 + ${3:-5000} ))
+  while [ $(( $(date +%s%N) / 1000000 )) -lt "$deadline" ]; do
+    [ "$(e2e_peak_since "$offset")" -gt "$quiet" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Waits (bounded) until a second of sound after byte OFFSET is in the capture, then prints its frequency.
+e2e_wait_frequency_since() {
+  local offset=$1 quiet=$2
+  e2e_wait_sound_since "$offset" "$quiet" || { echo 0; return 0; }
+  sleep 1.1  # the frequency is judged over the first second of sound
+  e2e_frequency_since "$offset"
+}

@@ -87,8 +87,7 @@ expect_tone() {  # label, command...
   local label=$1; shift
   local mark; mark=$(e2e_capture_size)
   "$@"
-  sleep 0.8
-  local hz; hz=$(e2e_frequency_since "$mark")
+  local hz; hz=$(e2e_wait_frequency_since "$mark" "$quiet")
   echo "   $label: ${hz} Hz"
   [ "$hz" -ge 690 ] && [ "$hz" -le 710 ] || fail "$label: heard ${hz} Hz, not the 700 Hz effect"
 }
@@ -130,8 +129,9 @@ wait_window_gone '^打开$' || fail "the open-file dialog did not close"
 box=$(wait_window '^输入音效名称$') || fail "no input box"
 keys_to "$box" Return  # the proposed title, long_tone
 wait_window_gone '^输入音效名称$' || fail "the input box did not close"
-! wait_window '^信息：$' >/dev/null 2>&1 || fail "添加失败"
-done_box=$(wait_window '^错误$') || fail "no 添加成功"  # a box without a title shows the system's default
+# Either box may come: 添加成功 (a box without a title shows the system's default) or 添加失败.
+done_box=$(wait_window '^(错误|信息：)$') || fail "no message after adding"
+[ -z "$(xdotool search --onlyvisible --name '^信息：$' 2>/dev/null)" ] || fail "添加失败"
 keys_to "$done_box" Return
 wait_window_gone '^错误$' || fail "the message did not close"
 expect_tone "a click on the new effect's button" e2e_click "${page_button_1[@]}"

@@ -1,15 +1,36 @@
 #include "tests/editing/dialog_driver.h"
 
+#include <gtest/gtest.h>
+
 namespace {
+
+constexpr ULONGLONG step_deadline_ms = 15000;
 
 std::function<bool()> pending_step;
 UINT_PTR driver_timer = 0;
+ULONGLONG step_started = 0;
+
+void stop_driving() {
+    KillTimer(nullptr, driver_timer);
+    driver_timer = 0;
+    pending_step = nullptr;
+}
+
+BOOL CALLBACK close_window(HWND window, LPARAM) {
+    if (IsWindowVisible(window) && IsWindowEnabled(window)) {
+        PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+    return TRUE;
+}
 
 void CALLBACK on_tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (pending_step && pending_step()) {
-        KillTimer(nullptr, driver_timer);
-        driver_timer = 0;
-        pending_step = nullptr;
+    if (pending_step && pending_step()) return stop_driving();
+    if (GetTickCount64() - step_started > step_deadline_ms) {
+        stop_driving();
+        ADD_FAILURE() << "a scripted step found nothing to act on within " << step_deadline_ms << " ms";
+        EndMenu();
+        EnumThreadWindows(GetCurrentThreadId(), close_window, 0);
     }
 }
 
@@ -35,6 +56,7 @@ BOOL CALLBACK check_window(HWND window, LPARAM data) {
 
 void drive_modal_loop(std::function<bool()> step) {
     pending_step = std::move(step);
+    step_started = GetTickCount64();
     if (driver_timer) KillTimer(nullptr, driver_timer);
     driver_timer = SetTimer(nullptr, 0, 10, on_tick);
 }

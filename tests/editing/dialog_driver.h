@@ -1,6 +1,8 @@
 #pragma once
 // Acts on the program's windows while one of its modal loops runs (a menu, the capture window, a
-// dialog box): a thread timer calls `step` from inside the loop until it returns true.
+// dialog box): a thread timer calls `step` from inside the loop until it returns true. A step that
+// has not succeeded within 15 s fails the test and closes the thread's dialogs and menus, so that a
+// missing window ends the test instead of hanging it.
 #include <windows.h>
 
 #include <functional>
