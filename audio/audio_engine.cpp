@@ -36,9 +36,6 @@ AudioEngine::AudioEngine() {
 
 AudioEngine::~AudioEngine() { teardown(); }
 
-AudioEngine::AudioEngine(const AudioEngine& other)
-    : device_info_(other.device_info_), device_names_(other.device_names_), stream_(other.stream_) {}
-
 void AudioEngine::teardown() {
     bass().free();
     end_own_process();

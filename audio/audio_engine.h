@@ -26,8 +26,8 @@ public:
     AudioEngine();
     // Runs teardown: the process ends here.
     ~AudioEngine();
-    // The `copy` operation: the device list and the stream handle, duplicated.
-    AudioEngine(const AudioEngine& other);
+    // There is one engine per process: a copy's destructor would end the process too.
+    AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
     // Frees the library, then ends the process (exit code 0).

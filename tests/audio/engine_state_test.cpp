@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <mmdeviceapi.h>
+
+#include <type_traits>
 #include <initguid.h>
 #include <functiondiscoverykeys_devpkey.h>
 
@@ -131,13 +133,10 @@ TEST(EngineState, CallsOnNoStreamFailAndChangeNothing) {
     EXPECT_FALSE(b.channel_set_position(0, 0, BASS_POS_BYTE));
     EXPECT_EQ(b.channel_get_tags(0, BASS_TAG_ID3), nullptr);
     EXPECT_EQ(b.channel_is_active(0), BASS_ACTIVE_STOPPED);
-
-    // The engine turns the library's -1 into 0.
-    AudioEngine* copy = new AudioEngine(engine());  // never destroyed: that would end the process
-    EXPECT_EQ(copy->device_count(), engine().device_count());
-    EXPECT_EQ(copy->device_name(1), engine().device_name(1));
-    EXPECT_EQ(copy->stream(), engine().stream());
 }
+
+// A copy would end the process a second time when it goes; the one engine is reached by reference.
+static_assert(!std::is_copy_constructible_v<AudioEngine> && !std::is_copy_assignable_v<AudioEngine>);
 
 // Plays a file to its end, through the library, and returns (length at the start, length and
 // position at the end) in bytes.

@@ -10,6 +10,7 @@
 #include "core/forms/form.h"
 #include "core/forms/popup_menu.h"
 #include "core/platform/gdi_owners.h"
+#include "core/platform/live_objects.h"
 #include "tests/common/message_pump.h"
 #include "tests/common/window_geometry.h"
 
@@ -210,6 +211,20 @@ TEST_F(FormTest, TimersOfAnotherOwnerOnTheSameWindowDoNotTickTheFormsTimers) {
     KillTimer(form.hwnd(), 1);
     KillTimer(form.hwnd(), 2);
     EXPECT_EQ(0, ticks);
+}
+
+TEST(FormLiveObjectsTest, FormsAndMenusMadeAndDestroyedAHundredTimesLeaveNothingAlive) {
+    std::int64_t before = live_objects::total();
+    for (int i = 0; i < 100; ++i) {
+        Form form;
+        ASSERT_TRUE(form.create("测试窗口", 50, 50, 200, 100, WS_POPUP, nullptr));
+        form.add_control({"按钮1", ControlKind::button, 10, 10, 80, 30, "添加"});
+        EXPECT_GT(live_objects::count(LiveKind::gdi_object), 0);  // the form's font
+        PopupMenu menu;
+        menu.add_item("添加快捷键", [] {});
+        EXPECT_GT(live_objects::count(LiveKind::menu), 0);
+    }
+    EXPECT_EQ(before, live_objects::total());
 }
 
 TEST(PopupMenuTest, ChoosingAnItemRunsItsHandler) {
