@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/platform/file_io.h"
-#include "core/store/durable_write.h"
+#include "core/platform/durable_write.h"
 
 namespace {
 

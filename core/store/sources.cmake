@@ -9,7 +9,6 @@ if(WIN32)
   target_sources(core_win PRIVATE
     store/store_settings.cpp
     store/store_cipher.cpp
-    store/durable_write.cpp
     store/store_file.cpp
     store/effect_store.cpp
   )

@@ -6,7 +6,7 @@
 
 #include "core/platform/file_io.h"
 #include "core/platform/unique_handle.h"
-#include "core/store/durable_write.h"
+#include "core/platform/durable_write.h"
 #include "core/store/record_codec.h"
 
 namespace {

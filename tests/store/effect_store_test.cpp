@@ -8,7 +8,7 @@
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
 #include "core/platform/unique_handle.h"
-#include "core/store/durable_write.h"
+#include "core/platform/durable_write.h"
 #include "tests/common/temp_dir.h"
 #include "tests/store/store_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/store/durable_write.h"
+#include "core/platform/durable_write.h"
 
 #include <windows.h>
 
