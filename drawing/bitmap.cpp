@@ -8,7 +8,8 @@ Bitmap::Bitmap(int width, int height, gp::PixelFormat format) {
         return;
     }
     gp::GpBitmap* native = nullptr;
-    take(gpflat::GdipCreateBitmapFromScan0(width, height, 0, format, nullptr, &native), native);
+    const gp::Status made = gpflat::GdipCreateBitmapFromScan0(width, height, 0, format, nullptr, &native);
+    take(made, native);
 }
 
 Bitmap Bitmap::from_bytes(std::span<const uint8_t> bytes) {
@@ -20,14 +21,16 @@ Bitmap Bitmap::from_bytes(std::span<const uint8_t> bytes) {
 Bitmap Bitmap::from_hbitmap(HBITMAP source, HPALETTE palette) {
     Bitmap bitmap;
     gp::GpBitmap* native = nullptr;
-    bitmap.take(gpflat::GdipCreateBitmapFromHBITMAP(source, palette, &native), native);
+    const gp::Status made = gpflat::GdipCreateBitmapFromHBITMAP(source, palette, &native);
+    bitmap.take(made, native);
     return bitmap;
 }
 
 Bitmap Bitmap::from_hicon(HICON source) {
     Bitmap bitmap;
     gp::GpBitmap* native = nullptr;
-    bitmap.take(gpflat::GdipCreateBitmapFromHICON(source, &native), native);
+    const gp::Status made = gpflat::GdipCreateBitmapFromHICON(source, &native);
+    bitmap.take(made, native);
     return bitmap;
 }
 

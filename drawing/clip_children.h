@@ -5,7 +5,7 @@
 namespace drawing {
 
 // Excludes from the clip region of `dc` (a DC on `window`'s client area, owned by the caller) every
-// visible direct child that is not WS_EX_TRANSPARENT. Returns `dc`.
+// direct child that has WS_VISIBLE and not WS_EX_TRANSPARENT. Returns `dc`.
 HDC clip_children(HWND window, HDC dc);
 
 }  // namespace drawing

@@ -10,7 +10,8 @@ Font::Font(std::string_view face, float em_size, int style, gp::Unit unit, std::
 
 void Font::create(const FontFamily& family, float em_size, int style, gp::Unit unit) {
     gp::GpFont* font = nullptr;
-    take(gpflat::GdipCreateFont(family.handle(), em_size, style, unit, &font), font);
+    const gp::Status made = gpflat::GdipCreateFont(family.handle(), em_size, style, unit, &font);
+    take(made, font);
 }
 
 float Font::size() const {

@@ -33,7 +33,8 @@ FontFamily::FontFamily(std::string_view name, std::string_view fallback_face) {
 
 bool FontFamily::try_name(const std::wstring& name) {
     gp::GpFontFamily* family = nullptr;
-    if (!take(gpflat::GdipCreateFontFamilyFromName(name.c_str(), nullptr, &family), family)) return false;
+    const gp::Status made = gpflat::GdipCreateFontFamilyFromName(name.c_str(), nullptr, &family);
+    if (!take(made, family)) return false;
     if (has_regular_style(handle())) return true;
     take(gp::FontStyleNotFound, nullptr);
     return false;
@@ -41,7 +42,8 @@ bool FontFamily::try_name(const std::wstring& name) {
 
 bool FontFamily::try_generic_sans_serif() {
     gp::GpFontFamily* family = nullptr;
-    if (!take(gpflat::GdipGetGenericFontFamilySansSerif(&family), family)) return false;
+    const gp::Status made = gpflat::GdipGetGenericFontFamilySansSerif(&family);
+    if (!take(made, family)) return false;
     if (has_regular_style(handle())) return true;
     take(gp::FontStyleNotFound, nullptr);
     return false;
@@ -63,7 +65,8 @@ bool FontFamily::try_any_installed() {
     for (INT i = 0; i < found; ++i) {
         if (!has_regular_style(families[static_cast<size_t>(i)])) continue;
         gp::GpFontFamily* copy = nullptr;  // the list's entries belong to the collection
-        if (!take(gpflat::GdipCloneFontFamily(families[static_cast<size_t>(i)], &copy), copy)) continue;
+        const gp::Status made = gpflat::GdipCloneFontFamily(families[static_cast<size_t>(i)], &copy);
+        if (!take(made, copy)) continue;
         remembered = to_utf16(name());
         return true;
     }

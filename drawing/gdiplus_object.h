@@ -28,7 +28,8 @@ public:
 protected:
     ~GdiplusObject() = default;
 
-    // Records a create call's status and takes the handle it made, replacing any held one.
+    // Records a create call's status and takes the handle it made, replacing any held one. Called
+    // after the create call, never with it as an argument: arguments are evaluated in no fixed order.
     bool take(gp::Status status, Native* native) {
         const bool ok = record_status(status);
         handle_.reset(ok ? native : nullptr);

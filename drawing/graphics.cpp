@@ -8,12 +8,14 @@ namespace drawing {
 
 Graphics::Graphics(HDC dc) {
     gp::GpGraphics* graphics = nullptr;
-    take(gpflat::GdipCreateFromHDC(dc, &graphics), graphics);
+    const gp::Status made = gpflat::GdipCreateFromHDC(dc, &graphics);
+    take(made, graphics);
 }
 
 Graphics::Graphics(Image& target) {
     gp::GpGraphics* graphics = nullptr;
-    take(gpflat::GdipGetImageGraphicsContext(target.handle(), &graphics), graphics);
+    const gp::Status made = gpflat::GdipGetImageGraphicsContext(target.handle(), &graphics);
+    take(made, graphics);
 }
 
 bool Graphics::set_compositing_mode(gp::CompositingMode mode) {

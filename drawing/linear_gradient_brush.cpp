@@ -6,12 +6,14 @@ namespace drawing {
 
 LinearGradientBrush::LinearGradientBrush(gp::PointF from, gp::PointF to, Argb start, Argb end) {
     gp::GpLineGradient* line = nullptr;
-    take(gpflat::GdipCreateLineBrush(&from, &to, start, end, gp::WrapModeTile, &line), line);
+    const gp::Status made = gpflat::GdipCreateLineBrush(&from, &to, start, end, gp::WrapModeTile, &line);
+    take(made, line);
 }
 
 LinearGradientBrush::LinearGradientBrush(const gp::RectF& rect, Argb start, Argb end, gp::LinearGradientMode mode) {
     gp::GpLineGradient* line = nullptr;
-    take(gpflat::GdipCreateLineBrushFromRect(&rect, start, end, mode, gp::WrapModeTile, &line), line);
+    const gp::Status made = gpflat::GdipCreateLineBrushFromRect(&rect, start, end, mode, gp::WrapModeTile, &line);
+    take(made, line);
 }
 
 std::pair<Argb, Argb> LinearGradientBrush::colours() const {

@@ -4,7 +4,8 @@ namespace drawing {
 
 Path::Path() {
     gp::GpPath* path = nullptr;
-    take(gpflat::GdipCreatePath(gp::FillModeAlternate, &path), path);
+    const gp::Status made = gpflat::GdipCreatePath(gp::FillModeAlternate, &path);
+    take(made, path);
 }
 
 bool Path::reset() { return record_status(gpflat::GdipResetPath(handle())); }

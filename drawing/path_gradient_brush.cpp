@@ -4,7 +4,8 @@ namespace drawing {
 
 PathGradientBrush::PathGradientBrush(const Path& outline) {
     gp::GpPathGradient* gradient = nullptr;
-    take(gpflat::GdipCreatePathGradientFromPath(outline.handle(), &gradient), gradient);
+    const gp::Status made = gpflat::GdipCreatePathGradientFromPath(outline.handle(), &gradient);
+    take(made, gradient);
 }
 
 bool PathGradientBrush::set_centre_colour(Argb colour) {

@@ -4,12 +4,14 @@ namespace drawing {
 
 Pen::Pen(Argb colour, float width, gp::Unit unit) {
     gp::GpPen* pen = nullptr;
-    take(gpflat::GdipCreatePen1(colour, width, unit, &pen), pen);
+    const gp::Status made = gpflat::GdipCreatePen1(colour, width, unit, &pen);
+    take(made, pen);
 }
 
 Pen::Pen(const Brush& brush, float width, gp::Unit unit) {
     gp::GpPen* pen = nullptr;
-    take(gpflat::GdipCreatePen2(brush.handle(), width, unit, &pen), pen);
+    const gp::Status made = gpflat::GdipCreatePen2(brush.handle(), width, unit, &pen);
+    take(made, pen);
 }
 
 bool Pen::set_width(float width) { return record_status(gpflat::GdipSetPenWidth(handle(), width)); }

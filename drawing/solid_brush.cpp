@@ -4,7 +4,8 @@ namespace drawing {
 
 SolidBrush::SolidBrush(Argb colour) {
     gp::GpSolidFill* fill = nullptr;
-    take(gpflat::GdipCreateSolidFill(colour, &fill), fill);
+    const gp::Status made = gpflat::GdipCreateSolidFill(colour, &fill);
+    take(made, fill);
 }
 
 bool SolidBrush::set_colour(Argb colour) { return record_status(gpflat::GdipSetSolidFillColor(fill(), colour)); }

@@ -4,7 +4,8 @@ namespace drawing {
 
 StringFormat::StringFormat(int flags, gp::StringAlignment align, gp::StringAlignment line_align) {
     gp::GpStringFormat* format = nullptr;
-    if (!take(gpflat::GdipCreateStringFormat(flags, LANG_NEUTRAL, &format), format)) return;
+    const gp::Status made = gpflat::GdipCreateStringFormat(flags, LANG_NEUTRAL, &format);
+    if (!take(made, format)) return;
     if (align != gp::StringAlignmentNear) set_align(align);
     if (line_align != gp::StringAlignmentNear) set_line_align(line_align);
 }

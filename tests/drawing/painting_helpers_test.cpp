@@ -293,7 +293,7 @@ TEST(TilePictureStrip, AlternatesThePictureAndItsMirror) {
     const Bitmap strip = tile_picture_strip(tile.save_png(), 25);
     ASSERT_EQ(strip.width(), 25);
     ASSERT_EQ(strip.height(), 4);
-    const Argb expected[] = {red, blue, blue, red, red, blue};  // x = 2, 7 | 12, 17 | 22, 24
+    const Argb expected[] = {red, blue, blue, red, red, red};  // x = 2, 7 | 12, 17 | 22, 24
     const int xs[] = {2, 7, 12, 17, 22, 24};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(strip.pixel(xs[i], 1), expected[i]) << "x " << xs[i];
 }
