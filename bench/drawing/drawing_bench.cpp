@@ -56,5 +56,9 @@ int main() {
         const Bitmap picture = Bitmap::from_bytes(background);
         surface.draw_image(picture, 0, 0);
     });
+    // The same picture once copied into the surface's own pixel format, as a cache would hold it.
+    Bitmap premultiplied(window_width, window_height);
+    Graphics(premultiplied).draw_image(decoded, 0, 0);
+    report("draw a premultiplied copy 625 x 685", 100, [&] { surface.draw_image(premultiplied, 0, 0); });
     return 0;
 }
