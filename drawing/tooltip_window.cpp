@@ -20,9 +20,19 @@ TOOLINFOW tool_info(HWND owner, UINT_PTR id) {
     return info;
 }
 
+// The tooltip class is registered by the common controls, which must be loaded first.
+void register_tooltip_class() {
+    static const bool registered = [] {
+        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+        return InitCommonControlsEx(&controls) != FALSE;
+    }();
+    (void)registered;
+}
+
 }  // namespace
 
 ToolTipWindow::ToolTipWindow(HWND owner, bool balloon) : owner_(owner) {
+    register_tooltip_class();
     const DWORD style = TTS_ALWAYSTIP | (balloon ? TTS_BALLOON : 0);
     tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, L"", WS_POPUP | style, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
