@@ -1,5 +1,7 @@
 #include "app/deployment.h"
 
+#include <windows.h>
+
 #include "assets/carried_files.h"
 #include "assets/default_store_slots.h"
 #include "core/platform/carried_file.h"
@@ -22,10 +24,19 @@ void deploy_default_store(const std::wstring& run_directory) {
 bool deploy_effect_archive(const std::wstring& run_directory) {
     // The run directory's "music", not the current directory's: started from elsewhere, a relative
     // test would extract the archive again over the user's effects.
-    if (directory_exists(run_directory + L"\\music")) return true;
-    std::wstring archive = run_directory + L"/music.zip";
+    std::wstring music = run_directory + L"\\music";
+    if (directory_exists(music)) return true;
+    // The archive is extracted beside "music" and takes its name only when every entry is written,
+    // so an interrupted extraction (a full disk, a power cut) never passes for the effect folder. What
+    // an interrupted start left there is removed first.
+    std::wstring staging = run_directory + L"\\music.extracting";
+    if (!remove_directory_tree(staging)) return false;
+    std::wstring archive = run_directory + L"\\music.zip";
     if (!write_file(archive, carried_file(IDR_MUSIC_ZIP))) return false;
-    if (!extract_zip(archive, run_directory)) return false;  // the archive stays for the next start
+    bool extracted = extract_zip(archive, staging) &&
+                     MoveFileExW((staging + L"\\music").c_str(), music.c_str(), MOVEFILE_WRITE_THROUGH);
+    remove_directory_tree(staging);
+    if (!extracted) return false;  // the archive stays for the next start
     delete_file(archive);
     return true;
 }

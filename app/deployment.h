@@ -6,6 +6,7 @@
 void deploy_default_store(const std::wstring& run_directory);
 
 // When run_directory has no "music" directory: writes the carried effect archive to
-// run_directory + "/music.zip", extracts it there and deletes it when the extraction succeeded.
-// Returns whether "music" exists afterwards.
+// run_directory + "\music.zip", extracts it into "music.extracting" beside it, renames the result to
+// "music" when every entry is written, and deletes the archive then. A failure leaves no "music"
+// (the next start tries again) and the archive in place. Returns whether "music" exists afterwards.
 bool deploy_effect_archive(const std::wstring& run_directory);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "audio/audio_engine.h"
+#include "audio/end_own_process.h"
 #include "app/start.h"
 #include "board/main_window.h"
 #include "board/program.h"
@@ -37,6 +38,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     std::atexit(exit_procedure);
 
     p.main_window = new MainWindow();
-    if (!load_main_window(*p.main_window)) return 1;
+    if (!load_main_window(*p.main_window)) {
+        p.audio_engine->set_exit_code(failed_start_exit_code);
+        return static_cast<int>(failed_start_exit_code);
+    }
     return run_message_loop();
 }

@@ -22,7 +22,7 @@ int to_units(QWORD bytes) {
 
 AudioEngine::AudioEngine() {
     std::wstring folder = application_data_folder();
-    if (!deploy_bass(folder)) end_own_process();
+    if (!deploy_bass(folder)) end_own_process(failed_start_exit_code);
     set_bass_folder(folder);
     for (int i = 1; i <= kHighestDevice; ++i) {
         BASS_DEVICEINFO info{};
@@ -38,7 +38,7 @@ AudioEngine::~AudioEngine() { teardown(); }
 
 void AudioEngine::teardown() {
     bass().free();
-    end_own_process();
+    end_own_process(exit_code_);
 }
 
 int AudioEngine::device_count() const { return static_cast<int>(device_names_.size()); }

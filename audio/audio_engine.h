@@ -30,8 +30,11 @@ public:
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-    // Frees the library, then ends the process (exit code 0).
+    // Frees the library, then ends the process with the exit code set (0 unless set otherwise).
     [[noreturn]] void teardown();
+    // The exit code teardown ends the process with: a start that fails after the engine exists sets
+    // failed_start_exit_code.
+    void set_exit_code(unsigned code) { exit_code_ = code; }
 
     int device_count() const;
     // Entry n (1-based) of the device list, UTF-8; empty when there is no such entry.
@@ -72,4 +75,5 @@ private:
     DeviceInfo device_info_;
     std::vector<std::string> device_names_;
     uint32_t stream_ = 0;
+    unsigned exit_code_ = 0;
 };

@@ -1,7 +1,10 @@
 #include "audio/bass_loader.h"
 
+#include <algorithm>
+
 #include "assets/carried_files.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/durable_write.h"
 #include "core/platform/file_io.h"
 
 namespace {
@@ -68,15 +71,19 @@ BOOL CALLBACK load(PINIT_ONCE, PVOID, PVOID*) {
 bool deploy_bass(const std::wstring& folder) {
     if (folder.empty()) return false;
     std::wstring path = folder + L"bass.dll";
-    if (file_exists(path)) return true;
     std::span<const uint8_t> bytes = carried_file(IDR_BASS_DLL);
     if (bytes.empty()) return false;
+    auto same_as_carried = [&] {
+        std::optional<std::vector<uint8_t>> there = read_file(path);
+        return there && std::equal(there->begin(), there->end(), bytes.begin(), bytes.end());
+    };
+    // Whatever else is there (an earlier version's copy, another program's file of that name) is
+    // replaced: a library with other exports must never be loaded.
+    if (same_as_carried()) return true;
     // Written under another name and then renamed, so that a failed write never leaves a broken
     // bass.dll that later starts would take as deployed.
-    std::wstring partial = path + L".partial";
-    if (write_file(partial, bytes) && MoveFileExW(partial.c_str(), path.c_str(), 0)) return true;
-    delete_file(partial);
-    return file_exists(path);  // another start of the program may have put it there meanwhile
+    if (write_file_durably(path, bytes, /*replace=*/true)) return true;
+    return same_as_carried();  // another start of the program may have put it there meanwhile
 }
 
 void set_bass_folder(const std::wstring& path) { folder() = path; }

@@ -26,8 +26,9 @@ struct BassFunctions {
     decltype(&BASS_ChannelIsActive) channel_is_active;
 };
 
-// Writes the carried bass.dll to `folder` + "bass.dll" unless a file is there already. False when it
-// had to be written and could not be (the folder is unusable, or the program carries no copy).
+// Makes `folder` + "bass.dll" the carried library: a file there with other bytes is replaced (under a
+// temporary name, then renamed). False when it had to be written and could not be (the folder is
+// unusable, the file is held open, or the program carries no copy).
 bool deploy_bass(const std::wstring& folder);
 
 // The folder (with a trailing backslash) from which bass() loads the library.

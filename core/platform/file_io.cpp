@@ -45,3 +45,36 @@ bool directory_exists(const std::wstring& path) {
 }
 
 bool delete_file(const std::wstring& path) { return DeleteFileW(path.c_str()) != 0; }
+
+namespace {
+
+struct FindTraits {
+    using Handle = HANDLE;
+    static Handle invalid() { return INVALID_HANDLE_VALUE; }
+    static void close(Handle h) { FindClose(h); }
+};
+using UniqueFind = UniqueHandle<FindTraits>;
+
+}  // namespace
+
+bool remove_directory_tree(const std::wstring& path) {
+    DWORD a = GetFileAttributesW(path.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) return true;
+    if (!(a & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    // A link to a folder elsewhere is removed, never followed into.
+    if (!(a & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        WIN32_FIND_DATAW found;
+        UniqueFind search(FindFirstFileW((path + L"\\*").c_str(), &found));
+        if (search) {
+            do {
+                std::wstring name = found.cFileName;
+                if (name == L"." || name == L"..") continue;
+                std::wstring child = path + L"\\" + name;
+                bool removed = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? remove_directory_tree(child)
+                                                                                   : DeleteFileW(child.c_str()) != 0;
+                if (!removed) return false;
+            } while (FindNextFileW(search.get(), &found));
+        }
+    }
+    return RemoveDirectoryW(path.c_str()) != 0;
+}

@@ -12,3 +12,6 @@ bool write_file(const std::wstring& path, std::span<const uint8_t> bytes);
 bool file_exists(const std::wstring& path);       // a file, not a directory
 bool directory_exists(const std::wstring& path);
 bool delete_file(const std::wstring& path);
+// Removes a folder with everything in it (links to folders elsewhere are removed, not followed).
+// True when nothing is left at `path`; a file there is not removed and gives false.
+bool remove_directory_tree(const std::wstring& path);

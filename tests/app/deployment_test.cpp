@@ -88,12 +88,33 @@ TEST(DeploymentTest, TheRunDirectorysMusicCountsNotTheCurrentDirectorys) {
     EXPECT_EQ(0, count_files(elsewhere.file(L"music"), L"*"));
 }
 
-TEST(DeploymentTest, AFailedExtractionKeepsTheArchive) {
+TEST(DeploymentTest, AFailedExtractionKeepsTheArchiveAndLeavesWhatIsThereAlone) {
     TempDir dir;
-    // A file where the folder should go: the extraction cannot create "music".
-    ASSERT_TRUE(write_file(dir.file(L"music"), std::vector<uint8_t>{1}));
+    // A file where the folder should go: the extracted folder cannot take the name "music".
+    const std::vector<uint8_t> users_file = {1, 2, 3};
+    ASSERT_TRUE(write_file(dir.file(L"music"), users_file));
     EXPECT_FALSE(deploy_effect_archive(dir.path()));
     EXPECT_TRUE(file_exists(dir.file(L"music.zip")));
+    EXPECT_EQ(users_file, read_file(dir.file(L"music")).value_or(std::vector<uint8_t>{}));
+    EXPECT_FALSE(directory_exists(dir.file(L"music.extracting")));
+}
+
+TEST(DeploymentTest, AnExtractionInterruptedPartWayIsRedoneAtTheNextStart) {
+    TempDir dir;
+    // What a start that lost its power half-way through the archive leaves: the archive, and some of
+    // the effects in the folder being extracted, but no "music".
+    ASSERT_TRUE(write_file(dir.file(L"music.zip"), std::vector<uint8_t>{'P', 'K'}));
+    ASSERT_TRUE(CreateDirectoryW(dir.file(L"music.extracting").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(dir.file(L"music.extracting\\music").c_str(), nullptr));
+    ASSERT_TRUE(write_file(dir.file(L"music.extracting\\music\\开场音乐.mp3"), std::vector<uint8_t>{0xFF, 0xFB}));
+    ASSERT_TRUE(write_file(dir.file(L"music.extracting\\music\\热烈掌声.mp3.tmp"), std::vector<uint8_t>{0}));
+
+    EXPECT_TRUE(deploy_effect_archive(dir.path()));
+    EXPECT_EQ(113, count_files(dir.file(L"music"), L"*.mp3"));
+    EXPECT_EQ(113, count_files(dir.file(L"music"), L"*"));
+    EXPECT_GT(read_file(dir.file(L"music\\开场音乐.mp3")).value_or(std::vector<uint8_t>{}).size(), 1000u);
+    EXPECT_FALSE(file_exists(dir.file(L"music.zip")));
+    EXPECT_FALSE(directory_exists(dir.file(L"music.extracting")));
 }
 
 }  // namespace

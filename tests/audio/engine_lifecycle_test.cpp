@@ -1,6 +1,6 @@
 // The engine's start and end, in child processes of this test program: deploying bass.dll into the
-// application-data folder, loading it from there, ending the process when it cannot be written,
-// and teardown ending the process. The parent never loads the library itself, so it can remove and
+// application-data folder (replacing a file of that name with other bytes), loading it from there,
+// ending the process with a failure code when it cannot be written, and teardown ending the process. The parent never loads the library itself, so it can remove and
 // replace the deployed file between children.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -14,6 +14,8 @@
 #include "audio/audio_engine.h"
 #include "audio/end_own_process.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/durable_write.h"
+#include "core/platform/unique_handle.h"
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
 #include "tests/audio/wav_writer.h"
@@ -43,7 +45,12 @@ int run_scenario(const std::wstring& name) {
         delete engine;
         return kReturnedNormally;
     }
-    if (name == L"end") end_own_process();
+    if (name == L"failed_start") {
+        auto* engine = new AudioEngine();
+        engine->set_exit_code(failed_start_exit_code);  // as the start does when the window cannot be made
+        delete engine;
+    }
+    if (name == L"end") end_own_process(0);
     return kReturnedNormally;
 }
 
@@ -103,12 +110,38 @@ TEST_F(EngineLifecycle, ChildExitCodesTellHowTheChildEnded) {
     EXPECT_EQ(run_child(L"end"), 0u);
 }
 
+TEST_F(EngineLifecycle, AFailedStartEndsWithANonZeroCode) {
+    EXPECT_EQ(run_child(L"failed_start"), failed_start_exit_code);
+}
+
 TEST_F(EngineLifecycle, DeploysTheLibraryWhenMissingAndLoadsItFromThere) {
     delete_file(deployed_path());
     ASSERT_FALSE(file_exists(deployed_path()));
     EXPECT_EQ(run_child(L"construct"), static_cast<DWORD>(kLoadedFromAppData));
     EXPECT_TRUE(deployed_is_carried());
-    EXPECT_FALSE(file_exists(deployed_path() + L".partial"));
+    EXPECT_FALSE(file_exists(temporary_path_of(deployed_path())));
+}
+
+TEST_F(EngineLifecycle, ALibraryWithOtherBytesIsReplacedByTheCarriedOne) {
+    // An earlier version's copy, or another program's file of that name.
+    const std::vector<uint8_t> foreign = {'M', 'Z', 'n', 'o', 't', ' ', 'o', 'u', 'r', 's'};
+    ASSERT_TRUE(write_file(deployed_path(), foreign));
+    EXPECT_EQ(run_child(L"construct"), static_cast<DWORD>(kLoadedFromAppData));
+    EXPECT_TRUE(deployed_is_carried());
+    EXPECT_FALSE(file_exists(temporary_path_of(deployed_path())));
+}
+
+TEST_F(EngineLifecycle, ALibraryWithOtherBytesThatCannotBeReplacedEndsTheStart) {
+    const std::vector<uint8_t> foreign = {'M', 'Z', 'h', 'e', 'l', 'd'};
+    ASSERT_TRUE(write_file(deployed_path(), foreign));
+    {
+        // Held open without sharing, as by another program that has it loaded.
+        UniqueFile held(CreateFileW(deployed_path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        EXPECT_EQ(run_child(L"construct"), failed_start_exit_code);
+    }
+    EXPECT_EQ(foreign, read_file(deployed_path()).value_or(std::vector<uint8_t>{}));
+    delete_file(deployed_path());
 }
 
 TEST_F(EngineLifecycle, LeavesAnExistingLibraryAsItIs) {
@@ -133,8 +166,8 @@ TEST_F(EngineLifecycle, LeavesAnExistingLibraryAsItIs) {
 TEST_F(EngineLifecycle, EndsTheProcessWhenTheLibraryCannotBeWritten) {
     delete_file(deployed_path());
     ASSERT_TRUE(CreateDirectoryW(deployed_path().c_str(), nullptr));  // a folder where the file must go
-    EXPECT_EQ(run_child(L"construct"), 0u);
-    EXPECT_FALSE(file_exists(deployed_path() + L".partial"));
+    EXPECT_EQ(run_child(L"construct"), failed_start_exit_code);
+    EXPECT_FALSE(file_exists(temporary_path_of(deployed_path())));
     EXPECT_TRUE(directory_exists(deployed_path()));
 }
 
