@@ -4,12 +4,13 @@
 #include "board/main_window.h"
 #include "board/program.h"
 #include "core/forms/dialogs.h"
+#include "core/platform/paths.h"
 #include "core/store/effect_store.h"
 #include "core/store/numeric.h"
 #include "core/text/utf16.h"
 #include "editing/current_slot.h"
 #include "editing/effect_file.h"
-#include "editing/message_box.h"
+#include "board/message_box.h"
 #include "hotkeys/hotkey_facility.h"
 #include "hotkeys/reload_slots.h"
 #include "board/program_store.h"
@@ -41,9 +42,17 @@ void add_effect() {
     // record is looked up again once the user has answered.
     bool slot_has_record = find_slot_record(ProgramStore()) != 0;
 
-    std::optional<std::wstring> chosen = dialogs().open_file(main_window(), program().run_directory + L"\\music\\");
+    std::wstring effect_folder = program().run_directory + L"\\music\\";
+    std::optional<std::wstring> chosen = dialogs().open_file(main_window(), effect_folder);
     if (!chosen) return report_failure(slot_has_record);
-    std::string file_part = effect_file_part(to_utf8(*chosen));
+    // Only a file inside the effect folder can be played as the slot's file: anything else would be
+    // stored under a name that plays nothing, or another file.
+    std::optional<std::wstring> inside = path_inside(effect_folder, *chosen);
+    if (!inside) {
+        show_message_box(main_window(), "请选择music目录下的音效文件~！", "提示", ok_only);
+        return;
+    }
+    std::string file_part = to_utf8(*inside);
     std::optional<std::string> title =
         dialogs().input_box(main_window(), "请为该音效命名~！", "输入音效名称", proposed_title(file_part));
     if (!title) return report_failure(slot_has_record);

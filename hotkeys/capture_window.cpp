@@ -1,6 +1,7 @@
 #include "hotkeys/capture_window.h"
 
 #include "board/main_window.h"
+#include "board/message_box.h"
 #include "board/program.h"
 #include "core/store/effect_store.h"
 #include "hotkeys/hotkey_facility.h"
@@ -48,19 +49,28 @@ bool HotkeyCaptureWindow::create_for(HWND owner, int slot) {
 }
 
 void HotkeyCaptureWindow::key_pressed(int key_code, int modifiers) {
-    if (std::optional<std::string> text = capture_label_text(key_code, modifiers)) set_caption("透明标签2", *text);
+    if (std::optional<std::string> text = capture_label_text(key_code, modifiers)) {
+        set_caption("透明标签2", *text);
+        shown_ = Combination{key_code, modifiers};
+    }
     captured_key_code = key_code;
     captured_modifier = modifiers;
 }
 
 void HotkeyCaptureWindow::add() {
+    // Binds exactly what the user sees: a combination captured in an earlier opening is not shown.
+    if (!shown_) return;
     {
         ProgramStore store;
         int record = store.find_first(field::slot, slot_);
         if (!record) return;
+        bool stored = store->modify_record(
+            {{field::modifier, StoredNumber(shown_->modifiers)}, {field::key, StoredNumber(shown_->key_code)}});
+        if (!stored) {
+            show_message_box(hwnd(), "添加快捷键失败", "提示~!", 0);
+            return;
+        }
         unregister_hotkey(program().main_window->hwnd(), store.integer(record, field::identifier));
-        store->modify_record(
-            {{field::modifier, StoredNumber(captured_modifier)}, {field::key, StoredNumber(captured_key_code)}});
     }
     reload_slots();
     close();

@@ -1,6 +1,6 @@
 #pragma once
 // The hotkey capture window: the user presses the wanted combination, a label names it, and "添加"
-// binds the last one pressed to the slot.
+// binds the combination the label shows to the slot.
 #include <optional>
 #include <string>
 
@@ -18,14 +18,20 @@ class HotkeyCaptureWindow : public ModalForm {
 public:
     // Creates the window, hidden, owned by `owner`, to bind a combination to slot `slot`.
     bool create_for(HWND owner, int slot);
-    // "添加": stores the captured combination in the slot's record, registers it by reloading every
-    // slot and closes the window. A slot without a record stores nothing, and the window stays.
+    // "添加": stores the combination the label shows in the slot's record, registers it by reloading
+    // every slot and closes the window. With nothing shown yet, or for a slot without a record, it
+    // stores nothing and the window stays; a store that refuses the change is reported and the window
+    // stays.
     void add();
 
 private:
     void key_pressed(int key_code, int modifiers);
 
     int slot_ = 0;
+    struct Combination {
+        int key_code, modifiers;
+    };
+    std::optional<Combination> shown_;  // what the label names; nothing while it shows "无"
 };
 
 // "添加快捷键": the capture window for `slot`, modal over the main window until it closes.

@@ -22,3 +22,27 @@ std::wstring application_data_folder() {
     if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
     return folder;
 }
+
+std::wstring full_path(const std::wstring& path) {
+    DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::wstring full(size, L'\0');
+    DWORD written = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (written == 0 || written >= size) return path;
+    full.resize(written);
+    return full;
+}
+
+bool same_path(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+std::optional<std::wstring> path_inside(const std::wstring& folder, const std::wstring& path) {
+    std::wstring base = full_path(folder);
+    if (base.empty()) return std::nullopt;
+    if (base.back() != L'\\') base += L'\\';
+    std::wstring full = full_path(path);
+    if (full.size() <= base.size() || !same_path(full.substr(0, base.size()), base)) return std::nullopt;
+    return full.substr(base.size());
+}

@@ -1,5 +1,7 @@
 #include "core/store/effect_store.h"
 
+#include "core/platform/paths.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -16,20 +18,6 @@ std::vector<EffectStore*>& stores_holding_identifiers() {
     return stores;
 }
 
-std::wstring full_path(const std::wstring& path) {
-    DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (size == 0) return path;
-    std::wstring full(size, L'\0');
-    DWORD written = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-    if (written == 0 || written >= size) return path;
-    full.resize(written);
-    return full;
-}
-
-bool same_path(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
 
 }  // namespace
 

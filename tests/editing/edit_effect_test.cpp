@@ -120,12 +120,38 @@ TEST_F(EditEffectTest, EveryFailureEndsInOneMessageAndLeavesTheStoreAlone) {
     }
 }
 
-TEST_F(EditEffectTest, AFileOutsideTheEffectDirectoryIsStoredWithoutAFile) {
+TEST_F(EditEffectTest, AFileOutsideTheEffectDirectoryIsRefusedAndChangesNothing) {
+    const std::wstring outside[] = {
+        L"D:\\别处\\Music\\大雨.mp3",
+        L"D:\\My music\\x.mp3",                  // ends in "music\\" but is another folder
+        run_dir.path() + L"\\music2\\大雨.mp3",
+        run_dir.path() + L"\\music\\..\\yx.edb",
+        run_dir.path() + L"\\大雨.mp3",
+    };
+    for (int slot : {1, 7}) {  // retitling a slot with a file, and adding to an empty one
+        for (const std::wstring& file : outside) {
+            SCOPED_TRACE(to_utf8(file));
+            current_slot = slot;
+            std::vector<uint8_t> before = store_bytes();
+            dialog_script.asked.clear();
+            answer_dialogs(file, "不该存");
+            add_effect();
+            ASSERT_EQ(3u, dialog_script.asked.size());  // notice, file dialog, then the refusal
+            expect_message(dialog_script.asked[2], window->hwnd(), "请选择music目录下的音效文件~！", "提示", 0);
+            EXPECT_EQ(before, store_bytes());
+            dialog_script.entered_texts.clear();
+        }
+    }
+}
+
+TEST_F(EditEffectTest, TheEffectFolderIsComparedWithoutRegardToCase) {
     current_slot = 7;
-    answer_dialogs(L"D:\\别处\\Music\\大雨.mp3", "空");
+    std::wstring upper = run_dir.path();
+    for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));
+    answer_dialogs(upper + L"\\MUSIC\\sub\\暴雨.mp3", "暴雨");
     add_effect();
-    EXPECT_EQ("", dialog_script.asked[2].initial);
-    EXPECT_EQ((StoredSlot{7, "空", "", 0, 0, 0}), slots().back());
+    EXPECT_EQ("sub\\暴雨", dialog_script.asked[2].initial);
+    EXPECT_EQ((StoredSlot{7, "暴雨", "sub\\暴雨.mp3", 0, 0, 0}), slots().back());
 }
 
 TEST_F(EditEffectTest, TheStopButtonTakesATitleAndStillStops) {

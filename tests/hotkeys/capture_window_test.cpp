@@ -154,17 +154,40 @@ TEST_F(CaptureWindowTest, TheCloseButtonLeavesWithoutBinding) {
     EXPECT_EQ(before, read_file(store_file()).value());
 }
 
-TEST_F(CaptureWindowTest, ALaterOpeningShowsNoneButBindsTheCombinationCapturedBefore) {
+TEST_F(CaptureWindowTest, WithNothingShownAddBindsNothing) {
+    // A combination pressed in an earlier opening is kept for the run but not shown: it is not bound.
     open_for(1);
     press_in_window({VK_SHIFT, VK_MENU, 'K'}, 'K', shift | alt);
     capture().close();  // closed without 添加: nothing stored
     EXPECT_EQ(ctrl, slots()[0].modifier);
-    open_for(3);
+    open_for(2);
     EXPECT_EQ("无", label());
+    std::vector<uint8_t> before = read_file(store_file()).value();
     click_add();
-    EXPECT_EQ("风声(ALT+SHIFT+K键）", caption(3));
-    EXPECT_EQ(shift | alt, slots()[2].modifier);
-    EXPECT_EQ('K', slots()[2].key);
+    EXPECT_TRUE(IsWindow(capture().hwnd()));
+    EXPECT_EQ(before, read_file(store_file()).value());
+    EXPECT_EQ("雷声(CTRL+F8键）", caption(2));
+    EXPECT_FALSE(combination_free(ctrl, F8));
+    // What is pressed now is shown, and bound.
+    press_in_window({VK_CONTROL, 'J'}, 'J', ctrl);
+    click_add();
+    EXPECT_EQ("雷声(CTRL+J键）", caption(2));
+    EXPECT_TRUE(combination_free(ctrl, F8));
+}
+
+TEST_F(CaptureWindowTest, AStoreThatRefusesTheChangeIsReportedAndTheWindowStays) {
+    open_for(1);
+    press_in_window({VK_CONTROL, 'J'}, 'J', ctrl);
+    CreateDirectoryW((store_file() + L".new").c_str(), nullptr);  // every write fails, as on a full disk
+    std::vector<uint8_t> before = read_file(store_file()).value();
+    click_add();
+    ASSERT_EQ(1u, dialog_script.asked.size());
+    EXPECT_EQ("添加快捷键失败", dialog_script.asked[0].text);
+    EXPECT_EQ("提示~!", dialog_script.asked[0].title);
+    EXPECT_TRUE(IsWindow(capture().hwnd()));
+    EXPECT_EQ(before, read_file(store_file()).value());
+    EXPECT_FALSE(combination_free(ctrl, F7));  // the slot's hotkey still works
+    RemoveDirectoryW((store_file() + L".new").c_str());
 }
 
 TEST_F(CaptureWindowTest, BindingAnotherSlotsCombinationGivesTheLaterRecordNoRegistration) {
@@ -179,15 +202,5 @@ TEST_F(CaptureWindowTest, BindingAnotherSlotsCombinationGivesTheLaterRecordNoReg
     EXPECT_EQ(0, slots()[1].identifier);
 }
 
-TEST_F(CaptureWindowTest, AddingBeforeAnyKeyOfTheRunClearsTheHotkey) {
-    captured_key_code = 0;  // as at the start of a run
-    captured_modifier = 0;
-    open_for(2);
-    click_add();
-    EXPECT_EQ("雷声", caption(2));
-    EXPECT_EQ(0, slots()[1].key);
-    EXPECT_EQ(0, slots()[1].modifier);
-    EXPECT_TRUE(combination_free(ctrl, F8));
-}
 
 }  // namespace

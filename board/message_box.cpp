@@ -1,4 +1,4 @@
-#include "editing/message_box.h"
+#include "board/message_box.h"
 
 #include "core/forms/dialogs.h"
 
