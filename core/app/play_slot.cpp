@@ -32,6 +32,8 @@ void play_slot(int slot) {
         std::optional<FieldValue> file = store.read_field(effect_file_position);
         const std::string* name = file ? std::get_if<std::string>(&*file) : nullptr;
         std::wstring path = p.run_directory + L"\\music\\" + (name ? to_utf16(*name) : std::wstring());
+        // Remembered by the engine, so the new stream starts at it from its first sample.
+        p.audio_engine->set_volume(window.value("滑块条1"));
         p.audio_engine->play_file(path, selected_device(window));
         p.audio_engine->set_volume(window.value("滑块条1"));
     }

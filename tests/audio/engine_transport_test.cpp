@@ -26,7 +26,22 @@ std::vector<int16_t> left(const std::vector<int16_t>& interleaved) {
     return out;
 }
 
+// The engine keeps its volume for later streams: a test that changes it leaves it at full volume.
+struct FullVolumeAfterwards {
+    ~FullVolumeAfterwards() { engine().set_volume(100); }
+};
+
+// The largest magnitude in the first `ms` of sound.
+float opening_peak(const std::vector<float>& heard, int ms) {
+    size_t start = first_sound(heard);
+    if (start >= heard.size()) return 0.0f;
+    float peak = 0.0f;
+    for (size_t i = start; i < std::min(heard.size(), start + capture_frames(ms)); ++i) peak = std::max(peak, std::abs(heard[i]));
+    return peak;
+}
+
 TEST(EngineTransport, VolumeScalesTheAmplitude) {
+    FullVolumeAfterwards restore;
     TempDir dir;
     auto path = write_test_file(dir, L"tone.wav", tone_wav(kExact, 0.5, 1000, 0.8));
     auto loudness = [&](int level) {
@@ -46,7 +61,22 @@ TEST(EngineTransport, VolumeScalesTheAmplitude) {
     }
 }
 
+TEST(EngineTransport, ANewStreamSoundsAtTheLastVolumeFromItsFirstSample) {
+    FullVolumeAfterwards restore;
+    TempDir dir;
+    auto path = write_test_file(dir, L"tone.wav", tone_wav(kExact, 0.3, 1000, 0.8));
+    auto opening = [&](int level) {
+        engine().set_volume(level);
+        return opening_peak(hear(300, [&] { engine().play_file(path, 1); }), 10);
+    };
+    float full = opening(100);
+    EXPECT_NEAR(full, 0.8f, 0.02f);
+    EXPECT_NEAR(opening(50) / full, 0.5f, 0.02f);
+    EXPECT_NEAR(opening(100) / full, 1.0f, 0.02f);
+}
+
 TEST(EngineTransport, VolumeChangesApplyToThePlayingStream) {
+    FullVolumeAfterwards restore;
     TempDir dir;
     auto path = write_test_file(dir, L"tone.wav", tone_wav(kExact, 1.0, 800, 0.8));
     uint64_t mark = capture().mark();
