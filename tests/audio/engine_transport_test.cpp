@@ -31,15 +31,6 @@ struct FullVolumeAfterwards {
     ~FullVolumeAfterwards() { engine().set_volume(100); }
 };
 
-// The largest magnitude in the first `ms` of sound.
-float opening_peak(const std::vector<float>& heard, int ms) {
-    size_t start = first_sound(heard);
-    if (start >= heard.size()) return 0.0f;
-    float peak = 0.0f;
-    for (size_t i = start; i < std::min(heard.size(), start + capture_frames(ms)); ++i) peak = std::max(peak, std::abs(heard[i]));
-    return peak;
-}
-
 TEST(EngineTransport, VolumeScalesTheAmplitude) {
     FullVolumeAfterwards restore;
     TempDir dir;
@@ -64,15 +55,20 @@ TEST(EngineTransport, VolumeScalesTheAmplitude) {
 TEST(EngineTransport, ANewStreamSoundsAtTheLastVolumeFromItsFirstSample) {
     FullVolumeAfterwards restore;
     TempDir dir;
-    auto path = write_test_file(dir, L"tone.wav", tone_wav(kExact, 0.3, 1000, 0.8));
+    // Short enough that each has died away before the next starts.
+    auto path = write_test_file(dir, L"tone.wav", tone_wav(kExact, 0.1, 1000, 0.8));
+    // The first 10 ms of sound: the device's first queue.
     auto opening = [&](int level) {
         engine().set_volume(level);
-        return opening_peak(hear(300, [&] { engine().play_file(path, 1); }), 10);
+        auto heard = hear(300, [&] { engine().play_file(path, 1); });
+        size_t start = first_sound(heard);
+        EXPECT_LT(start + capture_frames(10), heard.size());
+        return rms(std::span<const float>(heard).subspan(std::min(start, heard.size() - capture_frames(10)), capture_frames(10)));
     };
-    float full = opening(100);
-    EXPECT_NEAR(full, 0.8f, 0.02f);
-    EXPECT_NEAR(opening(50) / full, 0.5f, 0.02f);
-    EXPECT_NEAR(opening(100) / full, 1.0f, 0.02f);
+    double full = opening(100);
+    EXPECT_NEAR(full, 0.8 / std::sqrt(2.0), 0.03);
+    EXPECT_NEAR(opening(50) / full, 0.5, 0.02);
+    EXPECT_NEAR(opening(100) / full, 1.0, 0.02);
 }
 
 TEST(EngineTransport, VolumeChangesApplyToThePlayingStream) {

@@ -35,7 +35,7 @@ int longest_gap_ms(const std::vector<float>& heard) {
 }
 
 TEST(LibraryLock, APlayingStreamGoesOnWhileAnotherOpensSlowlyAndReadsItsLargeTag) {
-    constexpr uint32_t tag_bytes = 16u << 20;
+    constexpr uint32_t tag_bytes = (16u << 20) - 1024;  // as large as the library reads
     auto mp3 = read_file(fixture_wpath("mpeg1_cbr_44100_1000hz.mp3")).value();
     std::vector<uint8_t> tagged = behind_id3v2(mp3, tag_bytes);
     HttpReply slow(tagged);
