@@ -49,7 +49,12 @@ std::string AudioEngine::device_name(int n) const {
 }
 
 void AudioEngine::set_volume(int level) {
-    bass().channel_set_attribute(stream_, BASS_ATTRIB_VOL, static_cast<float>(level) / 100.0f);
+    volume_level_ = level;
+    apply_volume();
+}
+
+void AudioEngine::apply_volume() {
+    bass().channel_set_attribute(stream_, BASS_ATTRIB_VOL, static_cast<float>(volume_level_) / 100.0f);
 }
 
 int AudioEngine::pause() { return bass().channel_pause(stream_); }
@@ -61,24 +66,28 @@ void AudioEngine::restart_library(int device) {
     bass().init(device, kOutputRate, 0, nullptr, nullptr);
 }
 
+int AudioEngine::start_stream(uint32_t stream) {
+    stream_ = stream;
+    // Before it plays: the device's first queue would otherwise go out at full volume.
+    apply_volume();
+    return bass().channel_play(stream_, FALSE);
+}
+
 int AudioEngine::play_file(const std::wstring& path, int device) {
     restart_library(device);
     // Length 0 plays to the end of the file: the library learns the size without reading the file.
-    stream_ = bass().stream_create_file(FALSE, path.c_str(), 0, 0, BASS_UNICODE);
-    return bass().channel_play(stream_, FALSE);
+    return start_stream(bass().stream_create_file(FALSE, path.c_str(), 0, 0, BASS_UNICODE));
 }
 
 int AudioEngine::play_memory(std::span<const uint8_t> bytes, int device) {
     restart_library(device);
-    stream_ = bass().stream_create_file(TRUE, bytes.data(), 0, bytes.size(), 0);
-    return bass().channel_play(stream_, FALSE);
+    return start_stream(bass().stream_create_file(TRUE, bytes.data(), 0, bytes.size(), 0));
 }
 
 int AudioEngine::play_url(const std::string& url, int device) {
     restart_library(device);
     std::wstring wide = to_utf16(url);
-    stream_ = bass().stream_create_url(reinterpret_cast<const char*>(wide.c_str()), 0, BASS_UNICODE, nullptr, nullptr);
-    return bass().channel_play(stream_, FALSE);
+    return start_stream(bass().stream_create_url(reinterpret_cast<const char*>(wide.c_str()), 0, BASS_UNICODE, nullptr, nullptr));
 }
 
 void AudioEngine::set_position(int units) {

@@ -40,7 +40,8 @@ public:
     // Entry n (1-based) of the device list, UTF-8; empty when there is no such entry.
     std::string device_name(int n) const;
 
-    // Level 1..100, applied to the current stream as level / 100.
+    // Level 1..100, applied to the current stream as level / 100, and to every later stream before
+    // it starts to play.
     void set_volume(int level);
     // The library's results (nonzero for success).
     int pause();
@@ -71,9 +72,15 @@ public:
 
 private:
     void restart_library(int device);
+    void apply_volume();
+    // Makes `stream` the current stream and plays it at the last volume set.
+    int start_stream(uint32_t stream);
+
+    static constexpr int kFullVolume = 100;
 
     DeviceInfo device_info_;
     std::vector<std::string> device_names_;
     uint32_t stream_ = 0;
     unsigned exit_code_ = 0;
+    int volume_level_ = kFullVolume;  // the library's own level for a new stream
 };

@@ -33,6 +33,8 @@ void play_slot(int slot_index) {
     MainWindow& window = *p.main_window;
     window.set_timer_period(control::progress_timer, progress_period_ms);
     if (std::optional<std::wstring> path = slot_file(slot_index)) {
+        // Remembered by the engine, so the new stream starts at it from its first sample.
+        p.audio_engine->set_volume(window.value(control::volume_slider));
         p.audio_engine->play_file(*path, selected_device(window));
         p.audio_engine->set_volume(window.value(control::volume_slider));
     }

@@ -17,6 +17,8 @@ public:
     virtual size_t read(uint64_t offset, void* dst, size_t n) = 0;
     // The total size; for a download of unknown length, what has arrived so far.
     virtual uint64_t size() const = 0;
+    // False while size() is only what has arrived of a download of unknown length.
+    virtual bool size_known() const { return true; }
     // True once every byte is there (always, except for a download in progress).
     virtual bool complete() const { return true; }
     // Waits until the first `bytes` bytes are there or the download has ended.

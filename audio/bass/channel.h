@@ -1,8 +1,10 @@
 #pragma once
 // One stream: its bytes, its decoder, and the state a player needs around them (playing, paused,
 // stopped; volume; position). Rendering pulls decoded frames, converted to the device's rate and
-// channels, and mixes them into the device's buffer. Every method is called with the library
-// lock held.
+// channels, and mixes them into the device's buffer. Every method is called with the channel's own
+// lock held (lock()).
+#include <windows.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,9 @@ public:
     enum class State { stopped, playing, paused };
 
     Channel(std::unique_ptr<ByteSource> source, std::unique_ptr<Decoder> decoder, uint64_t id3v2_bytes, bool has_id3v1);
+
+    // Guards everything below; the device thread only tries it.
+    SRWLOCK& lock() { return lock_; }
 
     // Decodes the first `first_block_ms` now, so that playing can hand them to the device at once.
     void decode_ahead(const DeviceFormat& device, uint32_t first_block_ms);
@@ -59,6 +64,7 @@ private:
     size_t queued_frames() const { return (queue_.size() - queue_pos_) / static_cast<size_t>(device_.channels); }
     bool decode_into_queue(size_t frames);
 
+    SRWLOCK lock_ = SRWLOCK_INIT;
     std::unique_ptr<ByteSource> source_;
     std::unique_ptr<Decoder> decoder_;
     DeviceFormat device_;

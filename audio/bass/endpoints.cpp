@@ -44,27 +44,41 @@ private:
     }
 };
 
+class Endpoints::Registration {
+public:
+    // Null when the enumerator will not take the watcher.
+    static std::unique_ptr<Registration> make(IMMDeviceEnumerator* enumerator) {
+        ComPtr<Watcher> watcher;
+        *watcher.put() = new Watcher();  // holds the one reference it was made with
+        if (FAILED(enumerator->RegisterEndpointNotificationCallback(watcher.get()))) return nullptr;
+        return std::unique_ptr<Registration>(new Registration(enumerator, std::move(watcher)));
+    }
+    ~Registration() { enumerator_->UnregisterEndpointNotificationCallback(watcher_.get()); }
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+
+    Watcher& watcher() const { return *watcher_.get(); }
+
+private:
+    Registration(IMMDeviceEnumerator* enumerator, ComPtr<Watcher> watcher) : enumerator_(enumerator), watcher_(std::move(watcher)) {}
+    IMMDeviceEnumerator* enumerator_;  // owned by the Endpoints, which outlive their registration
+    ComPtr<Watcher> watcher_;
+};
+
+Endpoints::Endpoints() = default;
+
+Endpoints::~Endpoints() = default;
+
 bool Endpoints::start() {
     if (enumerator_) return true;
     if (FAILED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, __uuidof(IMMDeviceEnumerator),
                                 enumerator_.put_void())))
         return false;
-    watcher_ = new Watcher();
-    if (FAILED(enumerator_->RegisterEndpointNotificationCallback(watcher_))) {
-        watcher_->Release();
-        watcher_ = nullptr;
-    }
+    registration_ = Registration::make(enumerator_.get());
     return true;
 }
 
-Endpoints::~Endpoints() {
-    if (watcher_) {
-        enumerator_->UnregisterEndpointNotificationCallback(watcher_);
-        watcher_->Release();
-    }
-}
-
-bool Endpoints::changed() const { return !watcher_ || watcher_->changed != 0; }
+bool Endpoints::changed() const { return !registration_ || registration_->watcher().changed != 0; }
 
 std::wstring Endpoints::default_id() {
     ComPtr<IMMDevice> device;
@@ -78,7 +92,7 @@ std::wstring Endpoints::default_id() {
 }
 
 std::vector<Endpoint> Endpoints::list() {
-    if (watcher_) InterlockedExchange(&watcher_->changed, 0);
+    if (registration_) InterlockedExchange(&registration_->watcher().changed, 0);
     std::vector<Endpoint> result;
     ComPtr<IMMDeviceCollection> collection;
     if (!enumerator_ || FAILED(enumerator_->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, collection.put())))

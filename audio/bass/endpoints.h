@@ -3,22 +3,21 @@
 #include <windows.h>
 #include <mmdeviceapi.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "audio/bass/device_numbers.h"
 #include "core/platform/com_ptr.h"
-
-struct Endpoint {
-    std::wstring id;
-    std::string name;  // UTF-8, as the system names it
-    bool is_default = false;
-};
 
 class Endpoints {
 public:
     // Creates the enumerator and watches for devices coming, going or changing default.
     bool start();
+    Endpoints();
     ~Endpoints();
+    Endpoints(const Endpoints&) = delete;
+    Endpoints& operator=(const Endpoints&) = delete;
     // Active output endpoints: the default one first, the others in the system's order.
     std::vector<Endpoint> list();
     std::wstring default_id();
@@ -28,6 +27,8 @@ public:
 
 private:
     class Watcher;
+    // The watcher, registered with the enumerator for as long as this lives.
+    class Registration;
     ComPtr<IMMDeviceEnumerator> enumerator_;
-    Watcher* watcher_ = nullptr;
+    std::unique_ptr<Registration> registration_;  // declared after the enumerator: unregisters first
 };

@@ -31,24 +31,9 @@ bool Library::ensure_endpoints() { return endpoints_.start(); }
 
 void Library::refresh_devices() {
     if (!ensure_endpoints()) return;
-    std::vector<DeviceEntry> list;
-    for (Endpoint& e : endpoints_.list()) {
-        DeviceEntry d;
-        d.driver = to_utf8(e.id);
-        d.id = std::move(e.id);
-        d.name = std::move(e.name);
-        d.is_default = e.is_default;
-        list.push_back(std::move(d));
-    }
+    std::vector<Endpoint> current = endpoints_.list();
     ExclusiveHold hold(lock_);
-    auto same = [](const std::vector<DeviceEntry>& a, const std::vector<DeviceEntry>& b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (a[i].id != b[i].id || a[i].name != b[i].name || a[i].is_default != b[i].is_default) return false;
-        return true;
-    };
-    if (device_lists_.empty() || !same(device_lists_.back(), list)) device_lists_.push_back(std::move(list));
-    devices_listed_ = true;
+    devices_.update(current);
 }
 
 bool Library::device_info(DWORD device, BASS_DEVICEINFO* info) {
@@ -59,17 +44,18 @@ bool Library::device_info(DWORD device, BASS_DEVICEINFO* info) {
     bool fresh;
     {
         SharedHold hold(lock_);
-        fresh = devices_listed_;
+        fresh = devices_.listed();
     }
     // Only the first call, or one after the system reported a change, asks the system.
     if (!fresh || endpoints_.changed()) thread_.run([this] { refresh_devices(); });
 
     SharedHold hold(lock_);
-    if (device_lists_.empty() || device < 1 || device > device_lists_.back().size()) {
+    const DeviceNumbers::Entry* entry = devices_.at(device);
+    if (!entry || !entry->present) {
         set_error(BASS_ERROR_DEVICE);
         return false;
     }
-    const DeviceEntry& d = device_lists_.back()[device - 1];
+    const DeviceNumbers::Entry& d = *entry;
     info->name = d.name.c_str();
     info->driver = d.driver.c_str();
     info->flags = BASS_DEVICE_ENABLED | (d.is_default ? BASS_DEVICE_DEFAULT : 0) |
@@ -89,14 +75,12 @@ bool Library::init(int device, DWORD rate) {
             error = BASS_ERROR_DRIVER;
             return;
         }
-        std::wstring id;
-        if (device == -1) {
-            id = endpoints_.default_id();
-        } else {
-            if (!devices_listed_ || endpoints_.changed()) refresh_devices();
+        std::wstring default_id = endpoints_.default_id(), id = default_id;
+        if (device != -1) {
+            if (!devices_.listed() || endpoints_.changed()) refresh_devices();
+            // A number names the endpoint it was given to; one that has gone plays on the default.
             SharedHold hold(lock_);
-            if (!device_lists_.empty() && static_cast<size_t>(device) <= device_lists_.back().size())
-                id = device_lists_.back()[static_cast<size_t>(device) - 1].id;
+            id = devices_.endpoint_for(static_cast<size_t>(device), default_id);
         }
         if (id.empty()) {
             error = BASS_ERROR_DEVICE;
@@ -111,6 +95,11 @@ bool Library::init(int device, DWORD rate) {
         if (!output_ || output_->id() != id || output_->asked_rate() != rate) {
             output_.reset();
             output_ = Output::open(endpoints_.enumerator(), id, rate);
+            // Gone between the listing and now: the default device plays instead.
+            if (!output_ && id != default_id && !default_id.empty()) {
+                id = default_id;
+                output_ = Output::open(endpoints_.enumerator(), id, rate);
+            }
         }
         if (!output_) {
             thread_.watch(nullptr, {});
@@ -135,7 +124,7 @@ bool Library::free() {
         return false;
     }
     thread_.run([this] {
-        std::map<HSTREAM, std::unique_ptr<Channel>> dying;
+        std::map<HSTREAM, std::shared_ptr<Channel>> dying;
         {
             ExclusiveHold hold(lock_);
             dying.swap(channels_);
@@ -177,13 +166,15 @@ void Library::set_keep_device(bool keep) {
     keep_device_ = keep;
 }
 
-Channel* Library::find(HSTREAM handle) {
+std::shared_ptr<Channel> Library::find(HSTREAM handle, uint64_t* device_played) {
+    SharedHold hold(lock_);
     auto it = channels_.find(handle);
     if (it == channels_.end()) {
         set_error(BASS_ERROR_HANDLE);
         return nullptr;
     }
-    return it->second.get();
+    if (device_played) *device_played = device_played_;
+    return it->second;
 }
 
 HSTREAM Library::create_stream(std::unique_ptr<ByteSource> source) {
@@ -205,7 +196,7 @@ HSTREAM Library::create_stream(std::unique_ptr<ByteSource> source) {
         set_error(choice.error);
         return 0;
     }
-    auto channel = std::make_unique<Channel>(std::move(source), std::move(choice.decoder), choice.id3v2_bytes, choice.has_id3v1);
+    auto channel = std::make_shared<Channel>(std::move(source), std::move(choice.decoder), choice.id3v2_bytes, choice.has_id3v1);
     channel->decode_ahead(format, first_block_ms);
 
     ExclusiveHold hold(lock_);
@@ -221,7 +212,7 @@ HSTREAM Library::create_stream(std::unique_ptr<ByteSource> source) {
 }
 
 bool Library::stream_free(HSTREAM handle) {
-    std::unique_ptr<Channel> dying;
+    std::shared_ptr<Channel> dying;
     ExclusiveHold hold(lock_);
     auto it = channels_.find(handle);
     if (it == channels_.end()) {
@@ -236,16 +227,44 @@ bool Library::stream_free(HSTREAM handle) {
 
 bool Library::play(HSTREAM handle, bool restart) {
     {
-        ExclusiveHold hold(lock_);
-        Channel* c = find(handle);
+        std::shared_ptr<Channel> c = find(handle);
         if (!c) return false;
-        c->play(restart);
+        ExclusiveHold use(c->lock());
+        c->play(restart);  // a restart decodes its first block here, outside the library's lock
     }
     // Returns once the stream's first block is on the device.
     thread_.run([this] { render(); });
     set_error(BASS_OK);
     return true;
 }
+
+namespace {
+
+// The channels render may use this time: those nobody else is using (repositioning, reading a tag).
+// The others are left out for one device period rather than waited for.
+class ChannelsAtHand {
+public:
+    explicit ChannelsAtHand(const std::map<HSTREAM, std::shared_ptr<Channel>>& channels) {
+        for (const auto& [handle, c] : channels) {
+            if (TryAcquireSRWLockExclusive(&c->lock())) held_.push_back(c.get());
+            else busy_ = true;
+        }
+    }
+    ~ChannelsAtHand() {
+        for (Channel* c : held_) ReleaseSRWLockExclusive(&c->lock());
+    }
+    ChannelsAtHand(const ChannelsAtHand&) = delete;
+    ChannelsAtHand& operator=(const ChannelsAtHand&) = delete;
+
+    const std::vector<Channel*>& held() const { return held_; }
+    bool busy() const { return busy_; }  // some were in use: they may be playing
+
+private:
+    std::vector<Channel*> held_;
+    bool busy_ = false;
+};
+
+}  // namespace
 
 void Library::render() {
     ExclusiveHold hold(lock_);
@@ -258,8 +277,9 @@ void Library::render() {
         return;
     }
     device_played_ = device_written_ - std::min<uint64_t>(*padding, device_written_);
-    bool playing = false, feeding = false;
-    for (auto& [handle, c] : channels_) {
+    ChannelsAtHand at_hand(channels_);
+    bool playing = at_hand.busy(), feeding = at_hand.busy();
+    for (Channel* c : at_hand.held()) {
         c->device_progress(device_played_);
         if (c->state() == Channel::State::playing) {
             playing = true;
@@ -275,30 +295,31 @@ void Library::render() {
         uint32_t frames = target - *padding;
         size_t dc = static_cast<size_t>(format_.channels);
         mix_.assign(frames * dc, 0.0f);
-        for (auto& [handle, c] : channels_)
+        for (Channel* c : at_hand.held())
             if (c->state() == Channel::State::playing) c->render(mix_.data(), frames, device_written_);
         if (output_->write(mix_.data(), frames)) device_written_ += frames;
     }
     if (!output_->started()) output_->start();
     // Decode ahead now that the device has its share.
-    for (auto& [handle, c] : channels_)
+    for (Channel* c : at_hand.held())
         if (c->state() == Channel::State::playing) c->refill();
 }
 
 bool Library::stop(HSTREAM handle) {
-    ExclusiveHold hold(lock_);
-    Channel* c = find(handle);
+    std::shared_ptr<Channel> c = find(handle);
     if (!c) return false;
+    ExclusiveHold use(c->lock());
     c->stop();
     set_error(BASS_OK);
     return true;
 }
 
 bool Library::pause(HSTREAM handle) {
-    ExclusiveHold hold(lock_);
-    Channel* c = find(handle);
+    uint64_t device_played = 0;
+    std::shared_ptr<Channel> c = find(handle, &device_played);
     if (!c) return false;
-    c->device_progress(device_played_);
+    ExclusiveHold use(c->lock());
+    c->device_progress(device_played);
     if (c->state() != Channel::State::playing) {
         set_error(BASS_ERROR_NOPLAY);
         return false;
@@ -309,9 +330,9 @@ bool Library::pause(HSTREAM handle) {
 }
 
 bool Library::set_volume(HSTREAM handle, DWORD attribute, float value) {
-    ExclusiveHold hold(lock_);
-    Channel* c = find(handle);
+    std::shared_ptr<Channel> c = find(handle);
     if (!c) return false;
+    ExclusiveHold use(c->lock());
     if (attribute != BASS_ATTRIB_VOL || !(value >= 0.0f) || value > 1000.0f) {
         set_error(BASS_ERROR_ILLPARAM);
         return false;
@@ -322,9 +343,9 @@ bool Library::set_volume(HSTREAM handle, DWORD attribute, float value) {
 }
 
 QWORD Library::length(HSTREAM handle, DWORD mode) {
-    ExclusiveHold hold(lock_);
-    Channel* c = find(handle);
+    std::shared_ptr<Channel> c = find(handle);
     if (!c) return kError;
+    ExclusiveHold use(c->lock());
     if (mode != BASS_POS_BYTE) {
         set_error(BASS_ERROR_ILLPARAM);
         return kError;
@@ -339,21 +360,23 @@ QWORD Library::length(HSTREAM handle, DWORD mode) {
 }
 
 QWORD Library::position(HSTREAM handle, DWORD mode) {
-    ExclusiveHold hold(lock_);
-    Channel* c = find(handle);
+    uint64_t device_played = 0;
+    std::shared_ptr<Channel> c = find(handle, &device_played);
     if (!c) return kError;
+    ExclusiveHold use(c->lock());
     if (mode != BASS_POS_BYTE) {
         set_error(BASS_ERROR_ILLPARAM);
         return kError;
     }
     set_error(BASS_OK);
-    return c->heard_frames(device_played_) * static_cast<uint64_t>(c->source_channels()) * 2;
+    return c->heard_frames(device_played) * static_cast<uint64_t>(c->source_channels()) * 2;
 }
 
+// The first block at the new position is decoded under the channel's own lock only.
 bool Library::set_position(HSTREAM handle, QWORD position, DWORD mode) {
-    ExclusiveHold hold(lock_);
-    Channel* c = find(handle);
+    std::shared_ptr<Channel> c = find(handle);
     if (!c) return false;
+    ExclusiveHold use(c->lock());
     if (mode != BASS_POS_BYTE) {
         set_error(BASS_ERROR_ILLPARAM);
         return false;
@@ -366,10 +389,11 @@ bool Library::set_position(HSTREAM handle, QWORD position, DWORD mode) {
     return true;
 }
 
+// A tag is read under the channel's own lock: the device goes on playing the other channels.
 const char* Library::tags(HSTREAM handle, DWORD kind) {
-    ExclusiveHold hold(lock_);
-    Channel* c = find(handle);
+    std::shared_ptr<Channel> c = find(handle);
     if (!c) return nullptr;
+    ExclusiveHold use(c->lock());
     const char* tag = nullptr;
     if (kind == BASS_TAG_ID3) tag = c->id3v1();
     else if (kind == BASS_TAG_ID3V2) tag = c->id3v2();
@@ -382,10 +406,11 @@ const char* Library::tags(HSTREAM handle, DWORD kind) {
 }
 
 DWORD Library::is_active(HSTREAM handle) {
-    ExclusiveHold hold(lock_);
-    Channel* c = find(handle);
+    uint64_t device_played = 0;
+    std::shared_ptr<Channel> c = find(handle, &device_played);
     if (!c) return BASS_ACTIVE_STOPPED;
-    c->device_progress(device_played_);
+    ExclusiveHold use(c->lock());
+    c->device_progress(device_played);
     set_error(BASS_OK);
     switch (c->state()) {
     case Channel::State::playing: return c->stalled() ? BASS_ACTIVE_STALLED : BASS_ACTIVE_PLAYING;

@@ -3,7 +3,6 @@
 // streams, and the mixing that feeds the device. One instance for the process.
 #include <windows.h>
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 #include "audio/bass/bass_api.h"
 #include "audio/bass/byte_source.h"
 #include "audio/bass/channel.h"
+#include "audio/bass/device_numbers.h"
 #include "audio/bass/device_thread.h"
 #include "audio/bass/endpoints.h"
 #include "audio/bass/output.h"
@@ -41,18 +41,14 @@ public:
     bool initialized();
 
 private:
-    struct DeviceEntry {
-        std::wstring id;
-        std::string name, driver;
-        bool is_default = false;
-    };
-
     // On the device thread.
     bool ensure_endpoints();
     void refresh_devices();
     void render();
 
-    Channel* find(HSTREAM handle);  // lock held
+    // The stream's channel, for use under its own lock once the library's is released; with the
+    // device's count of frames played. Null (error set) for an unknown handle.
+    std::shared_ptr<Channel> find(HSTREAM handle, uint64_t* device_played = nullptr);
 
     SRWLOCK lock_ = SRWLOCK_INIT;
     DeviceThread thread_;
@@ -60,16 +56,16 @@ private:
     std::unique_ptr<Output> output_;            // device thread, and under the lock
     bool keep_device_ = true;
 
-    // Device lists are kept for good: callers hold the name pointers BASS_GetDeviceInfo gave them.
-    std::deque<std::vector<DeviceEntry>> device_lists_;
-    bool devices_listed_ = false;
+    DeviceNumbers devices_;  // under the lock; callers hold the name pointers it gives out
 
     bool initialized_ = false;
     std::wstring device_id_;
     DeviceFormat format_;
     uint32_t generation_ = 0;  // counts initialisations, so a stream opened across a free is dropped
 
-    std::map<HSTREAM, std::unique_ptr<Channel>> channels_;
+    // The library's lock guards the device and this map; each channel has a lock of its own, which
+    // the device thread only ever tries, so that it never waits for a file or a codec.
+    std::map<HSTREAM, std::shared_ptr<Channel>> channels_;
     HSTREAM next_handle_ = 0x10000;
     uint64_t device_written_ = 0, device_played_ = 0;
     std::vector<float> mix_;

@@ -21,6 +21,8 @@ namespace {
 constexpr size_t kFirstLook = 16 * 1024;
 constexpr size_t kSecondLook = 256 * 1024;
 constexpr size_t kTailBytes = 512;
+// The most a RIFF file can hold: its size field is 32 bits, after the 8 bytes of its own header.
+constexpr uint64_t kLargestRiff = uint64_t{UINT32_MAX} + 8;
 
 std::vector<uint8_t> read_bytes(ByteSource& source, uint64_t offset, size_t n) {
     std::vector<uint8_t> bytes(n);
@@ -113,11 +115,13 @@ DecoderChoice open_decoder(ByteSource& source) {
     std::vector<uint8_t> head = read_bytes(source, 0, kFirstLook);
 
     if (head.size() >= 12 && std::memcmp(head.data(), "RIFF", 4) == 0 && std::memcmp(head.data() + 8, "WAVE", 4) == 0) {
-        auto layout = parse_wav(head, size);
-        if (!layout && size > head.size()) {
+        // A download of unknown length holds what its data chunk says, not just what has arrived.
+        uint64_t wav_size = source.size_known() ? size : kLargestRiff;
+        auto layout = parse_wav(head, wav_size);
+        if (!layout && wav_size > head.size()) {
             source.wait_for(kSecondLook);
             head = read_bytes(source, 0, kSecondLook);
-            layout = parse_wav(head, size);
+            layout = parse_wav(head, wav_size);
         }
         return layout ? open_wav(source, *layout) : fail(BASS_ERROR_FILEFORM);
     }

@@ -13,6 +13,10 @@ namespace {
 
 // A runaway stream (an endless radio station) must not eat the memory.
 constexpr uint64_t kMaxBytes = 512ull << 20;
+// Received bytes are kept in blocks of this size: no large piece of memory is ever asked for at
+// once, whatever the server announces, and nothing is moved as the download grows.
+constexpr size_t kBlockBytes = 256 * 1024;
+constexpr size_t kReadChunk = 64 * 1024;
 
 struct InternetHandleTraits {
     using Handle = HINTERNET;
@@ -26,7 +30,8 @@ using InternetHandle = UniqueHandle<InternetHandleTraits>;
 struct UrlSource::Download {
     SRWLOCK lock = SRWLOCK_INIT;
     CONDITION_VARIABLE changed = CONDITION_VARIABLE_INIT;
-    std::vector<uint8_t> bytes;
+    std::vector<std::vector<uint8_t>> blocks;  // each up to kBlockBytes; all but the last full
+    uint64_t received = 0;
     uint64_t expected = 0;  // Content-Length, 0 when the server did not say
     bool answered = false;  // the status line is in
     bool failed = false;
@@ -37,6 +42,52 @@ struct UrlSource::Download {
     uint64_t offset = 0;
     DOWNLOADPROC* proc = nullptr;
     void* user = nullptr;
+    // Held around every call of `proc`, and by the source's end while it cancels: once the source
+    // is gone no call is under way and none begins.
+    SRWLOCK proc_lock = SRWLOCK_INIT;
+    DWORD thread_id = 0;
+
+    // The caller's download procedure, unless the stream has been freed.
+    void report(const void* data, DWORD length) {
+        if (!proc) return;
+        ExclusiveHold hold(proc_lock);
+        bool gone;
+        {
+            SharedHold state(lock);
+            gone = cancelled;
+        }
+        if (!gone) proc(data, length, user);
+    }
+
+    void append(const uint8_t* data, size_t n) {
+        ExclusiveHold hold(lock);
+        while (n > 0) {
+            if (blocks.empty() || blocks.back().size() == kBlockBytes) {
+                blocks.emplace_back();
+                blocks.back().reserve(kBlockBytes);
+            }
+            std::vector<uint8_t>& last = blocks.back();
+            size_t take = std::min(n, kBlockBytes - last.size());
+            last.insert(last.end(), data, data + take);
+            data += take;
+            n -= take;
+            received += take;
+        }
+    }
+
+    size_t copy(uint64_t from, void* dst, size_t n) const {  // lock held
+        size_t count = from >= received ? 0 : static_cast<size_t>(std::min<uint64_t>(n, received - from));
+        auto* out = static_cast<uint8_t*>(dst);
+        for (size_t done = 0; done < count;) {
+            uint64_t at = from + done;
+            const std::vector<uint8_t>& block = blocks[static_cast<size_t>(at / kBlockBytes)];
+            size_t inside = static_cast<size_t>(at % kBlockBytes);
+            size_t take = std::min(count - done, block.size() - inside);
+            std::memcpy(out + done, block.data() + inside, take);
+            done += take;
+        }
+        return count;
+    }
 
     void finish(bool failure) {
         {
@@ -93,36 +144,37 @@ struct UrlSource::Download {
             ExclusiveHold hold(lock);
             answered = true;
             expected = std::min(length, kMaxBytes);
-            if (expected) bytes.reserve(static_cast<size_t>(expected));
         }
         WakeAllConditionVariable(&changed);
 
-        std::vector<uint8_t> chunk(64 * 1024);
+        std::vector<uint8_t> chunk(kReadChunk);
         for (;;) {
             bool stop;
             {
                 SharedHold hold(lock);
-                stop = cancelled || bytes.size() >= kMaxBytes;
+                stop = cancelled || received >= kMaxBytes;
             }
             if (stop) break;
             DWORD got = 0;
             if (!WinHttpReadData(request.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got)) return finish(true);
             if (got == 0) break;
-            if (proc) proc(chunk.data(), got, user);
-            {
-                ExclusiveHold hold(lock);
-                bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
-            }
+            report(chunk.data(), got);
+            append(chunk.data(), got);
             WakeAllConditionVariable(&changed);
         }
-        if (proc) proc(nullptr, 0, user);
+        report(nullptr, 0);
         finish(false);
     }
 
     static DWORD WINAPI thread_main(void* param) {
         // The thread holds its own reference: the stream may be freed while a read is pending.
         auto* self = static_cast<std::shared_ptr<Download>*>(param);
-        (*self)->run();
+        try {
+            (*self)->run();
+        } catch (...) {
+            // Out of memory, most likely: the stream ends where its data ends, the process goes on.
+            (*self)->finish(true);
+        }
         delete self;
         return 0;
     }
@@ -135,11 +187,12 @@ std::unique_ptr<UrlSource> UrlSource::open(const std::wstring& url, uint64_t off
     download->proc = proc;
     download->user = user;
     auto* thread_ref = new std::shared_ptr<Download>(download);
-    HANDLE thread = CreateThread(nullptr, 0, &Download::thread_main, thread_ref, 0, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, &Download::thread_main, thread_ref, CREATE_SUSPENDED, &download->thread_id);
     if (!thread) {
         delete thread_ref;
         return nullptr;
     }
+    ResumeThread(thread);
     CloseHandle(thread);
 
     bool failed;
@@ -155,21 +208,30 @@ std::unique_ptr<UrlSource> UrlSource::open(const std::wstring& url, uint64_t off
 }
 
 UrlSource::~UrlSource() {
-    ExclusiveHold hold(download_->lock);
-    download_->cancelled = true;
+    Download& d = *download_;
+    // Freed from inside the download procedure: that call is the last one, and it is under way here.
+    bool from_procedure = GetCurrentThreadId() == d.thread_id;
+    if (!from_procedure) AcquireSRWLockExclusive(&d.proc_lock);  // waits for a call under way
+    {
+        ExclusiveHold hold(d.lock);
+        d.cancelled = true;
+    }
+    if (!from_procedure) ReleaseSRWLockExclusive(&d.proc_lock);
 }
 
 size_t UrlSource::read(uint64_t offset, void* dst, size_t n) {
     SharedHold hold(download_->lock);
-    size_t have = download_->bytes.size();
-    size_t count = offset >= have ? 0 : static_cast<size_t>(std::min<uint64_t>(n, have - offset));
-    if (count) std::memcpy(dst, download_->bytes.data() + offset, count);
-    return count;
+    return download_->copy(offset, dst, n);
 }
 
 uint64_t UrlSource::size() const {
     SharedHold hold(download_->lock);
-    return download_->finished || download_->expected == 0 ? download_->bytes.size() : download_->expected;
+    return download_->finished || download_->expected == 0 ? download_->received : download_->expected;
+}
+
+bool UrlSource::size_known() const {
+    SharedHold hold(download_->lock);
+    return download_->finished || download_->expected != 0;
 }
 
 bool UrlSource::complete() const {
@@ -179,6 +241,6 @@ bool UrlSource::complete() const {
 
 void UrlSource::wait_for(uint64_t bytes) {
     ExclusiveHold hold(download_->lock);
-    while (!download_->finished && download_->bytes.size() < bytes)
+    while (!download_->finished && download_->received < bytes)
         SleepConditionVariableSRW(&download_->changed, &download_->lock, INFINITE, 0);
 }

@@ -15,6 +15,7 @@ public:
 
     size_t read(uint64_t offset, void* dst, size_t n) override;
     uint64_t size() const override;
+    bool size_known() const override;
     bool complete() const override;
     void wait_for(uint64_t bytes) override;
 

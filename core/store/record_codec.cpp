@@ -1,6 +1,5 @@
 #include "core/store/record_codec.h"
 
-#include <bit>
 #include <cstring>
 #include <string>
 
@@ -10,6 +9,15 @@ enum Kind : uint8_t { byte_kind = 1, short_kind, int_kind, long_kind, float_kind
 constexpr uint8_t deleted_flag = 1;
 // The smallest record: flags and six one-byte numbers.
 constexpr size_t min_record_size = 1 + record_field_count * 2;
+static_assert(sizeof(EffectRecord) <= record_memory_allowance);
+
+// A record's share of the decoded size: its allowance and its texts.
+size_t decoded_size(const EffectRecord& record) {
+    size_t size = record_memory_allowance;
+    for (const FieldValue& value : record.values)
+        if (const std::string* text = std::get_if<std::string>(&value)) size += text->size();
+    return size;
+}
 
 class Writer {
 public:
@@ -63,11 +71,11 @@ void encode_value(Writer& out, const FieldValue& value) {
     case StoredNumber::Width::long_integer: out.u8(long_kind); out.little_endian(bits(n.integer_value()), 8); break;
     case StoredNumber::Width::single_float:
         out.u8(float_kind);
-        out.little_endian(std::bit_cast<uint32_t>(static_cast<float>(n.real_value())), 4);
+        out.little_endian(n.float_bits(), 4);
         break;
     case StoredNumber::Width::double_float:
         out.u8(double_kind);
-        out.little_endian(std::bit_cast<uint64_t>(n.real_value()), 8);
+        out.little_endian(n.float_bits(), 8);
         break;
     }
 }
@@ -82,9 +90,9 @@ bool decode_value(Reader& in, FieldValue& value) {
     case long_kind: if (!in.little_endian(8, v)) return false; value = StoredNumber::of_long(static_cast<int64_t>(v)); return true;
     case float_kind:
         if (!in.little_endian(4, v)) return false;
-        value = StoredNumber::of_float(std::bit_cast<float>(static_cast<uint32_t>(v)));
+        value = StoredNumber::of_float_bits(static_cast<uint32_t>(v));
         return true;
-    case double_kind: if (!in.little_endian(8, v)) return false; value = StoredNumber::of_double(std::bit_cast<double>(v)); return true;
+    case double_kind: if (!in.little_endian(8, v)) return false; value = StoredNumber::of_double_bits(v); return true;
     case text_kind: {
         std::string text;
         if (!in.text(text)) return false;
@@ -100,10 +108,12 @@ bool decode_value(Reader& in, FieldValue& value) {
 std::optional<std::vector<uint8_t>> encode_records(const std::vector<EffectRecord>& records) {
     Writer out;
     out.little_endian(records.size(), 4);
+    size_t decoded = 0;
     for (const EffectRecord& record : records) {
+        decoded += decoded_size(record);
+        if (decoded > max_decoded_records_size) return std::nullopt;
         out.u8(record.deleted ? deleted_flag : 0);
         for (const FieldValue& value : record.values) encode_value(out, value);
-        if (out.bytes.size() > max_encoded_records_size) return std::nullopt;
     }
     return std::move(out.bytes);
 }
@@ -112,10 +122,14 @@ std::optional<std::vector<EffectRecord>> decode_records(std::span<const uint8_t>
     if (bytes.size() > max_encoded_records_size) return std::nullopt;
     Reader in(bytes);
     uint64_t count = 0;
-    // The count is checked against the bytes there are before anything is reserved.
-    if (!in.little_endian(4, count) || count > in.left() / min_record_size) return std::nullopt;
+    // The count is checked against the bytes there are and the records a store may hold before
+    // anything is reserved.
+    if (!in.little_endian(4, count) || count > in.left() / min_record_size ||
+        count > max_decoded_records_size / record_memory_allowance)
+        return std::nullopt;
     std::vector<EffectRecord> records;
     records.reserve(static_cast<size_t>(count));
+    size_t decoded = 0;
     for (uint64_t i = 0; i < count; ++i) {
         EffectRecord record;
         uint64_t flags = 0;
@@ -123,6 +137,8 @@ std::optional<std::vector<EffectRecord>> decode_records(std::span<const uint8_t>
         record.deleted = (flags & deleted_flag) != 0;
         for (FieldValue& value : record.values)
             if (!decode_value(in, value)) return std::nullopt;
+        decoded += decoded_size(record);
+        if (decoded > max_decoded_records_size) return std::nullopt;
         records.push_back(std::move(record));
     }
     if (in.left() != 0) return std::nullopt;

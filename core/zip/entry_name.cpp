@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "core/zip/windows_upcase.h"
 
 namespace {
 
@@ -9,30 +12,55 @@ bool is_separator(char c) { return c == '/' || c == '\\'; }
 
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool valid_utf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<uint8_t>(s[i]);
-        size_t extra = 0;
-        uint32_t code = 0;
-        if (c < 0x80) { ++i; continue; }
-        if (c >= 0xc2 && c <= 0xdf) { extra = 1; code = c & 0x1fu; }
-        else if (c >= 0xe0 && c <= 0xef) { extra = 2; code = c & 0x0fu; }
-        else if (c >= 0xf0 && c <= 0xf4) { extra = 3; code = c & 0x07u; }
-        else return false;
-        if (s.size() - i <= extra) return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            auto t = static_cast<uint8_t>(s[i + k]);
-            if ((t & 0xc0) != 0x80) return false;
-            code = (code << 6) | (t & 0x3fu);
-        }
-        // Overlong forms and surrogates could smuggle a byte past the checks below.
-        if ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10ffff)) ||
-            (code >= 0xd800 && code <= 0xdfff))
-            return false;
-        i += extra + 1;
+// The code point at `i`, advancing `i` past it; nullopt for anything that is not well-formed UTF-8.
+std::optional<char32_t> next_code_point(std::string_view s, size_t& i) {
+    auto c = static_cast<uint8_t>(s[i]);
+    size_t extra = 0;
+    uint32_t code = 0;
+    if (c < 0x80) {
+        ++i;
+        return c;
     }
+    if (c >= 0xc2 && c <= 0xdf) { extra = 1; code = c & 0x1fu; }
+    else if (c >= 0xe0 && c <= 0xef) { extra = 2; code = c & 0x0fu; }
+    else if (c >= 0xf0 && c <= 0xf4) { extra = 3; code = c & 0x07u; }
+    else return std::nullopt;
+    if (s.size() - i <= extra) return std::nullopt;
+    for (size_t k = 1; k <= extra; ++k) {
+        auto t = static_cast<uint8_t>(s[i + k]);
+        if ((t & 0xc0) != 0x80) return std::nullopt;
+        code = (code << 6) | (t & 0x3fu);
+    }
+    // Overlong forms and surrogates could smuggle a byte past the checks below.
+    if ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10ffff)) ||
+        (code >= 0xd800 && code <= 0xdfff))
+        return std::nullopt;
+    i += extra + 1;
+    return code;
+}
+
+bool valid_utf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();)
+        if (!next_code_point(s, i)) return false;
     return true;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xc0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xe0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    }
 }
 
 bool is_device_name(std::string_view part) {
@@ -43,8 +71,13 @@ bool is_device_name(std::string_view part) {
     static constexpr std::array<std::string_view, 6> plain = {"con", "prn", "aux", "nul", "conin$", "conout$"};
     for (auto name : plain)
         if (lower == name) return true;
-    return lower.size() == 4 && (lower.starts_with("com") || lower.starts_with("lpt")) && lower[3] >= '1' &&
-           lower[3] <= '9';
+    if (!lower.starts_with("com") && !lower.starts_with("lpt")) return false;
+    std::string_view number = std::string_view(lower).substr(3);
+    // Windows takes the superscript digits one to three for ports as well.
+    static constexpr std::array<std::string_view, 3> superscripts = {"¹", "²", "³"};
+    for (auto digit : superscripts)
+        if (number == digit) return true;
+    return number.size() == 1 && number[0] >= '1' && number[0] <= '9';
 }
 
 bool part_is_safe(std::string_view part) {
@@ -77,7 +110,17 @@ bool entry_name_is_safe(std::string_view name) {
 std::string entry_path_key(std::string_view name) {
     std::string key;
     key.reserve(name.size());
-    for (char c : name) key += is_separator(c) ? '/' : ascii_lower(c);
+    for (size_t i = 0; i < name.size();) {
+        std::optional<char32_t> c = next_code_point(name, i);
+        if (!c) {
+            key += name[i++];  // not a name that is safe: kept byte for byte
+            continue;
+        }
+        // Windows compares upper case; ASCII letters go back to lower case, one to one.
+        char32_t upper = windows_upcase(*c);
+        if (upper < 0x80) key += is_separator(static_cast<char>(upper)) ? '/' : ascii_lower(static_cast<char>(upper));
+        else append_utf8(key, upper);
+    }
     while (!key.empty() && key.back() == '/') key.pop_back();
     return key;
 }

@@ -3,6 +3,7 @@ target_sources(core_portable PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/zip_status.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zip_directory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/entry_name.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windows_upcase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zip_inflate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zip_plan.cpp
 )

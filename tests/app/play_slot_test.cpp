@@ -85,6 +85,19 @@ TEST_F(PlaySlotTest, TheSliderSetsTheVolumeOfThisAndEveryLaterEffect) {
     EXPECT_NEAR(half_rms, rms(std::span(next).subspan(capture_frames(200))), full_rms * 0.05);
 }
 
+TEST_F(PlaySlotTest, AnEffectSoundsAtTheSlidersVolumeFromItsFirstSample) {
+    // The first 10 ms of sound: what the device was given before play_slot returned. The short
+    // effect has died away by the end of each window, before the next starts.
+    auto opening = [&](int position) {
+        move_slider_to(position);
+        auto heard = hear_after(700, [&] { play_slot(7); });
+        size_t start = std::min(first_sound(heard), heard.size() - capture_frames(10));
+        return rms(std::span(heard).subspan(start, capture_frames(10)));
+    };
+    double full = opening(100);
+    EXPECT_NEAR(0.5, opening(50) / full, 0.03);
+}
+
 TEST_F(PlaySlotTest, TheProgressBarReachesItsEndAndTheTimerStops) {
     play_slot(7);  // 0.4 s: 70,560 bytes of decoded audio, 7 progress units
     ASSERT_TRUE(pump_messages_until([&] { return window->timer_period("时钟1") == 0; }, 5000));

@@ -26,7 +26,13 @@ std::vector<int16_t> left(const std::vector<int16_t>& interleaved) {
     return out;
 }
 
+// The engine keeps its volume for later streams: a test that changes it leaves it at full volume.
+struct FullVolumeAfterwards {
+    ~FullVolumeAfterwards() { engine().set_volume(100); }
+};
+
 TEST(EngineTransport, VolumeScalesTheAmplitude) {
+    FullVolumeAfterwards restore;
     TempDir dir;
     auto path = write_test_file(dir, L"tone.wav", tone_wav(kExact, 0.5, 1000, 0.8));
     auto loudness = [&](int level) {
@@ -46,7 +52,27 @@ TEST(EngineTransport, VolumeScalesTheAmplitude) {
     }
 }
 
+TEST(EngineTransport, ANewStreamSoundsAtTheLastVolumeFromItsFirstSample) {
+    FullVolumeAfterwards restore;
+    TempDir dir;
+    // Short enough that each has died away before the next starts.
+    auto path = write_test_file(dir, L"tone.wav", tone_wav(kExact, 0.1, 1000, 0.8));
+    // The first 10 ms of sound: the device's first queue.
+    auto opening = [&](int level) {
+        engine().set_volume(level);
+        auto heard = hear(300, [&] { engine().play_file(path, 1); });
+        size_t start = first_sound(heard);
+        EXPECT_LT(start + capture_frames(10), heard.size());
+        return rms(std::span<const float>(heard).subspan(std::min(start, heard.size() - capture_frames(10)), capture_frames(10)));
+    };
+    double full = opening(100);
+    EXPECT_NEAR(full, 0.8 / std::sqrt(2.0), 0.03);
+    EXPECT_NEAR(opening(50) / full, 0.5, 0.02);
+    EXPECT_NEAR(opening(100) / full, 1.0, 0.02);
+}
+
 TEST(EngineTransport, VolumeChangesApplyToThePlayingStream) {
+    FullVolumeAfterwards restore;
     TempDir dir;
     auto path = write_test_file(dir, L"tone.wav", tone_wav(kExact, 1.0, 800, 0.8));
     uint64_t mark = capture().mark();

@@ -3,8 +3,8 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-LoopbackHttpServer::LoopbackHttpServer(std::map<std::string, std::vector<uint8_t>> bodies)
-    : bodies_(std::move(bodies)), listener_(INVALID_SOCKET) {
+LoopbackHttpServer::LoopbackHttpServer(std::map<std::string, HttpReply> replies)
+    : replies_(std::move(replies)), listener_(INVALID_SOCKET) {
     WSADATA wsa;
     if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return;
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -53,18 +53,24 @@ DWORD WINAPI LoopbackHttpServer::serve(void* param) {
         // "GET /path HTTP/1.1"
         size_t first = request.find(' '), second = request.find(' ', first + 1);
         std::string path = first == std::string::npos || second == std::string::npos ? "" : request.substr(first + 1, second - first - 1);
-        auto found = self->bodies_.find(path);
-        std::string head = found == self->bodies_.end()
-                               ? "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
-                               : "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                                     std::to_string(found->second.size()) + "\r\nConnection: close\r\n\r\n";
+        auto found = self->replies_.find(path);
+        std::string head = "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        if (found != self->replies_.end()) {
+            const HttpReply& reply = found->second;
+            head = "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n";
+            if (reply.announce_length)
+                head += "Content-Length: " + std::to_string(reply.announced_length ? reply.announced_length : reply.body.size()) + "\r\n";
+            head += "Connection: close\r\n\r\n";
+        }
         send(client, head.data(), static_cast<int>(head.size()), 0);
-        if (found != self->bodies_.end()) {
-            const auto& body = found->second;
-            for (size_t sent = 0; sent < body.size();) {
+        if (found != self->replies_.end()) {
+            const HttpReply& reply = found->second;
+            const auto& body = reply.body;
+            for (size_t sent = 0; sent < body.size() && !self->stopping_;) {
                 int n = send(client, reinterpret_cast<const char*>(body.data() + sent), static_cast<int>(std::min<size_t>(body.size() - sent, 16384)), 0);
                 if (n <= 0) break;
                 sent += static_cast<size_t>(n);
+                if (reply.piece_pause_ms) Sleep(static_cast<DWORD>(reply.piece_pause_ms));
             }
         }
         shutdown(client, SD_SEND);

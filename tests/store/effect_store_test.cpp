@@ -9,6 +9,8 @@
 #include "core/platform/paths.h"
 #include "core/platform/unique_handle.h"
 #include "core/platform/durable_write.h"
+#include "core/store/record_codec.h"
+#include "core/store/store_cipher.h"
 #include "tests/common/temp_dir.h"
 #include "tests/store/store_fixture.h"
 
@@ -149,6 +151,17 @@ TEST_F(EffectStoreTest, AValueOfTheWrongKindFailsTheChangeAndChangesNothing) {
     EXPECT_EQ(file_bytes(path), before);
 }
 
+// A NaN stored in a record equals itself: modifying nothing leaves the file as it is.
+TEST_F(EffectStoreTest, AChangeThatChangesNothingLeavesAStoredNaNAndTheFileAlone) {
+    ASSERT_TRUE(create_store(path, test_password,
+                             {{{field::slot, 1}, {field::title, std::string("t1")}, {field::key, StoredNumber::of_float_bits(0x7f800001)}}}));
+    const std::vector<uint8_t> before = file_bytes(path);
+    ASSERT_TRUE(store.open_store(path, test_password));
+    ASSERT_TRUE(store.modify_record({{field::title, std::string("t1")}}));
+    store.close_store();
+    EXPECT_EQ(file_bytes(path), before);
+}
+
 TEST_F(EffectStoreTest, AddAppendsTheCurrentRecordAndModifyKeepsTheFieldsNotGiven) {
     create_slots(path, {1});
     ASSERT_TRUE(store.open_store(path, test_password));
@@ -221,6 +234,11 @@ TEST(EffectStoreFailedOpen, BehavesLikeAMissingStoreAndNeverTouchesTheFile) {
     for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 7919 + 13);
     std::vector<uint8_t> appended = sealed;
     appended.push_back(0);
+    // Well formed and properly sealed, but more records than a store may hold.
+    size_t too_many = max_decoded_records_size / record_memory_allowance + 1;
+    std::vector<uint8_t> plain = {static_cast<uint8_t>(too_many), static_cast<uint8_t>(too_many >> 8), 0, 0};
+    for (size_t i = 0; i < too_many; ++i) plain.insert(plain.end(), {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0});
+    std::vector<uint8_t> oversized = seal_store(plain, test_password, new_store_salt().value()).value();
     struct Case {
         const char* what;
         std::optional<std::vector<uint8_t>> bytes;  // nullopt: no file
@@ -238,6 +256,7 @@ TEST(EffectStoreFailedOpen, BehavesLikeAMissingStoreAndNeverTouchesTheFile) {
         {"flipped in the records", flipped(sealed.size() / 2)},
         {"flipped in the tag", flipped(sealed.size() - 1)},
         {"garbage", garbage},
+        {"more than a store may hold", oversized},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -66,6 +66,59 @@ TEST(RecordCodec, NaNSurvivesBitForBit) {
     EXPECT_EQ(encode_records(decode_records(bytes).value()), bytes);
 }
 
+// A signalling NaN turns quiet on its way through a float register; the stored pattern must not, and
+// a record holding a NaN must equal itself or every change would rewrite the file.
+TEST(RecordCodec, FloatNaNsKeepTheirBitsAndEqualThemselves) {
+    const Bytes cases[] = {
+        {1, 0, 0, 0, 0, 5, 0x01, 0x00, 0x80, 0x7F, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0},  // signalling float NaN
+        {1, 0, 0, 0, 0, 5, 0x01, 0x00, 0xC0, 0xFF, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0},  // quiet NaN with a payload
+        {1, 0, 0, 0, 0, 6, 0x01, 0, 0, 0, 0, 0, 0xF0, 0x7F, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0},  // signalling double NaN
+    };
+    for (const Bytes& bytes : cases) {
+        std::optional<std::vector<EffectRecord>> decoded = decode_records(bytes);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(encode_records(*decoded), bytes);
+        EXPECT_EQ(*decoded, *decode_records(bytes));
+    }
+}
+
+// Every slot with a long title and file name fits; beyond that a store is refused both ways, however
+// its bytes are spent (long texts or many small records).
+TEST(RecordCodec, CapsTheDecodedSizeAtEverySlotWithLongTexts) {
+    auto slot = [](int n, size_t title) {
+        return record_of({{field::slot, n}, {field::title, std::string(title, 'x')}, {field::file, std::string(long_text_bytes, 'f')}});
+    };
+    std::vector<EffectRecord> full;
+    for (int n = 1; n <= static_cast<int>(max_store_slots); ++n) full.push_back(slot(n, long_text_bytes));
+    std::optional<Bytes> bytes = encode_records(full);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(decode_records(*bytes), full);
+
+    std::vector<EffectRecord> over = full;
+    over.back() = slot(static_cast<int>(max_store_slots), long_text_bytes + 1);
+    EXPECT_FALSE(encode_records(over));
+    // The same bytes with one more letter in the last title: three int fields and the file name
+    // follow the title's text.
+    const size_t after_title = 3 * 5 + 1 + 4 + long_text_bytes;
+    const size_t title_at = bytes->size() - after_title - long_text_bytes;
+    Bytes longer = *bytes;
+    longer.insert(longer.begin() + static_cast<std::ptrdiff_t>(title_at), 'x');
+    longer[title_at - 4] += 1;  // the low byte of the title's length
+    EXPECT_FALSE(decode_records(longer));
+    longer[title_at - 4] -= 1;
+    longer.erase(longer.begin() + static_cast<std::ptrdiff_t>(title_at));
+    EXPECT_EQ(longer, *bytes);
+
+    // Many of the smallest records: few bytes, yet more records than a store may hold.
+    size_t count = max_decoded_records_size / record_memory_allowance + 1;
+    Bytes small = {static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count >> 16), 0};
+    for (size_t i = 0; i < count; ++i) small.insert(small.end(), {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0});
+    EXPECT_FALSE(decode_records(small));
+    small[0] -= 1;
+    small.resize(small.size() - 13);
+    EXPECT_TRUE(decode_records(small));
+}
+
 TEST(RecordCodec, RefusesEverythingButOneWellFormedEncoding) {
     const Bytes valid = encode_records({EffectRecord()}).value();  // 4 + 1 + 3*5 + 2*5 bytes
     auto with = [&](size_t at, std::initializer_list<uint8_t> bytes) {

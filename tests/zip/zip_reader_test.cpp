@@ -164,6 +164,11 @@ std::vector<HostileCase> hostile_cases() {
     add("empty name", make_zip({{.name = "", .data = "x"}}), ZipStatus::unsafe_name);
     add("same name twice", make_zip({{.name = "a.mp3", .data = "1"}, {.name = "A.MP3", .data = "2"}}),
         ZipStatus::duplicate_name);
+    add("same name, letters outside ASCII in another case",
+        make_zip({{.name = "Ärger/Музыка.mp3", .data = "1"}, {.name = "ärger/мУЗЫКА.mp3", .data = "2"}}),
+        ZipStatus::duplicate_name);
+    add("same name in full-width letters of another case",
+        make_zip({{.name = "ＡＢ.mp3", .data = "1"}, {.name = "ａｂ.mp3", .data = "2"}}), ZipStatus::duplicate_name);
     add("same name, other separator",
         make_zip({{.name = "music/a.mp3", .data = "1"}, {.name = "music\\a.mp3", .data = "2"}}),
         ZipStatus::duplicate_name);
@@ -298,6 +303,7 @@ TEST(ZipEntryName, SafeNames) {
         "a",           "music/",         "music/倒开水.mp3", "music\\sub\\x.mp3", "music/sub/",
         ".hidden",     "a..b",           "..a",              "music/a b.mp3",     "cone/x",
         "console.mp3", "com0.mp3",       "lpt.txt",          "淺水.mp3",          "music/x.y.z",
+        "com⁴.mp3",    "lpt¹¹",          "com¹x",
     };
     for (const char* name : safe) EXPECT_TRUE(entry_name_is_safe(name)) << name;
 }
@@ -333,6 +339,9 @@ TEST(ZipEntryName, UnsafeNames) {
         "nul.txt",
         "music/Com1.mp3",
         "LPT9",
+        "COM¹",
+        "lpt².txt",
+        "music/Com³ .mp3",
         "aux .txt",
         "con.d/x",
         "a*b",
@@ -356,6 +365,15 @@ TEST(ZipEntryName, PathKeysMatchWhatWindowsTreatsAsOneFile) {
     EXPECT_EQ(entry_path_key("Music\\A.MP3"), "music/a.mp3");
     EXPECT_EQ(entry_path_key("music/"), "music");
     EXPECT_EQ(entry_path_key("音乐/倒开水.MP3"), "音乐/倒开水.mp3");
+    // Pairs Windows takes for one name, and pairs it keeps apart.
+    const std::pair<std::string_view, std::string_view> same[] = {
+        {"Ä.mp3", "ä.mp3"}, {"ПЕСНЯ/Я", "песня/я"}, {"ＡＢＣ", "ａｂｃ"}, {"ΣΊΣΥΦΟΣ", "σίσυφος"}, {"ſ", "S"}, {"Ÿ", "ÿ"},
+    };
+    for (auto [a, b] : same) EXPECT_EQ(entry_path_key(a), entry_path_key(b)) << a << " " << b;
+    const std::pair<std::string_view, std::string_view> apart[] = {
+        {"ａ", "a"}, {"ß", "ss"}, {"Ä", "A"}, {"é", "e\u0301"}, {"\U00010400", "\U00010428"},  // no folding beyond the BMP
+    };
+    for (auto [a, b] : apart) EXPECT_NE(entry_path_key(a), entry_path_key(b)) << a << " " << b;
 }
 
 }  // namespace
