@@ -30,6 +30,7 @@ void MainWindow::connect_events() {
     on_click(control::continue_button, [] { program().audio_engine->resume(); });
     on_change(control::volume_slider, [this] { program().audio_engine->set_volume(value(control::volume_slider)); });
     on_timer(control::progress_timer, [] { on_progress_tick(); });
+    on_timer(control::banner_timer, [this] { banner_.tick(); });
     on_message(WM_DESTROY, [](WPARAM, LPARAM, LRESULT*) {
         PostQuitMessage(0);
         return false;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/forms/form.h"
+#include "board/banner.h"
 #include "core/forms/popup_menu.h"
 
 class MainWindow : public Form {
@@ -19,11 +20,15 @@ public:
     // Fills the device list with the audio engine's devices, their numbers as item values.
     void fill_device_list();
 
+    // The animated banner in 图片框2.
+    Banner& banner() { return banner_; }
+
 private:
     void create_controls();
     void connect_events();
 
     PopupMenu context_menu_;
+    Banner banner_;
 };
 
 // The navigation bar's click routine: items 1 to 6 select pages 0 to 5 of the effect tab control.

@@ -47,4 +47,5 @@ void MainWindow::create_controls() {
     set_value(control::volume_slider, volume_at_start);
     add_timer(std::string(control::progress_timer));
     add_timer(std::string(control::banner_timer));
+    banner_.attach(control(control::banner_box));
 }

@@ -65,7 +65,7 @@ void encode_value(Writer& out, const FieldValue& value) {
     const StoredNumber& n = std::get<StoredNumber>(value);
     auto bits = [](auto v) { return static_cast<uint64_t>(v); };
     switch (n.width()) {
-    case StoredNumber::Width::byte: out.u8(byte_kind); out.little_endian(bits(n.integer_value()), 1); break;
+    case StoredNumber::Width::single_byte: out.u8(byte_kind); out.little_endian(bits(n.integer_value()), 1); break;
     case StoredNumber::Width::short_integer: out.u8(short_kind); out.little_endian(bits(n.integer_value()), 2); break;
     case StoredNumber::Width::integer: out.u8(int_kind); out.little_endian(bits(n.integer_value()), 4); break;
     case StoredNumber::Width::long_integer: out.u8(long_kind); out.little_endian(bits(n.integer_value()), 8); break;

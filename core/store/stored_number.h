@@ -7,14 +7,14 @@
 
 class StoredNumber {
 public:
-    enum class Width : uint8_t { byte, short_integer, integer, long_integer, single_float, double_float };
+    enum class Width : uint8_t { single_byte, short_integer, integer, long_integer, single_float, double_float };
 
     StoredNumber() : StoredNumber(0) {}
     // The two widths the program itself writes: a 4-byte integer and a double.
     StoredNumber(int value) : width_(Width::integer), integer_(value) {}
     StoredNumber(double value) : width_(Width::double_float), bits_(std::bit_cast<uint64_t>(value)) {}
 
-    static StoredNumber of_byte(uint8_t value) { return StoredNumber(Width::byte, value, 0); }
+    static StoredNumber of_byte(uint8_t value) { return StoredNumber(Width::single_byte, value, 0); }
     static StoredNumber of_short(int16_t value) { return StoredNumber(Width::short_integer, value, 0); }
     static StoredNumber of_int(int32_t value) { return StoredNumber(Width::integer, value, 0); }
     static StoredNumber of_long(int64_t value) { return StoredNumber(Width::long_integer, value, 0); }

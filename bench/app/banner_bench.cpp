@@ -1,0 +1,65 @@
+// What the banner and the working-set trim cost: one frame step of each banner (decode the next frame
+// and paint it into the box's back buffer), the animation's share of one core, and the working set
+// idle and after a deactivation. Prints the figures.
+//   banner_bench [STEPS]
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "app/start.h"
+#include "audio/audio_engine.h"
+#include "bench/common/bench_clock.h"
+#include "board/main_window.h"
+#include "board/program.h"
+#include "core/platform/working_set_trim.h"
+#include "core/store/effect_store.h"
+#include "tests/common/temp_dir.h"
+
+namespace {
+
+double working_set_mib() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    int steps = argc > 1 ? _wtoi(argv[1]) : 200;
+    TempDir run_dir;
+    CreateDirectoryW((run_dir.path() + L"\\music").c_str(), nullptr);
+    Program& p = program();
+    p.run_directory = run_dir.path();
+    p.audio_engine = new AudioEngine();  // never destroyed: its teardown ends the process
+    p.store = new EffectStore();
+    p.main_window = new MainWindow();
+    if (!load_main_window(*p.main_window)) return 1;
+    Banner& banner = p.main_window->banner();
+
+    const char* names[] = {"A", "B", "C", "D"};
+    for (int picture = Banner::A; picture <= Banner::D; ++picture) {
+        banner.show(static_cast<Banner::Picture>(picture));
+        std::vector<double> samples;
+        for (int i = 0; i < steps; ++i) {
+            double start = now_ms();
+            banner.advance_frame();
+            samples.push_back(now_ms() - start);
+        }
+        Spread s = spread_of(samples);
+        double share = 100.0 * s.median / banner.frame_delay_ms();
+        std::printf("banner %s frame step: median %.3f ms (p90 %.3f, high %.3f)   %.2f %% of one core at %u ms a frame\n",
+                    names[picture], s.median, s.p90, s.high, share, banner.frame_delay_ms());
+    }
+
+    double idle = working_set_mib();
+    note_program_activation(true);
+    note_program_activation(false);  // as WM_ACTIVATEAPP(FALSE) does
+    Sleep(200);
+    std::printf("working set: idle %.1f MiB, after deactivation %.1f MiB\n", idle, working_set_mib());
+    std::fflush(stdout);
+    return 0;
+}
