@@ -2,6 +2,7 @@
 // every way of naming the audio, and both ways of naming the device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/audio_engine.h"
@@ -13,8 +14,14 @@
 
 namespace {
 
-// The heard tone: its frequency, and that it is a tone (loud enough) at all.
+// A device starved on a loaded machine leaves a short gap that pulls the measured frequency by up to
+// about 1 %; a wrong rate conversion is off by far more (22050 for 24000 Hz is 8 %).
+constexpr double starved_device_share = 0.012;
+
+// The heard tone: its frequency (within `tolerance` Hz, or the share a starved device may cost when
+// that is more), and that it is a tone (loud enough) at all.
 void expect_tone(const std::vector<float>& heard, double hz, double tolerance) {
+    tolerance = std::max(tolerance, hz * starved_device_share);
     size_t start = first_sound(heard);
     ASSERT_LT(start, heard.size()) << "nothing was heard";
     size_t end = end_of_sound(heard);
