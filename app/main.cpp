@@ -10,6 +10,8 @@
 #include "board/program.h"
 #include "core/platform/paths.h"
 #include "core/store/effect_store.h"
+#include "skin/window/skin_engine.h"
+#include "skin/window/skin_state.h"
 
 namespace {
 
@@ -35,7 +37,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // destructor would run.
     p.audio_engine = new AudioEngine();  // deploys bass.dll and lists the devices, or ends the process
     p.store = new EffectStore();
+    p.main_skin = new SkinEngine();
+    p.capture_skin = new SkinEngine();
     std::atexit(exit_procedure);
+    skin_start();
 
     p.main_window = new MainWindow();
     if (!load_main_window(*p.main_window)) {

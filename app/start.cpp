@@ -1,18 +1,45 @@
 #include "app/start.h"
 
 #include "app/deployment.h"
+#include "assets/carried_files.h"
 #include "board/board_names.h"
 #include "board/main_window.h"
 #include "board/program.h"
+#include "core/platform/carried_file.h"
 #include "editing/context_menu.h"
 #include "hotkeys/connect_hotkeys.h"
 #include "hotkeys/reload_slots.h"
+#include "skin/window/skin_engine.h"
+#include "skin/window/skin_state.h"
 
 namespace {
 
 constexpr UINT banner_period_ms = 5000;
+constexpr int main_caption_height = 25;
+constexpr int opaque_lists = 0;  // the list alpha: controls show the skinned background unveiled
+
+// The skin: the background picture stretched over the window, transparent controls, a caption that
+// moves the window (which is not sized by the user), minimise and close buttons.
+void skin_main_window(MainWindow& window) {
+    SkinEngine& skin = *program().main_skin;
+    ThemeOptions theme;
+    const auto background = carried_file(IDR_BACKGROUND_JPEG);
+    theme.picture.assign(background.begin(), background.end());
+    theme.picture_mode = picture_stretched;
+    skin.set_theme(theme);
+    skin.set_control_options(true, opaque_lists);
+    AttachOptions options;
+    options.caption_height = main_caption_height;
+    options.caption_active = true;
+    options.resizable = false;
+    options.help_button = false;
+    options.menu_button = false;
+    options.caption_text_shown = true;
+    skin.attach_window(window.hwnd(), options);
+}
 
 void run_created_procedure(MainWindow& window) {
+    skin_main_window(window);
     connect_hotkeys(window);
     connect_effect_editing(window);
     deploy_default_store(program().run_directory);

@@ -5,10 +5,8 @@
 
 #include "assets/carried_files.h"
 #include "core/platform/carried_file.h"
-#include "drawing/colour.h"
 #include "drawing/graphics.h"
 #include "drawing/skin_pictures.h"
-#include "drawing/solid_brush.h"
 
 int banner_state = 1;
 
@@ -56,6 +54,7 @@ Banner::~Banner() {
         RemoveWindowSubclass(box_, box_proc, box_subclass_id);
     }
     if (buffer_dc_ && old_bitmap_) SelectObject(buffer_dc_.get(), old_bitmap_);
+    if (frame_dc_ && frame_old_bitmap_) SelectObject(frame_dc_.get(), frame_old_bitmap_);
 }
 
 void Banner::attach(HWND box) {
@@ -79,6 +78,23 @@ void Banner::show(Picture picture) {
     delays_ = image_.frame_delays();
     frame_ = 0;
     picture_rect_ = fitted(image_.width(), image_.height(), area_);
+    // The space around the picture once; frames then paint the picture alone.
+    RECT box_rect;
+    GetClientRect(box_, &box_rect);
+    UniqueBrush background(CreateSolidBrush(background_));
+    FillRect(buffer_dc_.get(), &box_rect, background.get());
+    InvalidateRect(box_, nullptr, FALSE);
+    // A picture that must be shrunk is drawn at its size first, into a frame buffer of its own.
+    bool scaled = picture_rect_.right - picture_rect_.left != image_.width();
+    if (frame_dc_ && frame_old_bitmap_) SelectObject(frame_dc_.get(), frame_old_bitmap_);
+    frame_dc_.reset();
+    frame_bitmap_.reset();
+    frame_old_bitmap_ = nullptr;
+    if (scaled) {
+        frame_dc_.reset(CreateCompatibleDC(buffer_dc_.get()));
+        frame_bitmap_.reset(CreateCompatibleBitmap(buffer_dc_.get(), image_.width(), image_.height()));
+        frame_old_bitmap_ = SelectObject(frame_dc_.get(), frame_bitmap_.get());
+    }
     paint_frame();
     start_frame_timer();
 }
@@ -109,26 +125,27 @@ void Banner::start_frame_timer() {
 // Paints the frame into the back buffer and lets the box show it: one BitBlt, no flicker.
 void Banner::paint_frame() {
     if (!buffer_dc_) return;
-    {
+    image_.select_frame(frame_);
+    int width = picture_rect_.right - picture_rect_.left, height = picture_rect_.bottom - picture_rect_.top;
+    if (!frame_dc_) {
         drawing::Graphics graphics(buffer_dc_.get());
-        RECT box_rect;
-        GetClientRect(box_, &box_rect);
-        graphics.fill_rectangle(drawing::SolidBrush(drawing::argb_from_colorref(background_)),
-                                {0, 0, static_cast<float>(box_rect.right), static_cast<float>(box_rect.bottom)});
-        image_.select_frame(frame_);
         // Every frame covers the whole picture: copied, not blended.
         graphics.set_compositing_mode(gp::CompositingModeSourceCopy);
-        int width = picture_rect_.right - picture_rect_.left, height = picture_rect_.bottom - picture_rect_.top;
-        if (width == image_.width() && height == image_.height()) {
-            graphics.draw_image(image_, static_cast<float>(picture_rect_.left), static_cast<float>(picture_rect_.top));
-        } else {
-            // Bilinear scaling of banner D took 15 ms a frame here (18 % of a core); nearest takes 4 ms.
-            graphics.set_interpolation_mode(gp::InterpolationModeNearestNeighbor);
-            graphics.draw_image(image_, {static_cast<float>(picture_rect_.left), static_cast<float>(picture_rect_.top),
-                                         static_cast<float>(width), static_cast<float>(height)});
+        graphics.draw_image(image_, static_cast<float>(picture_rect_.left), static_cast<float>(picture_rect_.top));
+    } else {
+        // GDI+ scaling of banner D took 15 ms a frame; the frame drawn at its size and shrunk by GDI
+        // takes a fraction of that.
+        {
+            drawing::Graphics graphics(frame_dc_.get());
+            graphics.set_compositing_mode(gp::CompositingModeSourceCopy);
+            graphics.draw_image(image_, 0.0f, 0.0f);
         }
+        SetStretchBltMode(buffer_dc_.get(), COLORONCOLOR);
+        SetBrushOrgEx(buffer_dc_.get(), 0, 0, nullptr);
+        StretchBlt(buffer_dc_.get(), picture_rect_.left, picture_rect_.top, width, height, frame_dc_.get(), 0, 0,
+                   image_.width(), image_.height(), SRCCOPY);
     }
-    InvalidateRect(box_, nullptr, FALSE);
+    InvalidateRect(box_, &picture_rect_, FALSE);
 }
 
 LRESULT CALLBACK Banner::box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {

@@ -55,4 +55,7 @@ private:
     UniqueMemoryDc buffer_dc_;
     UniqueBitmap buffer_;
     HGDIOBJ old_bitmap_ = nullptr;
+    UniqueMemoryDc frame_dc_;  // a frame at its own size, for a picture that is shrunk
+    UniqueBitmap frame_bitmap_;
+    HGDIOBJ frame_old_bitmap_ = nullptr;
 };

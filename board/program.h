@@ -6,11 +6,14 @@
 class AudioEngine;
 class EffectStore;
 class MainWindow;
+class SkinEngine;
 
 struct Program {
     std::wstring run_directory;  // where "yx.edb" and "music" live; the program file's directory
     AudioEngine* audio_engine = nullptr;
     EffectStore* store = nullptr;
+    SkinEngine* main_skin = nullptr;     // the main window's skin
+    SkinEngine* capture_skin = nullptr;  // the capture window's skin; the theme is shared
     MainWindow* main_window = nullptr;
 };
 

@@ -1,13 +1,16 @@
 #include "hotkeys/capture_window.h"
 
+#include "assets/carried_files.h"
 #include "board/main_window.h"
 #include "board/message_box.h"
 #include "board/program.h"
+#include "core/platform/carried_file.h"
 #include "core/store/effect_store.h"
 #include "hotkeys/hotkey_facility.h"
 #include "hotkeys/key_names.h"
 #include "hotkeys/reload_slots.h"
 #include "board/program_store.h"
+#include "skin/window/skin_engine.h"
 
 int captured_key_code = 0;
 int captured_modifier = 0;
@@ -23,10 +26,19 @@ const ControlSpec capture_controls[] = {
     {"透明标签1", ControlKind::transparent_label, 8, 72, 88, 33, "输入快捷键："},
     {"透明标签2", ControlKind::transparent_label, 104, 72, 64, 32, "无"},
     {"按钮1", ControlKind::button, 40, 117, 136, 24, "添加"},
-    // The window has no frame of its own until the skin draws its caption buttons, and it takes
-    // every key, Esc and Alt+F4 included: this button is how the user leaves without binding.
-    {"关闭", ControlKind::button, 200, 0, 26, 18, "×"},
 };
+
+// The skin with the carried background, tiled (the theme is shared: the main window follows), and
+// its close button, which is how the user leaves without binding, since the window takes every key.
+void skin_capture_window(HWND window) {
+    SkinEngine* skin = program().capture_skin;
+    if (!skin) return;
+    ThemeOptions theme;
+    const auto background = carried_file(IDR_BACKGROUND_JPEG);
+    theme.picture.assign(background.begin(), background.end());
+    skin->set_theme(theme);
+    skin->attach_window(window);
+}
 
 }  // namespace
 
@@ -44,7 +56,7 @@ bool HotkeyCaptureWindow::create_for(HWND owner, int slot) {
     for (const ControlSpec& spec : capture_controls) add_control(spec);
     on_key_press([this](int key_code, int modifiers) { key_pressed(key_code, modifiers); });
     on_click("按钮1", [this] { add(); });
-    on_click("关闭", [this] { close(); });
+    skin_capture_window(hwnd());
     return true;
 }
 

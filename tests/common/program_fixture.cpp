@@ -6,6 +6,8 @@
 #include "audio/audio_engine.h"
 #include "board/program.h"
 #include "core/store/effect_store.h"
+#include "skin/window/skin_engine.h"
+#include "skin/window/skin_state.h"
 #include "tests/common/form_checks.h"
 #include "tests/common/test_audio.h"
 
@@ -20,6 +22,9 @@ void ProgramFixture::SetUp() {
     p.run_directory = run_dir.path();
     p.audio_engine = &engine();
     p.store = store;
+    p.main_skin = new SkinEngine();
+    p.capture_skin = new SkinEngine();
+    skin_start();
     p.main_window = window;
     ASSERT_TRUE(load_main_window(*window));
 }
@@ -34,5 +39,7 @@ void ProgramFixture::TearDown() {
     delete window;
     store->close_store();
     delete store;
+    delete program().capture_skin;
+    delete program().main_skin;
     program() = Program{};
 }

@@ -149,7 +149,9 @@ TEST_F(CaptureWindowTest, TheCloseButtonLeavesWithoutBinding) {
     open_for(1);
     press_in_window({VK_CONTROL, 'B'}, 'B', ctrl);
     std::vector<uint8_t> before = read_file(store_file()).value();
-    SendMessageW(capture().control("关闭"), BM_CLICK, 0, 0);
+    // The skin's close button, at the right of the caption (x 188 .. 228).
+    SendMessageW(capture().hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 10));
+    SendMessageW(capture().hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(200, 10));
     EXPECT_FALSE(IsWindow(capture().hwnd()));
     EXPECT_EQ(before, read_file(store_file()).value());
 }

@@ -1,0 +1,89 @@
+#include "skin/window/background_snapshot.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "drawing/colour.h"
+#include "drawing/graphics.h"
+#include "drawing/solid_brush.h"
+#include "skin/window/buffer_dc.h"
+#include "skin/window/skin_state.h"
+#include "skin/window/window_record.h"
+
+namespace {
+
+std::vector<std::unique_ptr<BufferDc>>& snapshot_registry() {
+    static std::vector<std::unique_ptr<BufferDc>> registry;
+    return registry;
+}
+
+// Where `control`'s window rectangle lies in `source`'s window coordinates.
+POINT offset_in(HWND control, HWND source) {
+    RECT c, s;
+    GetWindowRect(control, &c);
+    GetWindowRect(source, &s);
+    return {c.left - s.left, c.top - s.top};
+}
+
+constexpr COLORREF white = 0xFFFFFF;
+
+}  // namespace
+
+HDC background_snapshot(HWND control, const RECT& rect) {
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    int index = find_window_record(control);
+    if (!index) index = find_skinned_ancestor(control);
+    WindowSkinRecord* source = window_record(index);
+    if (!source || !source->back_buffer || width <= 0 || height <= 0) return nullptr;
+
+    auto snapshot = std::make_unique<BufferDc>();
+    snapshot->create();
+    snapshot->select(make_argb_bitmap(width, height));
+    const POINT offset = source->window == control ? POINT{0, 0} : offset_in(control, source->window);
+    BitBlt(snapshot->dc(), 0, 0, width, height, source->back_buffer.dc(), offset.x + rect.left, offset.y + rect.top,
+           SRCCOPY);
+    HDC dc = snapshot->dc();
+    snapshot_registry().push_back(std::move(snapshot));
+    return dc;
+}
+
+bool release_snapshot(HDC snapshot) {
+    auto& registry = snapshot_registry();
+    auto it = std::find_if(registry.begin(), registry.end(), [snapshot](const auto& s) { return s->dc() == snapshot; });
+    if (!snapshot || it == registry.end()) return false;
+    registry.erase(it);
+    return true;
+}
+
+int snapshot_count() { return static_cast<int>(snapshot_registry().size()); }
+
+void invalidate_children(HWND window) {
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child)) InvalidateRect(child, nullptr, TRUE);
+}
+
+UniqueBitmap edit_brush(HWND control) {
+    RECT client, window;
+    GetClientRect(control, &client);
+    GetWindowRect(control, &window);
+    POINT origin{0, 0};
+    ClientToScreen(control, &origin);
+    const RECT area{origin.x - window.left, origin.y - window.top, origin.x - window.left + client.right,
+                    origin.y - window.top + client.bottom};
+    SnapshotScope snapshot(control, area);
+    if (!snapshot.dc()) return {};
+    const int alpha = skin_state().options.list_alpha;
+    if (alpha > 0) {
+        drawing::Graphics on_snapshot(snapshot.dc());
+        on_snapshot.fill_rectangle(drawing::SolidBrush(drawing::argb_from_colorref(white, alpha)),
+                                   gp::RectF(0, 0, static_cast<float>(client.right), static_cast<float>(client.bottom)));
+    }
+    UniqueBitmap copy = make_argb_bitmap(client.right, client.bottom);
+    UniqueMemoryDc target(CreateCompatibleDC(nullptr));
+    {
+        SelectScope select(target.get(), copy.get());
+        BitBlt(target.get(), 0, 0, client.right, client.bottom, snapshot.dc(), 0, 0, SRCCOPY);
+    }
+    return copy;
+}

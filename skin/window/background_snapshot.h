@@ -1,0 +1,37 @@
+#pragma once
+// Skinned controls look transparent by painting over a copy of the skinned background behind them:
+// a snapshot of their skinned window's back buffer. Snapshots are kept in a registry from
+// background_snapshot until release_snapshot.
+#include <windows.h>
+
+#include "core/platform/gdi_owners.h"
+
+// A memory DC holding the background behind `rect` (in the control's window coordinates), or null
+// when the control has no skinned ancestor with a rendered back buffer. Hand it to release_snapshot.
+HDC background_snapshot(HWND control, const RECT& rect);
+// Deletes a snapshot made by background_snapshot; false for a DC that is not (or no longer) one.
+bool release_snapshot(HDC snapshot);
+// Snapshots alive now.
+int snapshot_count();
+
+// The snapshot for the length of a scope.
+class SnapshotScope {
+public:
+    SnapshotScope(HWND control, const RECT& rect) : dc_(background_snapshot(control, rect)) {}
+    ~SnapshotScope() {
+        if (dc_) release_snapshot(dc_);
+    }
+    SnapshotScope(const SnapshotScope&) = delete;
+    SnapshotScope& operator=(const SnapshotScope&) = delete;
+    HDC dc() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
+// Invalidates (with erase) every visible direct child, so that each repaints over a new background.
+void invalidate_children(HWND window);
+
+// The background of an edit box or label: its client area's snapshot under white of alpha
+// `list_alpha`, as a bitmap of its own; none when there is no skinned background behind it.
+UniqueBitmap edit_brush(HWND control);

@@ -1,0 +1,148 @@
+#pragma once
+// The window skin: gives a borderless window a drawn frame (rounded shape, theme colour and picture,
+// double border, caption icon and outlined text, glossy caption buttons with fading highlights) and
+// moves, sizes, maximises and minimises it. The program has two engines, the main window's and the
+// capture window's; the theme, the caption icon and the window records are shared by both.
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "skin/window/window_record.h"
+
+namespace drawing {
+class Graphics;
+}
+
+// Arguments of attach_window; an omitted one takes its documented default.
+struct AttachOptions {
+    std::optional<int> caption_height;       // raised to 25
+    std::optional<bool> caption_active;      // 1: caption buttons, hover, moving by the caption
+    std::optional<bool> resizable;           // 1: sizing from the frame, caption double-click maximise
+    std::optional<bool> help_button;
+    std::optional<bool> menu_button;
+    std::optional<bool> caption_text_shown;  // 1: the caption icon and text
+    std::optional<bool> caption_gloss;
+    std::optional<int> status_height;
+    std::optional<std::vector<StatusItem>> status_items;
+    std::vector<uint8_t> picture;            // the window's own picture; empty = the theme's
+    std::optional<int> picture_mode;         // default: the current theme mode
+};
+
+// Arguments of set_theme. An accent of -1 makes the accent follow the theme colour.
+struct ThemeOptions {
+    std::wstring file_name;
+    std::vector<uint8_t> picture;
+    std::optional<COLORREF> colour;
+    std::optional<int> accent;
+    std::optional<int> picture_mode;  // default 4 (tiled)
+};
+
+struct CaptionFont {
+    std::optional<std::string> name;
+    std::optional<int> size;
+    std::optional<COLORREF> text_colour;
+    std::optional<COLORREF> halo_colour;
+    std::optional<bool> bold;
+};
+
+struct CaptionGlyphs {
+    std::optional<std::vector<uint8_t>> minimise, maximise, restore, close;
+};
+
+struct StatusStyle {
+    std::optional<bool> invert_colour;  // default 1
+    std::optional<bool> halo_text;      // taken only together with invert_colour
+    std::optional<COLORREF> halo_text_colour;
+    std::optional<COLORREF> halo_colour;
+    std::optional<std::string> font_name;
+    std::optional<int> font_size;
+};
+
+// The hover timer of the caption buttons; below the form's own timer ids.
+inline constexpr UINT_PTR caption_fade_timer_id = 0x3F01;
+inline constexpr UINT caption_fade_period_ms = 20;
+inline constexpr int fade_steps = 8;
+inline constexpr int fade_alpha_step = 30;
+
+class SkinEngine {
+public:
+    SkinEngine();
+    ~SkinEngine();
+    SkinEngine(const SkinEngine& other);
+    SkinEngine& operator=(const SkinEngine&) = delete;
+
+    // Setting up.
+    void attach_window(HWND window, const AttachOptions& options = {});
+    void set_theme(const ThemeOptions& theme);
+    void set_control_options(bool skin_controls, std::optional<int> list_alpha = std::nullopt,
+                             std::optional<int> slider_style = std::nullopt);
+    bool add_caption_button(HWND window, std::vector<uint8_t> glyph, std::string tooltip, std::function<void()> routine);
+    bool set_caption_font(HWND window, const CaptionFont& font);
+    bool set_window_picture(HWND window, std::vector<uint8_t> picture, std::optional<int> mode = std::nullopt);
+    bool set_caption_button_pictures(HWND window, const CaptionGlyphs& glyphs);
+    void set_help_routine(HWND window, std::function<void()> routine);
+    void set_menu_routine(HWND window, std::function<void()> routine);
+    RECT get_caption_button_area(HWND window) const;
+    void set_control_text_colour(HWND control, COLORREF colour);
+    COLORREF get_theme_colour() const;
+
+    // Frame rendering.
+    void render_window(int window_index, bool show);
+    void present_window(int window_index, HDC dc);
+    void paint_background(drawing::Graphics& surface, int window_index);
+    void paint_border(int window_index, drawing::Graphics& surface);
+    void paint_caption_text(int window_index, drawing::Graphics* surface = nullptr,
+                            const std::optional<std::string>& text = std::nullopt);
+    void restore_caption_area(int window_index, const RECT& area);
+    void restore_strip_area(int window_index, const RECT& area);
+
+    // Caption buttons.
+    void layout_caption_buttons(int window_index);
+    int hit_test_caption_button(int window_index, int x, int y) const;
+    int find_maximize_button(int window_index) const;
+    void paint_caption_button(int window_index, int button, drawing::Graphics* surface = nullptr, bool pressed = false,
+                              int highlight_alpha = 0);
+    void paint_button_highlight(drawing::Graphics& surface, int window_index, int button, int alpha);
+    void paint_button_separators(int window_index, int button, drawing::Graphics& surface);
+    void run_caption_command(int window_index, int button);
+    void hover_mouse_move(int window_index, int x, int y);
+    void hover_timer_step(int window_index);
+    void hover_mouse_leave(int window_index);
+
+    // Status strip.
+    void create_status_strip(int window_index, int height, const std::vector<StatusItem>& items, bool items_given);
+    void layout_status_strip(int window_index);
+    void paint_status_item(int window_index, drawing::Graphics* surface = nullptr, int item = 1);
+    bool set_status_item(HWND window, int item, std::string text, std::optional<std::vector<uint8_t>> icon = std::nullopt,
+                         std::optional<COLORREF> colour = std::nullopt);
+    bool set_status_style(HWND window, const StatusStyle& style);
+
+    // The skinned window procedure and what it drives.
+    LRESULT window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    void begin_move_or_size(int window_index, LPARAM point, const RECT& client);
+    void update_size_cursor(int window_index, LPARAM point, const RECT& client);
+    void layout_docked_children(int window_index);
+
+    int frame_margin() const { return frame_margin_; }
+    int pointer_button() const { return pointer_button_; }
+
+private:
+    static LRESULT CALLBACK subclass_procedure(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    void refresh_child_controls(const WindowSkinRecord& record);
+    void draw_glyph(drawing::Graphics& surface, const WindowSkinRecord& record, const CaptionButton& button,
+                    float width);
+    void copy_to_window(const WindowSkinRecord& record, const RECT& area);
+    void release_button(int window_index, int x, int y);
+    LRESULT answer_transparent(int window_index, UINT message, HDC dc, HWND control);
+    LRESULT answer_null_brush(int window_index, HDC dc, HWND control);
+
+    int frame_margin_ = 0;
+    int pointer_button_ = 0;
+};
+
+// The frame inset once a window is attached: the resize edge, the caption's base point.
+inline constexpr int attached_frame_margin = 3;

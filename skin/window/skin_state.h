@@ -1,0 +1,66 @@
+#pragma once
+// What every skinned window of the process shares, whichever SkinEngine attached it: the theme, the
+// caption icon, the control-skin options and the first-size flag. Plain globals of the
+// user-interface thread.
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/platform/unique_handle.h"
+#include "drawing/gdiplus_session.h"
+
+// Placements of a skin picture.
+enum PictureMode : int {
+    picture_top_left = 0,   // natural size at (0, 0); right and bottom edges faded
+    picture_top_right = 1,  // natural size at the right; left and bottom edges faded
+    picture_centred = 2,
+    picture_stretched = 3,
+    picture_tiled = 4,      // a strip of mirrored copies across the top
+};
+
+struct SkinTheme {
+    COLORREF colour = GetSysColor(COLOR_BTNFACE);  // top byte 0xFF when sampled from a picture
+    std::vector<uint8_t> picture;                   // encoded; empty = none
+    int picture_mode = picture_top_left;
+};
+
+inline constexpr COLORREF default_accent_colour = 0xDDCA22;
+inline constexpr int default_list_alpha = 160;
+inline constexpr int default_slider_style = 1;
+
+struct ControlSkinOptions {
+    bool skin_controls = true;
+    int list_alpha = default_list_alpha;
+    bool list_alpha_set = false;
+    COLORREF accent_colour = default_accent_colour;
+    int slider_style = default_slider_style;
+};
+
+struct IconTraits {
+    using Handle = HICON;
+    static constexpr LiveKind live_kind = LiveKind::gdi_object;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { DestroyIcon(h); }
+};
+using UniqueIcon = UniqueHandle<IconTraits>;
+
+struct SkinState {
+    std::optional<drawing::GdiplusUse> gdiplus;  // held from skin_start until the last engine ends
+    UniqueIcon caption_icon;
+    bool first_size_pending = true;
+    SkinTheme theme;
+    ControlSkinOptions options;
+    // The control pass: registers and subclasses a parent's standard child controls for window index
+    // W. The control skins install it; until then attaching skins the frame alone.
+    std::function<void(int window_index, HWND parent)> control_pass;
+};
+
+SkinState& skin_state();
+
+// Once at program start, before any window is skinned: GDI+, the caption icon and the defaults.
+void skin_start();
+// When the last SkinEngine ends: the caption icon and the skin's use of GDI+ go.
+void skin_end();

@@ -1,0 +1,74 @@
+#include "skin/window/window_record.h"
+
+void set_int_property(HWND window, const wchar_t* name, intptr_t value) {
+    SetPropW(window, name, reinterpret_cast<HANDLE>(value));
+}
+
+intptr_t int_property(HWND window, const wchar_t* name) {
+    return reinterpret_cast<intptr_t>(GetPropW(window, name));
+}
+
+WindowSkinTable& window_skin_table() {
+    static WindowSkinTable table;
+    return table;
+}
+
+WindowSkinRecord* window_record(int window_index) {
+    WindowSkinTable& table = window_skin_table();
+    if (window_index < 1 || window_index > static_cast<int>(table.size())) return nullptr;
+    return table[static_cast<size_t>(window_index - 1)].get();
+}
+
+int find_window_record(HWND window) {
+    if (!window) return 0;
+    const WindowSkinTable& table = window_skin_table();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i]->window == window) return static_cast<int>(i + 1);
+    return 0;
+}
+
+int find_skinned_ancestor(HWND window) {
+    for (HWND parent = window ? GetParent(window) : nullptr; parent; parent = GetParent(parent))
+        if (int index = find_window_record(parent)) return index;
+    return 0;
+}
+
+int window_index_of(HWND window) {
+    const auto index = static_cast<int>(int_property(window, skin_property::window_index));
+    const WindowSkinRecord* record = window_record(index);
+    return record && record->window == window ? index : 0;
+}
+
+namespace {
+
+void renumber_window_records() {
+    const WindowSkinTable& table = window_skin_table();
+    for (size_t i = 0; i < table.size(); ++i) {
+        const auto index = static_cast<intptr_t>(i + 1);
+        const WindowSkinRecord& record = *table[i];
+        set_int_property(record.window, skin_property::window_index, index);
+        record.controls.for_each_owned([index](const SkinnedControl& c) {
+            if (c.window) set_int_property(c.window, skin_property::owner_index, index);
+        });
+        for (const SkinnedControl& c : record.controls.toolbars)
+            if (c.window) set_int_property(c.window, skin_property::toolbar_owner_index, index);
+    }
+}
+
+}  // namespace
+
+void release_window_record(HWND window) {
+    WindowSkinTable& table = window_skin_table();
+    if (int index = find_window_record(window)) {
+        std::unique_ptr<WindowSkinRecord> record = std::move(table[static_cast<size_t>(index - 1)]);
+        table.erase(table.begin() + (index - 1));
+        // The controls' transparent backgrounds go with the window; a control still alive forgets them.
+        for (const auto& [control, background] : record->control_backgrounds) {
+            if (!IsWindow(control)) continue;
+            RemovePropW(control, skin_property::background_brush);
+            RemovePropW(control, skin_property::background_bitmap);
+        }
+        // The record's destructor puts back the buffers' first bitmaps and deletes the rest.
+    }
+    renumber_window_records();
+}
