@@ -1,6 +1,9 @@
 // The full repaint of a skinned window into its back buffer, and the pieces that are redrawn alone:
-// the window shape, the background with its picture, the border, the caption icon and text.
+// the window shape, the background with its picture and the border (kept as one layer while the
+// look and size stay the same), the caption icon and text.
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include "core/text/utf16.h"
 #include "drawing/clip_children.h"
@@ -8,6 +11,7 @@
 #include "drawing/graphics.h"
 #include "drawing/linear_gradient_brush.h"
 #include "drawing/painted_text.h"
+#include "drawing/picture_cache.h"
 #include "drawing/round_rect.h"
 #include "drawing/skin_pictures.h"
 #include "drawing/solid_brush.h"
@@ -19,7 +23,9 @@ using drawing::argb_from_colorref;
 namespace {
 
 constexpr COLORREF white = 0xFFFFFF, black = 0;
-constexpr Argb magenta = 0xFFFF00FF;  // outside the rounded shape, hidden by the window region
+// Outside the rounded shape. The window region hides most of it, but a pixel or two at the corners
+// show (the region and the drawn shape round differently): they take the dark border's colour.
+constexpr Argb outside_shape = 0xFF000000;
 constexpr int region_corner = 5;
 constexpr float background_corner = 4;
 constexpr float outer_border_corner = 7, inner_border_corner = 6;
@@ -35,8 +41,13 @@ SIZE client_size(HWND window) {
     return {client.right, client.bottom};
 }
 
-// A rounded window shape; the region belongs to the system once set.
-void set_window_shape(HWND window) {
+// A rounded window shape; the region belongs to the system once set. Setting it costs a few ms (the
+// X server reshapes the window): a window that kept its size keeps its shape.
+void set_window_shape(HWND window, SIZE& shaped_size) {
+    const SIZE wanted = client_size(window);
+    RECT box;
+    if (wanted.cx == shaped_size.cx && wanted.cy == shaped_size.cy && GetWindowRgnBox(window, &box) != ERROR) return;
+    shaped_size = wanted;
     SetWindowRgn(window, nullptr, TRUE);
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
@@ -73,7 +84,7 @@ void SkinEngine::render_window(int window_index, bool show) {
     WindowSkinRecord* r = window_record(window_index);
     if (!r) return;
     HWND window = r->window;
-    set_window_shape(window);
+    set_window_shape(window, r->shaped_size);
     const SIZE size = client_size(window);
 
     r->back_buffer.create();
@@ -85,10 +96,7 @@ void SkinEngine::render_window(int window_index, bool show) {
     {
         drawing::Graphics surface(r->back_buffer.dc());
         paint_background(surface, window_index);
-        if (r->caption_active) {
-            paint_border(window_index, surface);
-            rebuild_cache(r->caption_cache, r->back_buffer, {0, 0, size.cx, r->caption_height});
-        }
+        if (r->caption_active) rebuild_cache(r->caption_cache, r->back_buffer, {0, 0, size.cx, r->caption_height});
         rebuild_cache(r->status_cache, r->back_buffer, r->status_rect);
         if (r->caption_active) {
             if (r->caption_text_shown) paint_caption_text(window_index, &surface);
@@ -134,13 +142,55 @@ void SkinEngine::present_window(int window_index, HDC dc) {
 }
 
 void SkinEngine::paint_background(drawing::Graphics& surface, int window_index) {
-    const WindowSkinRecord* r = window_record(window_index);
+    WindowSkinRecord* r = window_record(window_index);
     if (!r) return;
     const SIZE size = client_size(r->window);
     const auto w = static_cast<float>(size.cx), h = static_cast<float>(size.cy);
-    surface.clear(magenta);
     drawing::Path shape;
     drawing::add_round_rect(shape, 0, 0, w, h, background_corner);
+
+    // Drawing the picture (decoded, scaled, blended) is most of a repaint: the result is kept and
+    // copied while nothing it depends on changed.
+    const size_t key = background_key(*r, size);
+    if (!r->background_cache || r->background_key != key) {
+        r->background_cache.reset();
+        r->background_cache.create();
+        r->background_cache.select(make_argb_bitmap(size.cx, size.cy));
+        drawing::Graphics layer(r->background_cache.dc());
+        paint_background_layer(layer, *r, size, shape);
+        paint_border(window_index, layer);
+        r->background_key = key;
+    }
+    {
+        drawing::GraphicsDc dc(surface);
+        BitBlt(dc.get(), 0, 0, size.cx, size.cy, r->background_cache.dc(), 0, 0, SRCCOPY);
+    }
+    surface.set_clip(shape);
+}
+
+size_t SkinEngine::background_key(const WindowSkinRecord& r, SIZE size) {
+    const SkinState& state = skin_state();
+    const bool own = !r.own_picture.empty();
+    const std::vector<uint8_t>& picture = own ? r.own_picture : state.theme.picture;
+    size_t key = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(picture.data()), picture.size()));
+    const size_t parts[] = {picture.size(),
+                            static_cast<size_t>(own ? r.own_picture_mode : state.theme.picture_mode),
+                            static_cast<size_t>(own ? r.own_picture_colour : state.theme.colour),
+                            static_cast<size_t>(own),
+                            static_cast<size_t>(size.cx),
+                            static_cast<size_t>(size.cy),
+                            static_cast<size_t>(r.caption_gloss),
+                            static_cast<size_t>(r.caption_active),  // the border is part of the layer
+                            static_cast<size_t>(r.caption_height)};
+    for (size_t part : parts) key = key * 1000003u ^ part;
+    return key;
+}
+
+void SkinEngine::paint_background_layer(drawing::Graphics& surface, const WindowSkinRecord& record, SIZE size,
+                                        const drawing::Path& shape) {
+    const WindowSkinRecord* r = &record;
+    const auto w = static_cast<float>(size.cx), h = static_cast<float>(size.cy);
+    surface.clear(outside_shape);
     surface.set_clip(shape);
 
     const SkinState& state = skin_state();
@@ -153,7 +203,7 @@ void SkinEngine::paint_background(drawing::Graphics& surface, int window_index) 
         if (mode == picture_tiled) {
             surface.draw_image(drawing::tile_picture_strip(picture, size.cx), 0, 0);
         } else {
-            const drawing::Image image = drawing::Image::from_bytes(picture);
+            const drawing::Image& image = drawing::cached_picture(picture);
             const auto pw = static_cast<float>(image.width()), ph = static_cast<float>(image.height());
             switch (mode) {
             case picture_top_left: surface.draw_image(image, 0, 0); break;

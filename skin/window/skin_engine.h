@@ -15,6 +15,7 @@
 
 namespace drawing {
 class Graphics;
+class Path;
 }
 
 // Arguments of attach_window; an omitted one takes its documented default.
@@ -94,6 +95,9 @@ public:
     void render_window(int window_index, bool show);
     void present_window(int window_index, HDC dc);
     void paint_background(drawing::Graphics& surface, int window_index);
+    static size_t background_key(const WindowSkinRecord& r, SIZE size);
+    static void paint_background_layer(drawing::Graphics& surface, const WindowSkinRecord& record, SIZE size,
+                                       const drawing::Path& shape);
     void paint_border(int window_index, drawing::Graphics& surface);
     void paint_caption_text(int window_index, drawing::Graphics* surface = nullptr,
                             const std::optional<std::string>& text = std::nullopt);

@@ -163,6 +163,11 @@ struct WindowSkinRecord {
     BufferDc back_buffer;
     BufferDc caption_cache;  // the caption band before text and buttons
     BufferDc status_cache;   // the status strip before its items
+    // The background with its picture as last painted, and what it was painted from: a repaint of
+    // the same look copies it instead of drawing the picture again.
+    BufferDc background_cache;
+    size_t background_key = 0;
+    SIZE shaped_size{};  // the size the window's rounded region was made for
     std::map<HWND, ControlBackground> control_backgrounds;
 
     CaptionButton* button(int index) {

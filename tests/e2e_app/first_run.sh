@@ -24,10 +24,7 @@ start=$(e2e_capture_size)
 e2e_click "${effect1[@]}"
 e2e_wait_sound_since "$start" "$quiet" || fail "clicking 音效1 played nothing"
 e2e_click "${stop_button[@]}"
-sleep 0.3
-stopped=$(e2e_capture_size)
-sleep 0.5
-[ "$(e2e_peak_since "$stopped")" -le "$quiet" ] || fail "停止 did not silence the effect"
+e2e_wait_silence "$quiet" || fail "停止 did not silence the effect"
 resumed=$(e2e_capture_size)
 e2e_click "${continue_button[@]}"
 e2e_wait_sound_since "$resumed" "$quiet" || fail "继续 did not resume the effect"

@@ -85,3 +85,14 @@ e2e_wait_frequency_since() {
   sleep 1.1  # the frequency is judged over the first second of sound
   e2e_frequency_since "$offset"
 }
+# Waits (bounded, 5 s by default) until half a second passes in which nothing louder than QUIET was
+# played: an action that silences the program has then taken effect, however loaded the machine.
+e2e_wait_silence() {
+  local quiet=$1 deadline=$(( $(date +%s%N) / 1000000 + ${2:-5000} )) mark
+  while [ $(( $(date +%s%N) / 1000000 )) -lt "$deadline" ]; do
+    mark=$(e2e_capture_size)
+    sleep 0.5
+    [ "$(e2e_peak_since "$mark")" -le "$quiet" ] && return 0
+  done
+  return 1
+}

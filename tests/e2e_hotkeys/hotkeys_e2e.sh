@@ -91,12 +91,18 @@ expect_tone() {  # label, command...
   echo "   $label: ${hz} Hz"
   [ "$hz" -ge 690 ] && [ "$hz" -le 710 ] || fail "$label: heard ${hz} Hz, not the 700 Hz effect"
 }
+# An action that stops what plays: silence comes (bounded wait).
 expect_silence() {  # label, command...
   local label=$1; shift
   "$@"
-  sleep 0.3
+  e2e_wait_silence "$quiet" || fail "$label: something played"
+}
+# An action that must start nothing: the silence before it lasts a good while after it.
+expect_nothing_starts() {  # label, command...
+  local label=$1; shift
   local mark; mark=$(e2e_capture_size)
-  sleep 0.6
+  "$@"
+  sleep 1.5
   [ "$(e2e_peak_since "$mark")" -le "$quiet" ] || fail "$label: something played"
 }
 
@@ -163,7 +169,7 @@ expect_silence "F2" xdotool key F2
 step "停用快捷键 silences the hotkeys, 启用快捷键 brings them back"
 e2e_click "${stop_hotkeys[@]}"
 xdotool mousemove --window "$E2E_WINDOW" 300 600
-expect_silence "Ctrl+F1 while the hotkeys are off" xdotool key ctrl+F1
+expect_nothing_starts "Ctrl+F1 while the hotkeys are off" xdotool key ctrl+F1
 e2e_click "${start_hotkeys[@]}"
 xdotool mousemove --window "$E2E_WINDOW" 300 600
 expect_tone "Ctrl+F1 after 启用快捷键" xdotool key ctrl+F1
@@ -174,7 +180,7 @@ choose_menu_item "${page_button_1[@]}" 4  # 删除音效
 question=$(wait_window '^提示$') || fail "no question before deleting"
 keys_to "$question" Return  # 是
 wait_window_gone '^提示$' || fail "the question did not close"
-expect_silence "the emptied button" e2e_click "${page_button_1[@]}"
+expect_nothing_starts "the emptied button" e2e_click "${page_button_1[@]}"
 xdotool mousemove --window "$E2E_WINDOW" 300 600
-expect_silence "Ctrl+F1 after the deletion" xdotool key ctrl+F1
+expect_nothing_starts "Ctrl+F1 after the deletion" xdotool key ctrl+F1
 echo "hotkeys and editing: all checks passed"
