@@ -95,7 +95,7 @@ TEST_F(BannerTest, AThousandFramesAndPictureChangesLeaveNothingAlive) {
     std::int64_t before = live_objects::total();
     for (int i = 0; i < 1000; ++i) {
         banner.advance_frame();
-        if (i % 100 == 0) banner.tick();
+        if (i % 125 == 0) banner.tick();  // A, B, C, D twice: back to D, the picture counted before
     }
     EXPECT_EQ(before, live_objects::total());
 }

@@ -78,7 +78,7 @@ TEST_F(SkinFrameTest, TheBaseColourFillsTheRoundedShapeAndTheCornersLieOutside) 
     open_window(400, 300);
     repaint();
     EXPECT_TRUE(close_to(blue, pixel(200, 150))) << std::hex << pixel(200, 150);
-    EXPECT_EQ(RGB(255, 0, 255), pixel(0, 0));  // outside the painted shape
+    EXPECT_EQ(RGB(0, 0, 0), pixel(0, 0));  // outside the painted shape: the dark border's colour
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     ASSERT_NE(ERROR, GetWindowRgn(hwnd(), region));
     EXPECT_FALSE(PtInRegion(region, 0, 0));
