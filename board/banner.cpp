@@ -7,6 +7,7 @@
 #include "core/platform/carried_file.h"
 #include "drawing/graphics.h"
 #include "drawing/skin_pictures.h"
+#include "skin/window/background_snapshot.h"
 
 int banner_state = 1;
 
@@ -78,12 +79,7 @@ void Banner::show(Picture picture) {
     delays_ = image_.frame_delays();
     frame_ = 0;
     picture_rect_ = fitted(image_.width(), image_.height(), area_);
-    // The space around the picture once; frames then paint the picture alone.
-    RECT box_rect;
-    GetClientRect(box_, &box_rect);
-    UniqueBrush background(CreateSolidBrush(background_));
-    FillRect(buffer_dc_.get(), &box_rect, background.get());
-    InvalidateRect(box_, nullptr, FALSE);
+    paint_surroundings();
     // A picture that must be shrunk is drawn at its size first, into a frame buffer of its own.
     bool scaled = picture_rect_.right - picture_rect_.left != image_.width();
     if (frame_dc_ && frame_old_bitmap_) SelectObject(frame_dc_.get(), frame_old_bitmap_);
@@ -122,6 +118,23 @@ void Banner::start_frame_timer() {
     if (box_ && image_.frame_count() > 1) SetTimer(box_, frame_timer_id, frame_delay_ms(), nullptr);
 }
 
+// The space around the picture, once per picture; frames then paint the picture alone. Under the
+// window skin that is the skinned background behind the box (the window's frame and corners
+// included), otherwise the picture's own average colour.
+void Banner::paint_surroundings() {
+    RECT box_rect;
+    GetClientRect(box_, &box_rect);
+    SnapshotScope skinned(box_, box_rect);
+    surroundings_skinned_ = skinned.dc() != nullptr;
+    if (surroundings_skinned_) {
+        BitBlt(buffer_dc_.get(), 0, 0, box_rect.right, box_rect.bottom, skinned.dc(), 0, 0, SRCCOPY);
+    } else {
+        UniqueBrush background(CreateSolidBrush(background_));
+        FillRect(buffer_dc_.get(), &box_rect, background.get());
+    }
+    InvalidateRect(box_, nullptr, FALSE);
+}
+
 // Paints the frame into the back buffer and lets the box show it: one BitBlt, no flicker.
 void Banner::paint_frame() {
     if (!buffer_dc_) return;
@@ -153,6 +166,11 @@ LRESULT CALLBACK Banner::box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
+        // The skin renders its window after the banner first painted: its background is taken then.
+        if (!banner->surroundings_skinned_) {
+            banner->paint_surroundings();
+            banner->paint_frame();
+        }
         PaintScope paint(hwnd);
         const RECT& r = paint.dirty();
         BitBlt(paint.dc(), r.left, r.top, r.right - r.left, r.bottom - r.top, banner->buffer_dc_.get(), r.left, r.top,

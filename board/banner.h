@@ -42,6 +42,7 @@ public:
 private:
     static LRESULT CALLBACK box_proc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     void paint_frame();
+    void paint_surroundings();
     void start_frame_timer();
 
     HWND box_ = nullptr;
@@ -52,6 +53,7 @@ private:
     RECT area_{};          // the part of the box that lies inside the window's frame
     RECT picture_rect_{};
     COLORREF background_ = 0;
+    bool surroundings_skinned_ = false;
     UniqueMemoryDc buffer_dc_;
     UniqueBitmap buffer_;
     HGDIOBJ old_bitmap_ = nullptr;
