@@ -10,6 +10,7 @@
 #include "board/program.h"
 #include "core/platform/paths.h"
 #include "core/store/effect_store.h"
+#include "navbar/nav_bar.h"
 #include "skin/window/skin_engine.h"
 #include "skin/window/skin_state.h"
 
@@ -38,6 +39,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     p.audio_engine = new AudioEngine();  // deploys bass.dll and lists the devices, or ends the process
     p.store = new EffectStore();
     p.main_skin = new SkinEngine();
+    p.nav_bar = new NavBar();
     p.capture_skin = new SkinEngine();
     std::atexit(exit_procedure);
     skin_start();

@@ -1,5 +1,8 @@
 #include "app/start.h"
 
+#include <array>
+#include <vector>
+
 #include "app/deployment.h"
 #include "assets/carried_files.h"
 #include "board/board_names.h"
@@ -9,6 +12,7 @@
 #include "editing/context_menu.h"
 #include "hotkeys/connect_hotkeys.h"
 #include "hotkeys/reload_slots.h"
+#include "navbar/nav_bar.h"
 #include "skin/window/skin_engine.h"
 #include "skin/window/skin_state.h"
 
@@ -17,6 +21,10 @@ namespace {
 constexpr UINT banner_period_ms = 5000;
 constexpr int main_caption_height = 25;
 constexpr int opaque_lists = 0;  // the list alpha: controls show the skinned background unveiled
+constexpr std::array<const char*, slot::pages> nav_captions = {"主持专用", "M C 喊 麦", "搞笑音效",
+                                                               "人物音效", "生活音效", "自定音效"};
+constexpr COLORREF nav_caption_colour = 0xFF0000;
+constexpr int nav_default_item_width = 99, nav_item_width = 98, nav_item_height = 80;
 
 // The skin: the background picture stretched over the window, transparent controls, a caption that
 // moves the window (which is not sized by the user), minimise and close buttons.
@@ -38,8 +46,36 @@ void skin_main_window(MainWindow& window) {
     skin.attach_window(window.hwnd(), options);
 }
 
+// The page switcher: one item per page with its icon, the first page selected, blue captions. A
+// page switched through the tab strip selects its item too, so the bar never shows another page
+// and a click on the item that was selected before is reported.
+void fill_navigation_bar(MainWindow& window) {
+    NavBar& bar = *program().nav_bar;
+    NavHostOptions host;
+    host.caption_colour = nav_caption_colour;
+    host.selection_mode = 1;
+    bar.attach_host(window.control(control::navigation_box), nav_default_item_width, nav_item_height, host);
+    for (int page = 0; page < slot::pages; ++page) {
+        const auto icon = carried_file(IDR_NAV_ICON_1 + page);
+        NavItemOptions item;
+        item.caption = item.tip = nav_captions[static_cast<size_t>(page)];
+        item.layout = NavLayout::picture_above;
+        item.has_dropdown = false;
+        if (page == 0) item.selected = true;
+        item.width = nav_item_width;
+        item.height = nav_item_height;
+        bar.add_item(std::vector<uint8_t>(icon.begin(), icon.end()), item);
+    }
+    bar.set_click_routine(on_nav_item);
+    window.on_change(control::effect_pages, [&window, &bar] {
+        const int item = window.value(control::effect_pages) + 1;
+        if (!bar.is_item_selected(item)) bar.set_item_selected(item, true);
+    });
+}
+
 void run_created_procedure(MainWindow& window) {
     skin_main_window(window);
+    fill_navigation_bar(window);
     connect_hotkeys(window);
     connect_effect_editing(window);
     deploy_default_store(program().run_directory);

@@ -6,6 +6,7 @@
 class AudioEngine;
 class EffectStore;
 class MainWindow;
+class NavBar;
 class SkinEngine;
 
 struct Program {
@@ -13,6 +14,7 @@ struct Program {
     AudioEngine* audio_engine = nullptr;
     EffectStore* store = nullptr;
     SkinEngine* main_skin = nullptr;     // the main window's skin
+    NavBar* nav_bar = nullptr;           // the page switcher at the top of the main window
     SkinEngine* capture_skin = nullptr;  // the capture window's skin; the theme is shared
     MainWindow* main_window = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "audio/audio_engine.h"
 #include "board/program.h"
 #include "core/store/effect_store.h"
+#include "navbar/nav_bar.h"
 #include "skin/window/skin_engine.h"
 #include "skin/window/skin_state.h"
 #include "tests/common/form_checks.h"
@@ -23,6 +24,7 @@ void ProgramFixture::SetUp() {
     p.audio_engine = &engine();
     p.store = store;
     p.main_skin = new SkinEngine();
+    p.nav_bar = new NavBar();
     p.capture_skin = new SkinEngine();
     skin_start();
     p.main_window = window;
@@ -40,6 +42,7 @@ void ProgramFixture::TearDown() {
     store->close_store();
     delete store;
     delete program().capture_skin;
+    delete program().nav_bar;
     delete program().main_skin;
     program() = Program{};
 }

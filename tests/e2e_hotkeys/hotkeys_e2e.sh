@@ -14,8 +14,9 @@ fail() {
 }
 step() { echo "-- $*"; }
 
-# Places in the main window: the tab control stands at (0,109); its first button at (27,22) on it.
-first_tab=(30 120); page_button_1=(72 151)
+# Places in the main window: the sixth navigation item's centre; the tab control stands at (0,109),
+# a page's first button at (27,22) on it.
+nav_item_6=(572 69); page_button_1=(72 151)
 stop_button=(572 366); start_hotkeys=(464 414); stop_hotkeys=(572 414)
 # The 添加 button of the capture window, (40,117) 136 x 24; 打开 of the open-file dialog.
 capture_add=(108 129); file_dialog_open=(590 327)
@@ -119,8 +120,7 @@ with wave.open(sys.argv[1], 'wb') as w:
 PY
 
 step "attach long_tone.wav to the first button of page six"
-e2e_click "${first_tab[@]}"
-keys_to "$E2E_WINDOW" Right Right Right Right Right
+e2e_click "${nav_item_6[@]}"
 sleep 0.3
 choose_menu_item "${page_button_1[@]}" 3  # 添加音效
 notice=$(wait_window '^提示$') || fail "no notice before the file dialog"

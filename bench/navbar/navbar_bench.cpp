@@ -1,0 +1,102 @@
+// How long the navigation bar's hot paths take on a window laid out as the main window: one fade
+// step of an item's highlight, and a click on an item that switches the tab page, until the page is
+// painted (goal: under 10 ms). Prints its figures; asserts nothing.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "assets/carried_files.h"
+#include "bench/common/bench_clock.h"
+#include "core/forms/form.h"
+#include "core/platform/carried_file.h"
+#include "navbar/nav_bar.h"
+#include "skin/window/skin_engine.h"
+#include "skin/window/skin_state.h"
+
+namespace {
+
+constexpr int warm_up = 5;
+constexpr int pages = 6, buttons_per_page = 20;
+
+void report(const char* what, int runs, const std::function<void()>& step) {
+    for (int i = 0; i < warm_up; ++i) step();
+    std::vector<double> samples;
+    for (int i = 0; i < runs; ++i) {
+        const double start = now_ms();
+        step();
+        samples.push_back(now_ms() - start);
+    }
+    const Spread s = spread_of(samples);
+    std::printf("%-52s median %7.3f ms  low %7.3f  p90 %7.3f  high %7.3f  (%d runs)\n", what, s.median, s.low, s.p90,
+                s.high, runs);
+}
+
+void send_click(HWND host, POINT p) {
+    const LPARAM at = MAKELPARAM(p.x, p.y);
+    SendMessageW(host, WM_MOUSEMOVE, 0, at);
+    SendMessageW(host, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(host, WM_LBUTTONUP, 0, at);
+}
+
+}  // namespace
+
+int main() {
+    SkinEngine engine;
+    NavBar bar;
+    skin_start();
+    Form window;
+    window.create("澜汐音效软件", 50, 50, 625, 685, WS_POPUP | WS_MINIMIZEBOX | WS_CLIPCHILDREN, nullptr);
+    window.add_control({"图片框1", ControlKind::picture_box, 8, 29, 616, 80, ""});
+    window.add_control({"选择夹1", ControlKind::tab_control, 0, 109, 625, 232, ""});
+    for (int page = 0; page < pages; ++page) {
+        window.add_page("选择夹1", "页");
+        for (int b = 0; b < buttons_per_page; ++b)
+            window.add_control({"音效" + std::to_string(page * buttons_per_page + b + 1), ControlKind::button,
+                                27 + 118 * (b % 5), 22 + 48 * (b / 5), 90, 40, "音效", "选择夹1", page});
+    }
+    ThemeOptions theme;
+    const auto background = carried_file(IDR_BACKGROUND_JPEG);
+    theme.picture.assign(background.begin(), background.end());
+    theme.picture_mode = picture_stretched;
+    engine.set_theme(theme);
+    AttachOptions options;
+    options.caption_height = 25;
+    options.resizable = false;
+    engine.attach_window(window.hwnd(), options);
+
+    NavHostOptions host;
+    host.caption_colour = 0xFF0000;
+    host.selection_mode = 1;
+    bar.attach_host(window.control("图片框1"), 99, 80, host);
+    for (int page = 0; page < pages; ++page) {
+        const auto icon = carried_file(IDR_NAV_ICON_1 + page);
+        NavItemOptions item;
+        item.caption = item.tip = "搞笑音效";
+        if (page == 0) item.selected = true;
+        item.width = 98;
+        item.height = 80;
+        bar.add_item(std::vector<uint8_t>(icon.begin(), icon.end()), item);
+    }
+    bar.set_click_routine([&window](int item) { window.set_value("选择夹1", item - 1); });
+    ShowWindow(window.hwnd(), SW_SHOWNOACTIVATE);
+    UpdateWindow(window.hwnd());
+    HWND nav = bar.host();
+
+    report("navigation bar: full render", 50, [&] { bar.render_bar(); });
+    SendMessageW(nav, WM_MOUSEMOVE, 0, MAKELPARAM(150, 40));
+    int across = 0;  // moving between two items keeps one fading in and one out at every step
+    report("navigation bar: one fade step (an item in, one out)", 200, [&] {
+        SendMessageW(nav, WM_MOUSEMOVE, 0, MAKELPARAM((++across % 2) ? 150 : 250, 40));
+        SendMessageW(nav, WM_TIMER, nav_fade_timer_id, 0);
+    });
+    int next = 1;
+    report("navigation bar: click that switches the page, painted", 60, [&] {
+        next = next % pages + 1;
+        const RECT r = bar.get_item_rect(next);
+        send_click(nav, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    });
+    window.destroy();
+    return 0;
+}
