@@ -13,4 +13,9 @@ namespace drawing {
 // call with other bytes.
 const Image& cached_picture(std::span<const uint8_t> bytes);
 
+// The same picture scaled once to `width` x `height` pixels (high-quality), to be drawn at that size
+// unscaled: shrinking a large icon on every paint was most of a paint's time. Empty for sizes that
+// are not positive.
+const Image& cached_picture(std::span<const uint8_t> bytes, int width, int height);
+
 }  // namespace drawing

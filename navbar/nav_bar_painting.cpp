@@ -13,6 +13,7 @@
 #include "drawing/path_gradient_brush.h"
 #include "drawing/round_rect.h"
 #include "drawing/solid_brush.h"
+#include "drawing/picture_cache.h"
 #include "navbar/nav_bar.h"
 #include "skin/window/background_snapshot.h"
 #include "skin/window/skin_state.h"
@@ -144,7 +145,7 @@ void NavBar::paint_item(int n, drawing::Graphics* given_surface, bool full_rende
     paint_item_look(*surface, item, r, hovered, pressed, alpha);
     paint_picture_and_caption(*surface, item, r);
     if (item.dropdown_width >= 1) {
-        const auto arrow = drawing::Image::from_bytes(carried_file(IDR_NAV_DROP_ARROW));
+        const drawing::Image& arrow = drawing::cached_picture(carried_file(IDR_NAV_DROP_ARROW));
         surface->draw_image(arrow, r.x + static_cast<float>(item.dropdown_offset) + 2,
                             r.y + (r.height - arrow_height) / 2);
     }
@@ -204,10 +205,14 @@ void NavBar::paint_picture_and_caption(drawing::Graphics& surface, const NavItem
     const float x = r.x, y = r.y, w = r.width, h = r.height;
     const auto dw = static_cast<float>(item.dropdown_width);
     const auto font_size = static_cast<float>(font_size_);
-    const auto picture = drawing::Image::from_bytes(item.picture);
+    // The picture shrunk once to the size it shows at, and drawn on whole pixels.
+    auto draw_picture = [&](float left, float top, float side) {
+        const int size = static_cast<int>(std::lround(side));
+        surface.draw_image(drawing::cached_picture(item.picture, size, size), std::round(left), std::round(top));
+    };
     if (item.caption.empty()) {
         const float s = bare_picture_share * (w - dw);
-        surface.draw_image(picture, gp::RectF(x + (w - dw - s) / 2, y + (h - s) / 2, s, s));
+        draw_picture(x + (w - dw - s) / 2, y + (h - s) / 2, s);
         return;
     }
     gp::RectF caption_box;
@@ -215,12 +220,12 @@ void NavBar::paint_picture_and_caption(drawing::Graphics& surface, const NavItem
     if (item.layout == NavLayout::picture_above) {
         const float s = std::min((h - font_size) * picture_share, w - dw - 4);
         const float top = y + std::floor(picture_top_share * h);
-        surface.draw_image(picture, gp::RectF(x + (w - s - dw) / 2, top, s, s));
+        draw_picture(x + (w - s - dw) / 2, top, s);
         caption_box = gp::RectF(x, top + s + 3, w - dw, h - s);
         alignment.horizontal = gp::StringAlignmentCenter;
     } else if (item.layout == NavLayout::picture_left) {
         const float s = picture_share * h;
-        surface.draw_image(picture, gp::RectF(x + 3, y + (h - s) / 2, s, s));
+        draw_picture(x + 3, y + (h - s) / 2, s);
         caption_box = gp::RectF(x + s + 5, y + 2, w - dw - s - 7, h - 2);
         alignment.vertical = gp::StringAlignmentCenter;
     } else {
