@@ -9,6 +9,7 @@
 #include "editing/context_menu.h"
 #include "hotkeys/connect_hotkeys.h"
 #include "hotkeys/reload_slots.h"
+#include "skin/controls/control_pass.h"
 #include "skin/window/skin_engine.h"
 #include "skin/window/skin_state.h"
 
@@ -19,8 +20,10 @@ constexpr int main_caption_height = 25;
 constexpr int opaque_lists = 0;  // the list alpha: controls show the skinned background unveiled
 
 // The skin: the background picture stretched over the window, transparent controls, a caption that
-// moves the window (which is not sized by the user), minimise and close buttons.
+// moves the window (which is not sized by the user), minimise and close buttons, and the effect pages
+// as a framed container.
 void skin_main_window(MainWindow& window) {
+    control_skins::install_control_skins();
     SkinEngine& skin = *program().main_skin;
     ThemeOptions theme;
     const auto background = carried_file(IDR_BACKGROUND_JPEG);
@@ -36,6 +39,10 @@ void skin_main_window(MainWindow& window) {
     options.menu_button = false;
     options.caption_text_shown = true;
     skin.attach_window(window.hwnd(), options);
+    // The effect pages: a framed container whose 120 buttons are skinned with it.
+    ContainerOptions pages;
+    pages.framed = true;
+    skin.skin_tab_control(window.control(control::effect_pages), pages);
 }
 
 void run_created_procedure(MainWindow& window) {
