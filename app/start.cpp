@@ -13,6 +13,7 @@
 #include "hotkeys/connect_hotkeys.h"
 #include "hotkeys/reload_slots.h"
 #include "navbar/nav_bar.h"
+#include "skin/controls/control_pass.h"
 #include "skin/window/skin_engine.h"
 #include "skin/window/skin_state.h"
 
@@ -27,8 +28,10 @@ constexpr COLORREF nav_caption_colour = 0xFF0000;
 constexpr int nav_default_item_width = 99, nav_item_width = 98, nav_item_height = 80;
 
 // The skin: the background picture stretched over the window, transparent controls, a caption that
-// moves the window (which is not sized by the user), minimise and close buttons.
+// moves the window (which is not sized by the user), minimise and close buttons, and the effect pages
+// as a framed container.
 void skin_main_window(MainWindow& window) {
+    control_skins::install_control_skins();
     SkinEngine& skin = *program().main_skin;
     ThemeOptions theme;
     const auto background = carried_file(IDR_BACKGROUND_JPEG);
@@ -44,6 +47,10 @@ void skin_main_window(MainWindow& window) {
     options.menu_button = false;
     options.caption_text_shown = true;
     skin.attach_window(window.hwnd(), options);
+    // The effect pages: a framed container whose 120 buttons are skinned with it.
+    ContainerOptions pages;
+    pages.framed = true;
+    skin.skin_tab_control(window.control(control::effect_pages), pages);
 }
 
 // The page switcher: one item per page with its icon, the first page selected, blue captions. A

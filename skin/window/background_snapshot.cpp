@@ -28,24 +28,79 @@ POINT offset_in(HWND control, HWND source) {
 
 constexpr COLORREF white = 0xFFFFFF;
 
+bool is_provider(HWND window) { return int_property(window, skin_property::background_provider) == 1; }
+
+// The container `window` is, as one of its skinned window's containers; false when it is none.
+bool is_container(HWND window) {
+    const WindowSkinRecord* r = window_record(static_cast<int>(int_property(window, skin_property::owner_index)));
+    if (!r) return false;
+    return std::any_of(r->controls.containers.begin(), r->controls.containers.end(),
+                       [window](const SkinnedControl& c) { return c.window == window; });
+}
+
+// Where the background behind a control comes from: a DC in some window's coordinates, and the
+// container whose tint lies over it.
+struct BackgroundSource {
+    HDC dc = nullptr;
+    HWND window = nullptr;
+    HWND tinting_container = nullptr;
+};
+
+BackgroundSource find_background_source(HWND control) {
+    BackgroundSource source;
+    for (HWND at = control; at; at = GetParent(at)) {
+        if (at != control && is_provider(at)) {
+            source.dc = reinterpret_cast<HDC>(GetPropW(at, skin_property::provider_dc));
+            source.window = at;
+            break;
+        }
+        if (const WindowSkinRecord* r = window_record(find_window_record(at))) {
+            source.dc = r->back_buffer ? r->back_buffer.dc() : nullptr;
+            source.window = r->window;
+            break;
+        }
+        if (is_container(at)) {
+            if (!source.tinting_container) source.tinting_container = at;
+            if (auto* provider = reinterpret_cast<HWND>(GetPropW(at, skin_property::container_provider))) {
+                source.dc = reinterpret_cast<HDC>(GetPropW(provider, skin_property::provider_dc));
+                source.window = provider;
+                break;
+            }
+        }
+    }
+    return source;
+}
+
 }  // namespace
+
+HWND find_provider_ancestor(HWND window) {
+    for (HWND at = window ? GetParent(window) : nullptr; at; at = GetParent(at))
+        if (is_provider(at)) return at;
+    return nullptr;
+}
 
 HDC background_snapshot(HWND control, const RECT& rect) {
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    int index = find_window_record(control);
-    if (!index) index = find_skinned_ancestor(control);
-    WindowSkinRecord* source = window_record(index);
-    if (!source || !source->back_buffer || width <= 0 || height <= 0) return nullptr;
+    const BackgroundSource source = find_background_source(control);
+    if (!source.dc || width <= 0 || height <= 0) return nullptr;
 
     auto snapshot = std::make_unique<BufferDc>();
     snapshot->create();
     snapshot->select(make_argb_bitmap(width, height));
-    const POINT offset = source->window == control ? POINT{0, 0} : offset_in(control, source->window);
-    BitBlt(snapshot->dc(), 0, 0, width, height, source->back_buffer.dc(), offset.x + rect.left, offset.y + rect.top,
-           SRCCOPY);
+    const POINT offset = source.window == control ? POINT{0, 0} : offset_in(control, source.window);
+    BitBlt(snapshot->dc(), 0, 0, width, height, source.dc, offset.x + rect.left, offset.y + rect.top, SRCCOPY);
+    if (source.tinting_container && skin_state().tint_container)
+        skin_state().tint_container(source.tinting_container, snapshot->dc(), RECT{0, 0, width, height});
     HDC dc = snapshot->dc();
     snapshot_registry().push_back(std::move(snapshot));
     return dc;
+}
+
+bool paint_background_into(HWND control, HDC target, const RECT& rect) {
+    SnapshotScope snapshot(control, rect);
+    if (!snapshot.dc()) return false;
+    return BitBlt(target, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, snapshot.dc(), 0, 0,
+                  SRCCOPY) != FALSE;
 }
 
 bool release_snapshot(HDC snapshot) {

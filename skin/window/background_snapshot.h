@@ -7,8 +7,14 @@
 #include "core/platform/gdi_owners.h"
 
 // A memory DC holding the background behind `rect` (in the control's window coordinates), or null
-// when the control has no skinned ancestor with a rendered back buffer. Hand it to release_snapshot.
+// when the control has no skinned ancestor with a rendered back buffer. The background comes from
+// the nearest provider ("Wxk_Zpf") or skinned window above the control, under the tint of the
+// container it stands in. Hand it to release_snapshot.
 HDC background_snapshot(HWND control, const RECT& rect);
+// The same background drawn into a DC of the caller's at `rect`'s place; false when there is none.
+bool paint_background_into(HWND control, HDC target, const RECT& rect);
+// The nearest provider ancestor of `window` (a window marked "Wxk_Zpf"), or null.
+HWND find_provider_ancestor(HWND window);
 // Deletes a snapshot made by background_snapshot; false for a DC that is not (or no longer) one.
 bool release_snapshot(HDC snapshot);
 // Snapshots alive now.

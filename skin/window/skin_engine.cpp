@@ -272,3 +272,8 @@ void SkinEngine::set_control_text_colour(HWND control, COLORREF colour) {
 }
 
 COLORREF SkinEngine::get_theme_colour() const { return skin_state().theme.colour; }
+
+void SkinEngine::skin_tab_control(HWND control, const ContainerOptions& options) {
+    const SkinState& state = skin_state();
+    if (control && state.skin_container) state.skin_container(control, options);
+}

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/window/skin_state.h"
 #include "skin/window/window_record.h"
 
 namespace drawing {
@@ -89,6 +90,8 @@ public:
     void set_menu_routine(HWND window, std::function<void()> routine);
     RECT get_caption_button_area(HWND window) const;
     void set_control_text_colour(HWND control, COLORREF colour);
+    // Skins a tab control (or any container) whose children are then skinned like a window's.
+    void skin_tab_control(HWND control, const ContainerOptions& options = {});
     COLORREF get_theme_colour() const;
 
     // Frame rendering.

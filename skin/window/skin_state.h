@@ -39,6 +39,14 @@ struct ControlSkinOptions {
     int slider_style = default_slider_style;
 };
 
+// How a container is skinned; an omitted argument takes its default.
+struct ContainerOptions {
+    std::optional<bool> skin_background;  // 1: the skin paints the container's face
+    std::optional<COLORREF> tint_colour;  // 0: no tint
+    std::optional<int> tint_alpha;        // 255
+    std::optional<bool> framed;           // 0
+};
+
 struct IconTraits {
     using Handle = HICON;
     static constexpr LiveKind live_kind = LiveKind::gdi_object;
@@ -56,6 +64,12 @@ struct SkinState {
     // The control pass: registers and subclasses a parent's standard child controls for window index
     // W. The control skins install it; until then attaching skins the frame alone.
     std::function<void(int window_index, HWND parent)> control_pass;
+    // Paints a skinned owner-drawn button for its parent's WM_DRAWITEM; false when the item is not one.
+    std::function<bool(int window_index, const DRAWITEMSTRUCT& item)> draw_owner_button;
+    // Skins a container (a tab control, a panel) so that the controls inside it are skinned too.
+    std::function<void(HWND container, const ContainerOptions& options)> skin_container;
+    // Lays a container's translucent tint over a snapshot of its background (a no-op without one).
+    std::function<void(HWND container, HDC snapshot, const RECT& area)> tint_container;
 };
 
 SkinState& skin_state();

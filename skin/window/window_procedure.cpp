@@ -248,6 +248,11 @@ LRESULT SkinEngine::window_procedure(HWND window, UINT message, WPARAM wparam, L
             if (header && header->code == code) InvalidateRect(header->hwndFrom, nullptr, TRUE);
         break;
     }
+    case WM_DRAWITEM:
+        if (state.draw_owner_button && lparam &&
+            state.draw_owner_button(index, *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)))
+            return TRUE;
+        break;
     case WM_ACTIVATEAPP: note_program_activation(wparam != 0); break;
     default: break;
     }

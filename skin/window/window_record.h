@@ -28,6 +28,9 @@ inline constexpr wchar_t background_brush[] = L"Kj_dxjb";
 inline constexpr wchar_t background_bitmap[] = L"Kj_wtjb";
 inline constexpr wchar_t back_buffer_bitmap[] = L"Ck_wtjbdx";
 inline constexpr wchar_t first_back_buffer_bitmap[] = L"Ck_Ycjdx";
+inline constexpr wchar_t background_provider[] = L"Wxk_Zpf";     // 1: keeps its rendered background for its controls
+inline constexpr wchar_t provider_dc[] = L"Wxk_Cj";              // that background's memory DC
+inline constexpr wchar_t container_provider[] = L"Mb_zpf";       // container: its nearest provider ancestor
 }  // namespace skin_property
 
 // Integers and handles kept in window properties, pointer-size clean.

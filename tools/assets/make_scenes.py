@@ -33,28 +33,33 @@ def run(args):
 # ---- background --------------------------------------------------------------------------------
 
 def background(path):
-    """Calm deep sea-blue with soft light and slow waves low down; white text reads anywhere on it,
-    and mirrored copies side by side meet at matching edges."""
-    w, h = 625, 685
+    """A dark sea-blue caption band over a pale, misty sea-light face: the white caption text and the
+    caption buttons read on the band; the black text of controls and labels and the blue captions of
+    the navigation read on the face (contrast well above 4.5 : 1 everywhere text is drawn). Soft light
+    and slow waves keep it calm; mirrored copies side by side meet at matching edges."""
+    w, h, band = 625, 685, 26
     rng = random.Random(625685)
     bokeh = []
-    for _ in range(26):
-        x, y, r = rng.uniform(0, w), rng.uniform(0, h * 0.7), rng.uniform(10, 46)
-        a = rng.uniform(0.04, 0.10)
-        bokeh += ["-fill", f"rgba(170,225,255,{a:.3f})", "-draw", f"circle {x:.1f},{y:.1f} {x + r:.1f},{y:.1f}"]
+    for _ in range(22):
+        x, y, r = rng.uniform(0, w), rng.uniform(band + 10, h * 0.75), rng.uniform(14, 52)
+        a = rng.uniform(0.18, 0.35)
+        bokeh += ["-fill", f"rgba(255,255,255,{a:.3f})", "-draw", f"circle {x:.1f},{y:.1f} {x + r:.1f},{y:.1f}"]
     waves = []
     for k, (base, amp, period, alpha, width) in enumerate(
-            [(470, 18, 520, 0.10, 3), (520, 22, 430, 0.13, 4), (575, 16, 610, 0.16, 3), (630, 20, 380, 0.20, 5)]):
+            [(455, 14, 520, 0.22, 3), (505, 18, 430, 0.26, 4), (560, 14, 610, 0.30, 3), (620, 18, 380, 0.34, 5)]):
         pts = " ".join(f"{x},{base + amp * math.sin(2 * math.pi * x / period + k):.1f}" for x in range(-10, w + 20, 15))
-        waves += ["-stroke", f"rgba(150,215,255,{alpha})", "-strokewidth", width, "-fill", "none",
+        waves += ["-stroke", f"rgba(255,255,255,{alpha})", "-strokewidth", width, "-fill", "none",
                   "-draw", f"polyline {pts}"]
-    tide = " ".join(f"{x},{600 + 14 * math.sin(2 * math.pi * x / 470):.1f}" for x in range(-10, w + 20, 15))
-    run(["-size", f"{w}x{h}", "gradient:#1b4a6e-#081826",
-         "(", "-size", f"{w}x{h}", "radial-gradient:rgba(70,170,200,0.55)-rgba(70,170,200,0)", "-geometry", "-180-260",
+    tide = " ".join(f"{x},{590 + 14 * math.sin(2 * math.pi * x / 470):.1f}" for x in range(-10, w + 20, 15))
+    run(["-size", f"{w}x{h}", "gradient:#eef6fa-#8fb9d0",
+         "(", "-size", f"{w}x{h}", "radial-gradient:rgba(255,255,255,0.55)-rgba(255,255,255,0)", "-geometry", "-160-240",
          ")", "-compose", "over", "-composite",
-         "(", "-size", f"{w}x{h}", "xc:none", *bokeh, "-blur", "0x4", ")", "-composite",
-         "(", "-size", f"{w}x{h}", "xc:none", *waves, "-fill", "rgba(40,120,170,0.28)", "-stroke", "none",
+         "(", "-size", f"{w}x{h}", "xc:none", *bokeh, "-blur", "0x6", ")", "-composite",
+         "(", "-size", f"{w}x{h}", "xc:none", *waves, "-fill", "rgba(60,130,170,0.22)", "-stroke", "none",
          "-draw", f"polygon {tide} {w + 20},{h} -10,{h}", "-blur", "0x2", ")", "-composite",
+         "(", "-size", f"{w}x{band}", "gradient:#1d4b6c-#0e2a41", ")", "-geometry", "+0+0", "-composite",
+         "(", "-size", f"{w}x3", "gradient:rgba(14,42,65,0.6)-rgba(14,42,65,0)", ")", "-geometry", f"+0+{band}",
+         "-composite",
          "-strip", "-sampling-factor", "4:2:0", "-quality", "86", f"jpeg:{path}"])
 
 

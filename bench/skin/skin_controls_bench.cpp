@@ -1,0 +1,81 @@
+// How long the control skins' hot paths take in a window laid out like the main window: a page switch
+// of the effect pages (20 skinned buttons hidden, 20 shown and painted; goal: under 8 ms) and one
+// hover step of a button (goal: under 0.5 ms). Prints its figures; asserts nothing.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "assets/carried_files.h"
+#include "bench/common/bench_report.h"
+#include "core/forms/form.h"
+#include "core/platform/carried_file.h"
+#include "skin/controls/buttons.h"
+#include "skin/controls/control_pass.h"
+#include "skin/window/skin_engine.h"
+#include "skin/window/skin_state.h"
+
+namespace {
+
+constexpr int per_page = 20, columns = 5;
+constexpr int column_step = 118, row_step = 48, button_width = 90, button_height = 40;
+
+}  // namespace
+
+int main() {
+    SkinEngine engine;
+    skin_start();
+    control_skins::install_control_skins();
+    const auto background = carried_file(IDR_BACKGROUND_JPEG);
+    ThemeOptions theme;
+    theme.picture.assign(background.begin(), background.end());
+    theme.picture_mode = picture_stretched;
+    engine.set_theme(theme);
+    engine.set_control_options(true, 0);
+
+    Form window;
+    window.create("澜汐音效软件", 50, 50, 625, 685, WS_POPUP | WS_MINIMIZEBOX | WS_CLIPCHILDREN, nullptr);
+    window.add_control({"选择夹1", ControlKind::tab_control, 0, 109, 625, 232, ""});
+    window.add_page("选择夹1", "一");
+    window.add_page("选择夹1", "二");
+    for (int i = 0; i < 2 * per_page; ++i) {
+        const int on_page = i % per_page;
+        window.add_control({"音效" + std::to_string(i + 1), ControlKind::button, 27 + column_step * (on_page % columns),
+                            22 + row_step * (on_page / columns), button_width, button_height, "音效", "选择夹1",
+                            i / per_page});
+    }
+    AttachOptions options;
+    options.caption_height = 25;
+    options.resizable = false;
+    engine.attach_window(window.hwnd(), options);
+    ContainerOptions pages;
+    pages.framed = true;
+    HWND tab = window.control("选择夹1");
+    engine.skin_tab_control(tab, pages);
+    ShowWindow(window.hwnd(), SW_SHOWNOACTIVATE);
+    UpdateWindow(window.hwnd());
+
+    int page = 0;
+    report("page switch: 20 skinned buttons painted", 100, [&] {
+        page = 1 - page;
+        window.set_value("选择夹1", page);
+        RedrawWindow(tab, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    });
+    HWND a = window.control("音效" + std::to_string(page * per_page + 1));
+    HWND b = window.control("音效" + std::to_string(page * per_page + 2));
+    int step = 0;
+    report("hover step: the pointer enters another button", 400, [&] {
+        SendMessageW(++step % 2 ? a : b, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    });
+    {
+        WindowDc dc(a);
+        const RECT area{0, 0, button_width, button_height};
+        report("one push button painted, with its caption", 200,
+               [&] { control_skins::paint_push_button(a, dc.get(), 0, area); });
+        SetWindowTextW(a, L"");
+        report("one push button painted, without a caption", 200,
+               [&] { control_skins::paint_push_button(a, dc.get(), 0, area); });
+    }
+    window.destroy();
+    return 0;
+}

@@ -1,0 +1,382 @@
+#include "skin/controls/buttons.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <array>
+
+#include "assets/carried_files.h"
+#include "core/platform/carried_file.h"
+#include "core/text/utf16.h"
+#include "drawing/glow.h"
+#include "drawing/linear_gradient_brush.h"
+#include "drawing/path_gradient_brush.h"
+#include "drawing/round_rect.h"
+#include "drawing/solid_brush.h"
+#include "drawing/string_format.h"
+#include "skin/controls/control_registry.h"
+#include "skin/controls/painting.h"
+#include "skin/controls/pictures.h"
+
+namespace control_skins {
+
+namespace {
+
+constexpr LONG_PTR button_type_mask = 0xF;
+constexpr LONG_PTR bit_1 = 0x1, bit_2 = 0x2, bit_4 = 0x4, bit_8 = 0x8;
+constexpr float body_corner = 5;
+constexpr int check_size = 13;
+constexpr int radio_size = 12;
+constexpr int radio_inner = 9;
+constexpr int radio_dot = 6;
+constexpr COLORREF radio_dot_colour = 0x808000;
+constexpr COLORREF grey = 0x808080;
+
+const ControlSkinOptions& options() { return skin_state().options; }
+
+gp::RectF rectf(float x, float y, float w, float h) { return gp::RectF(x, y, w, h); }
+
+void draw_caption(drawing::Graphics& g, ControlSkin& skin, HWND button, const gp::RectF& box,
+                  gp::StringAlignment horizontal, gp::StringAlignment vertical, bool ellipsis = false) {
+    if (skin.text.empty()) return;
+    drawing::StringFormat format(0, horizontal, vertical);
+    if (ellipsis) format.set_trimming(gp::StringTrimmingEllipsisCharacter);
+    g.draw_string(skin.text, skin.text_font(), box, format,
+                  drawing::SolidBrush(argb_from_colorref(text_colour(button))));
+}
+
+bool checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void paint_disabled_face(drawing::Graphics& g, float x, float y, float w, float h) {
+    g.fill_rectangle(drawing::SolidBrush(argb_from_colorref(disabled_grey)), rectf(x, y, w, h));
+    outline(g, round_rect(x, y, w - 1, h - 1, body_corner), argb(black, 80));
+}
+
+// The picture button's pictures, decoded on use.
+void draw_picture(drawing::Graphics& g, const std::vector<uint8_t>& bytes, float x, float y) {
+    if (bytes.empty()) return;
+    const drawing::Image image = drawing::Image::from_bytes(bytes);
+    g.draw_image(image, x, y);
+}
+
+LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+}  // namespace
+
+void paint_push_button(HWND button, HDC target, UINT state, const RECT& area) {
+    ControlSkin* skin = find_skin(button);
+    if (!skin) return;
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    Canvas canvas(button, area);
+    if (!canvas) return;
+    drawing::Graphics& g = canvas.graphics();
+    // The snapshot starts at the button's corner: draw at (0, 0).
+    const float x = 0, y = 0, fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const COLORREF accent = options().accent_colour;
+    const drawing::Path body = round_rect(x, y, fw - 1, fh - 1, body_corner);
+    g.fill_path(drawing::SolidBrush(argb(white, 120)), body);
+    if (state & state_disabled) {
+        paint_disabled_face(g, x, y, fw, fh);
+    } else {
+        fill_vertical(g, body, x, y, y + fh - 1, argb(white, 0), argb(grey, 60));
+        drawing::Path gloss;
+        drawing::add_top_round_rect(gloss, x, y, fw - 1, fh / 2, body_corner);
+        fill_vertical(g, gloss, x, y, y + fh / 2, argb(white, 50), argb(white, 10));
+        if (state & state_hover) {
+            fill_vertical(g, body, x, y, y + fh - 1, argb(accent, 60), argb(accent, 10));
+            outline(g, body, argb_from_colorref(accent));
+        } else if (state & state_focused) {
+            drawing::draw_glow(g, body, 3, focus_halo_colour, 120);
+            outline(g, body, argb(black, 70));
+        } else {
+            outline(g, body, argb(black, 120));
+        }
+        if (state & state_pressed) {
+            const drawing::Path inner = round_rect(x + 2, y + 2, fw - 3, fh - 3, body_corner);
+            fill_vertical(g, inner, 2, 2, fh - 2, argb(accent, 60), argb(white, 100));
+        }
+    }
+    draw_caption(g, *skin, button, rectf(0, 2, fw, fh), gp::StringAlignmentCenter, gp::StringAlignmentCenter);
+    canvas.copy_to(target, area.left, area.top);
+}
+
+void paint_picture_button(HWND button, HDC target, UINT state, const RECT& area) {
+    ControlSkin* skin = find_skin(button);
+    if (!skin) return;
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    Canvas canvas(button, area);
+    if (!canvas) return;
+    drawing::Graphics& g = canvas.graphics();
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    if (state & state_disabled) {
+        fill_gradient(g, round_rect(2, 2, fw - 6, fh - 6, body_corner), {1, 1}, {1, fh}, argb(grey, 50), argb(white, 0));
+    } else {
+        if (state & state_hover) {
+            fill_vertical(g, round_rect(2, 1, fw - 5, fh - 4, 2), 0, 0, fh - 5, argb(white, 50), argb(white, 40));
+            drawing::LinearGradientBrush line({0, 0}, {fw - 1, 0}, argb(white, 10), argb_from_colorref(white));
+            line.set_linear_blend(0.5f, 0.8f);
+            g.draw_line(drawing::Pen(line, 2), 1, fh - 4, fw - 1, fh - 4);
+        }
+        if (state & (state_hover | state_focused)) {
+            fill_vertical(g, round_rect(2, 2, fw - 5, fh - 5, 2), 2, 3, fh, argb(white, 60), argb(white, 50));
+            outline(g, round_rect(0, 0, fw - 2, fh - 2, body_corner), argb(black, 60));
+            outline(g, round_rect(1, 1, fw - 4, fh - 4, body_corner), argb(white, 120));
+        }
+    }
+    const drawing::Image picture = drawing::Image::from_bytes(skin->picture);
+    const bool has_picture = !skin->picture.empty();
+    const RECT client = client_area(button);
+    const float cw = static_cast<float>(client.right), ch = static_cast<float>(client.bottom);
+    if (skin->layout != 0) {
+        const auto z = static_cast<float>(static_cast<int>(0.8f * ch));
+        if (has_picture && !skin->text.empty()) {
+            g.draw_image(picture, rectf(3, (fh - z) / 2, z, z));
+            draw_caption(g, *skin, button, rectf(z + 5, 2, cw - z - 7, ch), gp::StringAlignmentNear,
+                         gp::StringAlignmentCenter);
+        } else if (has_picture) {
+            g.draw_image(picture, rectf((fw - z) / 2, (fh - z) / 2, z, z));
+        } else {
+            draw_caption(g, *skin, button, rectf(0, 0, fw, fh), gp::StringAlignmentCenter, gp::StringAlignmentCenter);
+        }
+    } else {
+        const auto s = static_cast<float>(static_cast<int>((fh - static_cast<float>(skin->font.size) - 2) * 0.8f));
+        if (has_picture) g.draw_image(picture, rectf((fw - s) / 2, 0.05f * fh, s, s));
+        draw_caption(g, *skin, button, rectf(0, s + 0.05f * fh + 2, fw, fh - s), gp::StringAlignmentCenter,
+                     gp::StringAlignmentNear, true);
+    }
+    canvas.copy_to(target, area.left, area.top);
+}
+
+void paint_state_picture_button(HWND button, HDC target, UINT state, const RECT& area) {
+    ControlSkin* skin = find_skin(button);
+    if (!skin) return;
+    Canvas canvas(button, area);
+    if (!canvas) return;
+    drawing::Graphics& g = canvas.graphics();
+    const drawing::Image normal = drawing::Image::from_bytes(skin->picture);
+    const auto nw = static_cast<float>(normal.width()), nh = static_cast<float>(normal.height());
+    const COLORREF accent = options().accent_colour;
+    auto framed = [&](float grow, Argb line, Argb from, Argb to, float corner) {
+        const drawing::Path frame = round_rect(0, 0, nw + grow, nh + grow, corner);
+        outline(g, frame, line);
+        fill_vertical(g, frame, 0, 0, nh + grow, from, to);
+        g.draw_image(normal, 2, 2);
+    };
+    if (state & state_disabled) {
+        if (!skin->disabled_picture.empty()) draw_picture(g, skin->disabled_picture, 2, 2);
+        else framed(2, argb(black, 80), argb(white, 60), argb(black, 100), body_corner);
+    } else if (state & state_hover) {
+        if (!skin->hover_picture.empty()) draw_picture(g, skin->hover_picture, 2, 2);
+        else framed(3, argb(accent, 250), argb(white, 120), argb(accent, 100), 3);
+    } else if (state & state_pressed) {
+        if (!skin->pressed_picture.empty()) draw_picture(g, skin->pressed_picture, 2, 2);
+        else framed(3, argb(accent, 250), argb(black, 60), argb(white, 100), 3);
+    } else {
+        g.draw_image(normal, 2, 2);
+    }
+    canvas.copy_to(target, area.left, area.top);
+}
+
+void paint_radio_button(HWND button, HDC target, UINT state, const RECT& area) {
+    ControlSkin* skin = find_skin(button);
+    if (!skin) return;
+    Canvas canvas(button, area);
+    if (!canvas) return;
+    drawing::Graphics& g = canvas.graphics();
+    g.set_smoothing_mode(gp::SmoothingModeAntiAlias);
+    const float fw = static_cast<float>(canvas.width()), fh = static_cast<float>(canvas.height());
+    const float top = (fh - radio_size) / 2;
+    const COLORREF accent = options().accent_colour;
+    if (state & state_disabled) {
+        paint_disabled_face(g, 0, 0, fw, fh);
+    } else {
+        g.draw_ellipse(drawing::Pen(argb(black, 200), 1), rectf(2, top, radio_size, radio_size));
+        drawing::Path inner;
+        inner.add_ellipse(3, (fh - 11) / 2 + 1, radio_inner, radio_inner);
+        g.draw_path(drawing::Pen(argb_from_colorref(white), 1), inner);
+        g.fill_path(drawing::SolidBrush(argb_from_colorref(white)), inner);
+        fill_gradient(g, inner, {3, top + 1}, {10, top + 11}, argb(black, 100), argb(black, 0));
+        if (state & state_hover) {
+            fill_gradient(g, inner, {3, top + 1}, {11, top + 12}, argb(accent, 100), argb(black, 0));
+            drawing::draw_glow(g, inner, 2, focus_halo_colour, 30);
+        }
+    }
+    if (checked(button)) {
+        drawing::Path dot;
+        dot.add_ellipse(5, top + 3, radio_dot, radio_dot);
+        drawing::PathGradientBrush fill(dot);
+        fill.set_centre_colour(argb(white, 100));
+        const std::array<Argb, 1> surround{argb_from_colorref(radio_dot_colour)};
+        fill.set_surround_colours(surround);
+        g.fill_path(fill, dot);
+        outline(g, dot, argb(black, 200));
+    }
+    draw_caption(g, *skin, button, rectf(18, 2, fw, fh), gp::StringAlignmentNear, gp::StringAlignmentCenter);
+    canvas.copy_to(target, area.left, area.top);
+}
+
+void paint_check_box(HWND button, HDC target, UINT state, const RECT& area) {
+    ControlSkin* skin = find_skin(button);
+    if (!skin) return;
+    Canvas canvas(button, area);
+    if (!canvas) return;
+    drawing::Graphics& g = canvas.graphics();
+    const float fw = static_cast<float>(canvas.width()), fh = static_cast<float>(canvas.height());
+    const float top = static_cast<float>(static_cast<int>(fh - check_size) / 2);
+    const COLORREF accent = options().accent_colour;
+    if (state & state_disabled) {
+        paint_disabled_face(g, 0, 0, fw, fh);
+    } else {
+        g.draw_image(carried_picture(IDR_CHECK_UNCHECKED), 0, top);
+        if (checked(button)) g.draw_image(carried_picture(IDR_CHECK_CHECKED), 0, top);
+        if (state & state_hover) {
+            drawing::Path square;
+            square.add_rectangle(0, top, check_size, check_size);
+            const float from_y = (fh - 12) / 2 + 1;
+            fill_gradient(g, square, {3, from_y}, {11, from_y + 11}, argb(accent, 100), argb(black, 0));
+            drawing::draw_glow(g, square, 2, focus_halo_colour, 30);
+        }
+    }
+    draw_caption(g, *skin, button, rectf(17, 2, fw - 19, fh), gp::StringAlignmentNear, gp::StringAlignmentCenter);
+    canvas.copy_to(target, area.left, area.top);
+}
+
+namespace {
+
+void paint_by_kind(HWND button, HDC dc, UINT state, const RECT& area, bool owner_drawn_only) {
+    const ControlSkin* skin = find_skin(button);
+    if (!skin) return;
+    switch (skin->kind) {
+    case picture_button: paint_picture_button(button, dc, state, area); break;
+    case push_button: paint_push_button(button, dc, state, area); break;
+    case state_picture_button: paint_state_picture_button(button, dc, state, area); break;
+    case radio_button:
+        if (!owner_drawn_only) paint_radio_button(button, dc, state, area);
+        break;
+    case check_box:
+        if (!owner_drawn_only) paint_check_box(button, dc, state, area);
+        break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void repaint_button(HWND button, UINT state, bool hover) {
+    if (hover) state |= state_hover;
+    if (!IsWindowEnabled(button)) state |= state_disabled;
+    WindowDc dc(button);
+    paint_by_kind(button, dc.get(), state, client_area(button), false);
+}
+
+bool draw_owner_button(int window_index, const DRAWITEMSTRUCT& item) {
+    if (item.CtlType != ODT_BUTTON || !int_property(item.hwndItem, skin_property::window_index)) return false;
+    const ControlSkin* skin = find_skin(item.hwndItem);
+    if (!skin || !window_record(window_index)) return false;
+    paint_by_kind(item.hwndItem, item.hDC, item.itemState, item.rcItem, true);
+    return true;
+}
+
+namespace {
+
+void track_leave(HWND window) {
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
+    TrackMouseEvent(&track);
+}
+
+LRESULT finish_paint(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT state,
+                     void (*painter)(HWND, HDC, UINT, const RECT&)) {
+    {
+        PaintScope paint(window);
+        painter(window, paint.dc(), state | (IsWindowEnabled(window) ? 0 : state_disabled), client_area(window));
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    ControlSkin* skin = find_skin(window);
+    WindowSkinRecord* r = owner_record(window);
+    if (!skin || !r) return call_previous(window, message, wparam, lparam);
+    const bool drawn_by_itself = skin->kind == radio_button || skin->kind == check_box;
+    auto own_painter = skin->kind == radio_button ? paint_radio_button : paint_check_box;
+    switch (message) {
+    case WM_MOVE: InvalidateRect(window, nullptr, TRUE); break;
+    case WM_SETFOCUS: skin->focused = true; break;
+    case WM_KILLFOCUS: skin->focused = false; break;
+    case WM_SETTEXT: skin->text = lparam ? to_utf8(reinterpret_cast<const wchar_t*>(lparam)) : std::string(); break;
+    case WM_PAINT:
+        if (drawn_by_itself) return finish_paint(window, message, wparam, lparam, 0, own_painter);
+        break;
+    case WM_ERASEBKGND: {
+        auto dc = reinterpret_cast<HDC>(wparam);
+        SetBkMode(dc, TRANSPARENT);
+        return static_cast<LRESULT>(SetTextColor(dc, text_colour(window)));
+    }
+    case WM_NCPAINT: return 1;
+    case WM_KEYDOWN:
+    case BM_SETCHECK:
+    case WM_LBUTTONDOWN:
+        if (drawn_by_itself && (message != WM_KEYDOWN || wparam == VK_SPACE)) {
+            call_previous(window, message, wparam, lparam);
+            repaint_button(window, skin->kind == radio_button ? state_pressed : 0, false);
+            return DefWindowProcW(window, message, wparam, lparam);
+        }
+        break;
+    case WM_MOUSEMOVE:
+        track_leave(window);
+        r->hover_candidate = skin->index;
+        if (r->hover_button != r->hover_candidate || r->hover_family != hover_button) {
+            repaint_button(window, 0, true);
+            r->hover_button = r->hover_candidate;
+            r->hover_family = hover_button;
+        }
+        break;
+    case WM_LBUTTONUP: r->hover_button = 0; break;
+    case WM_LBUTTONDBLCLK: return 0;  // a quick second click is not a second click
+    case WM_MOUSELEAVE:
+        r->hover_button = 0;
+        repaint_button(window, skin->focused ? state_focused : 0, false);
+        break;
+    default: break;
+    }
+    return call_previous(window, message, wparam, lparam);
+}
+
+ControlSkin& register_button(int window_index, HWND button, int kind) {
+    ControlSkin& skin = register_control(window_index, button, Family::button, button_procedure);
+    skin.kind = kind;
+    skin.text = window_text(button);
+    skin.font = query_font(button);
+    return skin;
+}
+
+}  // namespace
+
+void skin_push_buttons(int window_index, HWND parent) {
+    if (!options().skin_controls) return;
+    for (HWND b = FindWindowExW(parent, nullptr, L"BUTTON", nullptr); b; b = FindWindowExW(parent, b, L"BUTTON", nullptr)) {
+        const LONG_PTR style = GetWindowLongPtrW(b, GWL_STYLE);
+        if ((style & bit_2) || (style & bit_4) || ((style & bit_1) && (style & bit_8))) continue;
+        if (find_in_family(window_index, b, Family::button)) continue;
+        register_button(window_index, b, push_button);
+        SetWindowLongPtrW(b, GWL_STYLE, GetWindowLongPtrW(b, GWL_STYLE) | BS_OWNERDRAW);
+    }
+}
+
+void skin_check_radio(int window_index, HWND parent) {
+    if (!options().skin_controls) return;
+    for (HWND b = FindWindowExW(parent, nullptr, L"BUTTON", nullptr); b; b = FindWindowExW(parent, b, L"BUTTON", nullptr)) {
+        const LONG_PTR style = GetWindowLongPtrW(b, GWL_STYLE);
+        const LONG_PTR type = style & button_type_mask;
+        if (type == BS_OWNERDRAW) continue;
+        int kind = 0;
+        if (type == BS_AUTORADIOBUTTON) kind = radio_button;
+        else if ((style & bit_2) && !(style & bit_4)) kind = check_box;
+        else continue;
+        ControlSkin& skin = register_button(window_index, b, kind);
+        skin.checked = checked(b);
+        skin.parent = parent;
+    }
+}
+
+}  // namespace control_skins

@@ -1,0 +1,145 @@
+#include "skin/controls/container.h"
+
+#include <optional>
+
+#include "drawing/clip_children.h"
+#include "drawing/painted_text.h"
+#include "drawing/solid_brush.h"
+#include "skin/controls/buttons.h"
+#include "skin/controls/control_pass.h"
+#include "skin/controls/control_registry.h"
+#include "skin/controls/painting.h"
+
+namespace control_skins {
+
+namespace {
+
+constexpr int opaque_tint = 255;
+constexpr int group_box_top = 5;
+constexpr LONG_PTR group_box_bit = 0x4;
+constexpr LONG_PTR centre_bits = BS_CENTER, left_bit = BS_LEFT;
+constexpr int title_margin = 10;
+
+void paint_group_box(ControlSkin& skin, drawing::Graphics& g, int w, int h) {
+    const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
+    outline(g, round_rect(0, group_box_top, fw - 1, fh - 6, 5), argb(black, 40));
+    outline(g, round_rect(1, group_box_top + 1, fw - 3, fh - 8, 3), argb(white, 90));
+    const std::string title = window_text(skin.window);
+    if (title.empty()) return;
+    const drawing::TextFont font{skin.font.face, static_cast<float>(skin.font.size), skin.font.style};
+    const int m = drawing::measure_text(title, font);
+    const LONG_PTR style = GetWindowLongPtrW(skin.window, GWL_STYLE);
+    const int x = (style & centre_bits) == centre_bits ? (w - m) / 2 : (style & left_bit) ? title_margin : w - m - title_margin;
+    const RECT title_area{x, 1, x + m, 1 + skin.font.size + 3};
+    {
+        drawing::GraphicsDc gdi(g);
+        paint_background_into(skin.window, gdi.get(), title_area);
+    }
+    g.draw_string(title, skin.text_font(),
+                  gp::RectF(static_cast<float>(x), 1, static_cast<float>(m), static_cast<float>(skin.font.size + 3)),
+                  drawing::StringFormat(0, gp::StringAlignmentCenter),
+                  drawing::SolidBrush(argb_from_colorref(text_colour(skin.window))));
+}
+
+LRESULT CALLBACK container_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    ControlSkin* skin = find_skin(window);
+    WindowSkinRecord* r = owner_record(window);
+    if (!skin || !r) return call_previous(window, message, wparam, lparam);
+    switch (message) {
+    case WM_MOVE:
+        if (skin->skin_background && skin->tint_alpha != opaque_tint) InvalidateRect(window, nullptr, FALSE);
+        break;
+    case WM_SIZE: skin->needs_full_paint = true; break;
+    case WM_PAINT:
+        if (!skin->skin_background) break;
+        {
+            PaintScope paint(window);
+            paint_container(window, paint.dc());
+        }
+        return DefWindowProcW(window, message, wparam, lparam);
+    case WM_ERASEBKGND:
+        if (!skin->skin_background) break;
+        SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
+        return 1;
+    case WM_SHOWWINDOW:
+        if (wparam && skin->skin_background) {
+            call_previous(window, message, wparam, lparam);
+            paint_container(window);
+            return DefWindowProcW(window, message, wparam, lparam);
+        }
+        break;
+    case WM_DRAWITEM: {
+        const DRAWITEMSTRUCT item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+        // A skinned button is painted here; its window need not paint it a second time.
+        const int owner = static_cast<int>(int_property(window, skin_property::owner_index));
+        if (draw_owner_button(owner, item)) return TRUE;
+        break;
+    }
+    default: break;
+    }
+    return call_previous(window, message, wparam, lparam);
+}
+
+}  // namespace
+
+void tint_container(HWND container, HDC snapshot, const RECT& area) {
+    const ControlSkin* skin = find_skin(container);
+    if (!skin || skin->family != Family::container || skin->tint_colour == 0) return;
+    drawing::Graphics g(snapshot);
+    drawing::Path shape;
+    if (skin->group_box)
+        shape = round_rect(0, group_box_top, static_cast<float>(area.right), static_cast<float>(area.bottom - 6), 5);
+    else
+        shape.add_rectangle(0, 0, static_cast<float>(area.right), static_cast<float>(area.bottom));
+    g.fill_path(drawing::SolidBrush(argb(skin->tint_colour, skin->tint_alpha)), shape);
+}
+
+void paint_container(HWND container, HDC target) {
+    ControlSkin* skin = find_skin(container);
+    if (!skin) return;
+    const RECT area = client_area(container);
+    Canvas canvas(container, area);
+    if (!canvas) return;
+    drawing::Graphics& g = canvas.graphics();
+    const auto fw = static_cast<float>(canvas.width()), fh = static_cast<float>(canvas.height());
+    if (skin->group_box) {
+        paint_group_box(*skin, g, canvas.width(), canvas.height());
+    } else if (skin->framed) {
+        outline(g, round_rect(0, 0, fw - 1, fh - 1, 5), argb(black, 40));
+        outline(g, round_rect(1, 1, fw - 3, fh - 3, 3), argb(white, 100));
+    }
+    canvas.copy_to(nullptr);
+    const bool quick = !skin->needs_full_paint;
+    {
+        std::optional<WindowDc> own;
+        if (!target) {
+            own.emplace(container);
+            target = own->get();
+        }
+        drawing::clip_children(container, target);
+        BitBlt(target, 0, 0, canvas.width(), canvas.height(), canvas.dc(), 0, 0, SRCCOPY);
+    }
+    skin->needs_full_paint = false;
+    if (quick)
+        for (HWND child = GetWindow(container, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT) InvalidateRect(child, nullptr, FALSE);
+}
+
+void skin_container(HWND container, const ContainerOptions& options) {
+    const int window_index = find_skinned_ancestor(container);
+    if (!window_index || find_container(window_index, container)) return;
+    const bool group_box = class_is(container, L"Button") && (GetWindowLongPtrW(container, GWL_STYLE) & group_box_bit);
+    ControlSkin& skin = register_control(window_index, container, Family::container, container_procedure);
+    skin.tint_colour = options.tint_colour.value_or(0);
+    skin.tint_alpha = options.tint_alpha.value_or(opaque_tint);
+    skin.framed = options.framed.value_or(false);
+    skin.skin_background = options.skin_background.value_or(true);
+    skin.group_box = group_box;
+    skin.needs_full_paint = true;
+    if (group_box) skin.font = query_font(container);
+    run_control_pass(window_index, container);
+    set_int_property(container, skin_property::container_provider,
+                     reinterpret_cast<intptr_t>(find_provider_ancestor(container)));
+}
+
+}  // namespace control_skins

@@ -1,0 +1,18 @@
+#pragma once
+// Container skin: a control that holds others (the effect tab control, a group box, a panel) shows
+// the skinned background, optionally tinted and framed, instead of its own face, and answers its
+// children's drawing messages as a skinned window does, so that they are skinned too.
+#include <windows.h>
+
+#include "skin/window/skin_state.h"
+
+namespace control_skins {
+
+void skin_container(HWND container, const ContainerOptions& options = {});
+// Paints the container's face into `target` (its own DC when null); a full paint also clears the
+// needs-full-paint flag.
+void paint_container(HWND container, HDC target = nullptr);
+// Lays a container's tint over a snapshot of the background behind it.
+void tint_container(HWND container, HDC snapshot, const RECT& area);
+
+}  // namespace control_skins

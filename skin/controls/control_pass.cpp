@@ -1,0 +1,32 @@
+#include "skin/controls/control_pass.h"
+
+#include "skin/controls/buttons.h"
+#include "skin/controls/combo_box.h"
+#include "skin/controls/container.h"
+#include "skin/controls/edit_box.h"
+#include "skin/controls/progress.h"
+#include "skin/controls/statics.h"
+#include "skin/controls/trackbar.h"
+#include "skin/window/skin_state.h"
+
+namespace control_skins {
+
+void run_control_pass(int window_index, HWND parent) {
+    skin_push_buttons(window_index, parent);
+    skin_check_radio(window_index, parent);
+    skin_edits_combos(window_index, parent);
+    skin_trackbars(window_index, parent);
+    skin_progress_bars(window_index, parent);
+    // The labels of the window and its containers draw their text with a halo too.
+    skin_statics(window_index, parent);
+}
+
+void install_control_skins() {
+    SkinState& state = skin_state();
+    state.control_pass = run_control_pass;
+    state.draw_owner_button = draw_owner_button;
+    state.skin_container = [](HWND container, const ContainerOptions& options) { skin_container(container, options); };
+    state.tint_container = tint_container;
+}
+
+}  // namespace control_skins

@@ -1,0 +1,140 @@
+#include "skin/controls/control_registry.h"
+
+#include <cstdlib>
+#include <unordered_map>
+
+#include "core/text/utf16.h"
+
+namespace control_skins {
+
+namespace {
+
+std::unordered_map<HWND, std::unique_ptr<ControlSkin>>& skins() {
+    static std::unordered_map<HWND, std::unique_ptr<ControlSkin>> table;
+    return table;
+}
+
+constexpr LONG bold_weight = FW_BOLD;
+
+// A control that goes takes its skin and the background brush made for it with it.
+void forget_control(HWND control) {
+    if (WindowSkinRecord* r = owner_record(control)) r->control_backgrounds.erase(control);
+    skins().erase(control);
+}
+
+}  // namespace
+
+const drawing::Font& ControlSkin::text_font() {
+    if (!drawing_font)
+        drawing_font = std::make_unique<drawing::Font>(font.face, static_cast<float>(font.size), font.style,
+                                                       gp::UnitPixel);
+    return *drawing_font;
+}
+
+ControlSkin* find_skin(HWND control) {
+    auto it = skins().find(control);
+    return it == skins().end() ? nullptr : it->second.get();
+}
+
+int skinned_control_count() { return static_cast<int>(skins().size()); }
+
+std::vector<SkinnedControl>& family_list(WindowSkinRecord& record, Family family) {
+    ControlFamilyLists& l = record.controls;
+    switch (family) {
+    case Family::button: return l.buttons;
+    case Family::edit: return l.edits;
+    case Family::list: return l.list_controls;
+    case Family::trackbar: return l.trackbars;
+    case Family::progress: return l.progress_bars;
+    case Family::combo: return l.combo_boxes;
+    case Family::updown: return l.updowns;
+    case Family::header: return l.headers;
+    case Family::toolbar: return l.toolbars;
+    case Family::statics: return l.statics;
+    case Family::container: return l.containers;
+    }
+    return l.buttons;
+}
+
+ControlSkin& register_control(int window_index, HWND control, Family family, WNDPROC procedure) {
+    WindowSkinRecord& record = *window_record(window_index);
+    std::vector<SkinnedControl>& list = family_list(record, family);
+    // Every list starts with one empty record, which the first control takes.
+    if (list.empty()) list.emplace_back();
+    if (list.size() > 1 || list.front().window) list.emplace_back();
+    const int index = static_cast<int>(list.size());
+
+    auto skin = std::make_unique<ControlSkin>();
+    skin->window = control;
+    skin->family = family;
+    skin->index = index;
+    ControlSkin& s = *skin;
+    skins()[control] = std::move(skin);
+
+    s.previous_procedure =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+    list.back() = SkinnedControl{control, s.previous_procedure};
+    set_int_property(control, skin_property::window_index, index);
+    set_int_property(control, skin_property::owner_index, window_index);
+    set_int_property(control, skin_property::previous_procedure, reinterpret_cast<intptr_t>(s.previous_procedure));
+    return s;
+}
+
+int find_in_family(int window_index, HWND control, Family family) {
+    WindowSkinRecord* r = window_record(window_index);
+    if (!r || !control) return 0;
+    const std::vector<SkinnedControl>& list = family_list(*r, family);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].window == control) return static_cast<int>(i + 1);
+    return 0;
+}
+
+int find_container(int window_index, HWND container) { return find_in_family(window_index, container, Family::container); }
+
+ControlFont query_font(HWND control) {
+    ControlFont font;
+    auto handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    LOGFONTW logical{};
+    if (!handle || !GetObjectW(handle, sizeof logical, &logical)) return font;
+    const std::string face = to_utf8(logical.lfFaceName);
+    if (!face.empty()) font.face = face;
+    if (logical.lfHeight != 0) font.size = std::abs(static_cast<int>(logical.lfHeight));
+    font.style = (logical.lfWeight >= bold_weight ? gp::FontStyleBold : 0) |
+                 (logical.lfItalic ? gp::FontStyleItalic : 0) | (logical.lfUnderline ? gp::FontStyleUnderline : 0) |
+                 (logical.lfStrikeOut ? gp::FontStyleStrikeout : 0);
+    return font;
+}
+
+LRESULT call_previous(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    ControlSkin* skin = find_skin(window);
+    WNDPROC previous = skin ? skin->previous_procedure
+                            : reinterpret_cast<WNDPROC>(int_property(window, skin_property::previous_procedure));
+    if (message == WM_NCDESTROY) {
+        // Put the control's own procedure back first, so that nothing reaches the skin after this.
+        if (previous) SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        forget_control(window);
+    }
+    return previous ? CallWindowProcW(previous, window, message, wparam, lparam)
+                    : DefWindowProcW(window, message, wparam, lparam);
+}
+
+WindowSkinRecord* owner_record(HWND control) {
+    const auto index = static_cast<int>(int_property(control, skin_property::owner_index));
+    WindowSkinRecord* r = window_record(index);
+    return r;
+}
+
+std::string window_text(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), length + 1)));
+    return to_utf8(text);
+}
+
+bool class_is(HWND window, const wchar_t* name) {
+    wchar_t class_name[64] = L"";
+    GetClassNameW(window, class_name, ARRAYSIZE(class_name));
+    return lstrcmpiW(class_name, name) == 0;
+}
+
+}  // namespace control_skins

@@ -1,0 +1,110 @@
+#pragma once
+// The registry of skinned controls: what the skin keeps for each control beyond its family-list entry
+// (kind, caption, focus and hover, its font, a container's tint), the properties that tie a control
+// to its window and family, and the subclassing every family shares.
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drawing/font.h"
+#include "skin/window/skin_state.h"
+#include "skin/window/window_record.h"
+
+namespace control_skins {
+
+enum class Family { button, edit, list, trackbar, progress, combo, updown, header, toolbar, statics, container };
+
+// The family a control last shown in hover belongs to (the window record's hover_family).
+enum HoverFamily : int { hover_button = 0, hover_edit = 1, hover_trackbar = 2, hover_combo = 3, hover_list = 4 };
+
+enum ButtonKind : int { push_button = 0, picture_button = 1, state_picture_button = 3, radio_button = 4, check_box = 5 };
+
+inline constexpr const char* default_face = "宋体";
+inline constexpr int default_font_size = 12;
+
+// The font a control draws its text in.
+struct ControlFont {
+    std::string face = default_face;
+    int size = default_font_size;
+    int style = 0;
+};
+
+// What the skin keeps for one skinned control, whatever its family; each family reads its own fields.
+struct ControlSkin {
+    HWND window = nullptr;
+    Family family = Family::button;
+    WNDPROC previous_procedure = nullptr;
+    int index = 0;  // in its family list, as "Hw_lbID"
+    ControlFont font;
+    std::unique_ptr<drawing::Font> drawing_font;  // made on first use, kept while the control lives
+
+    // Buttons.
+    int kind = push_button;
+    std::string text;
+    bool focused = false;
+    bool checked = false;
+    HWND parent = nullptr;
+    std::vector<uint8_t> picture, hover_picture, pressed_picture, disabled_picture;
+    int layout = 0;
+
+    // Trackbars and progress bars.
+    bool vertical = false;
+    int tick_placement = 1;
+    bool hovered = false;
+    bool selection_range = false;
+
+    // Edits.
+    bool button_held = false;
+
+    // Statics.
+    int static_kind = 1;  // 1 text, 2 bitmap, 3 icon
+    int image_placement = 0;
+
+    // Containers.
+    COLORREF tint_colour = 0;
+    int tint_alpha = 255;
+    bool framed = false;
+    bool needs_full_paint = true;
+    bool group_box = false;
+    bool skin_background = true;
+
+    const drawing::Font& text_font();
+};
+
+// The skin of a control, or null when it is not skinned.
+ControlSkin* find_skin(HWND control);
+// Skinned controls alive now.
+int skinned_control_count();
+
+// The family list of a window record.
+std::vector<SkinnedControl>& family_list(WindowSkinRecord& record, Family family);
+
+// Registers `control` in its family of window W: takes the first empty record or appends one, sets
+// "Hw_lbID", "Hw_FuID" and "Hw_hProc", installs `procedure` and returns the control's skin.
+ControlSkin& register_control(int window_index, HWND control, Family family, WNDPROC procedure);
+
+// Index of `control` in window W's family list; 0 when absent.
+int find_in_family(int window_index, HWND control, Family family);
+// Index of `container` in window W's containers; 0 when absent.
+int find_container(int window_index, HWND container);
+
+// The control's font (face, em size in pixels, style); an unnamed face falls back to "宋体", size 12.
+ControlFont query_font(HWND control);
+
+// The window procedure before the skin's, for every message the skin passes on; the control's
+// record goes when it is destroyed, with the drawing objects it made.
+LRESULT call_previous(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// The record of the skinned window that owns a control.
+WindowSkinRecord* owner_record(HWND control);
+
+// Text of a window (UTF-8).
+std::string window_text(HWND window);
+
+// Whether a window is of a class (case-insensitive).
+bool class_is(HWND window, const wchar_t* name);
+
+}  // namespace control_skins

@@ -1,0 +1,57 @@
+#pragma once
+// The frame of every control painter: a snapshot of the skinned background behind the control, a
+// drawing surface on it, and the one copy to the screen; and the few shapes the families share.
+#include <windows.h>
+
+#include <optional>
+#include <string_view>
+
+#include "drawing/colour.h"
+#include "drawing/graphics.h"
+#include "drawing/path.h"
+#include "skin/window/background_snapshot.h"
+
+namespace control_skins {
+
+inline constexpr COLORREF white = 0xFFFFFF, black = 0;
+inline constexpr COLORREF focus_halo_colour = 0xDDCA22;  // the focus halo keeps this, whatever the accent
+inline constexpr COLORREF disabled_grey = 0xC0C0C0;
+
+using drawing::argb_from_colorref;
+inline Argb argb(COLORREF colour, int alpha) { return argb_from_colorref(colour, alpha); }
+
+// A control's picture in the making: the background behind `area` (control window coordinates) and
+// a surface on it. Empty when the control has no skinned background.
+class Canvas {
+public:
+    Canvas(HWND control, const RECT& area);
+    explicit operator bool() const { return snapshot_.dc() != nullptr; }
+    drawing::Graphics& graphics() { return *graphics_; }
+    HDC dc() const { return snapshot_.dc(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Ends drawing and copies the picture to (x, y) of `target`.
+    void copy_to(HDC target, int x = 0, int y = 0);
+
+private:
+    SnapshotScope snapshot_;
+    std::optional<drawing::Graphics> graphics_;
+    int width_, height_;
+};
+
+// The control's window rectangle moved to (0, 0).
+RECT window_area(HWND control);
+// The control's client rectangle.
+RECT client_area(HWND control);
+
+drawing::Path round_rect(float x, float y, float w, float h, float corner);
+void fill_vertical(drawing::Graphics& g, const drawing::Path& path, float x, float top, float bottom,
+                   Argb from, Argb to);
+void fill_gradient(drawing::Graphics& g, const drawing::Path& path, gp::PointF from, gp::PointF to,
+                   Argb start, Argb end);
+void outline(drawing::Graphics& g, const drawing::Path& path, Argb colour, float width = 1);
+
+// The control's text colour ("Kj_Ztys"; black when it has none).
+COLORREF text_colour(HWND control);
+
+}  // namespace control_skins

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The skinned controls as a user sees them: screenshots at rest, with an effect button hovered and
+# pressed and with the volume slider hovered; the hover glow and the growing knob show; every label,
+# a button caption and the window caption read with a WCAG contrast of at least 4.5 : 1.
+#   controls_e2e.sh WINE_RUN EXE
+source "$(dirname "$0")/../e2e_common/session.sh"
+e2e_setup "$1" "$2"
+shots="$E2E_WINE_ROOT/e2e_controls"
+mkdir -p "$shots"
+here="$(dirname "$0")"
+
+fail() {
+  echo "FAIL: $*" >&2
+  import -window root "$shots/failure.png" 2>/dev/null || true
+  exit 1
+}
+step() { echo "-- $*"; }
+window_origin() { eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"; }
+# The contrast of the text in the box (window coordinates) of a screenshot.
+contrast() { python3 "$here/contrast.py" "$1" $((X + $2)) $((Y + $3)) "$4" "$5" "$6"; }
+at_least() { python3 -c "import sys; sys.exit(0 if float('$1') >= float('$2') else 1)"; }
+# The number of accent-coloured (cyan) pixels in a box of a screenshot (window coordinates).
+accent_pixels() {
+  convert "$1" -crop "$4x$5+$((X + $2))+$((Y + $3))" -depth 8 txt:- |
+    awk -F'[(),]' 'NR > 1 { r = $2; g = $3; b = $4; if (b > r + 40 && g > r + 30) n++ } END { print n + 0 }'
+}
+white_pixels() {
+  convert "$1" -crop "$4x$5+$((X + $2))+$((Y + $3))" -depth 8 txt:- |
+    awk -F'[(),]' 'NR > 1 { if ($2 > 235 && $3 > 235 && $4 > 235) n++ } END { print n + 0 }'
+}
+
+step "start"
+e2e_start_program || fail "no main window"
+sleep 1.5
+window_origin
+xdotool mousemove $((X + 300)) $((Y + 660))
+sleep 0.5
+import -window root "$shots/rest.png"
+
+step "the labels, a button caption and the caption read"
+# name x y w h ink
+while read -r name bx by bw bh ink; do
+  ratio=$(contrast "$shots/rest.png" "$bx" "$by" "$bw" "$bh" "$ink")
+  echo "   $name: $ratio : 1"
+  at_least "$ratio" 4.5 || fail "$name: contrast $ratio"
+done <<'BOXES'
+标签1 16 352 60 14 dark
+标签2 27 381 46 14 dark
+标签3 16 408 60 14 dark
+按钮3 440 358 48 16 dark
+按钮1 540 406 64 16 dark
+caption 28 6 90 14 light
+BOXES
+
+step "an effect button glows under the pointer"
+# 音效1 stands at (27, 22) on the effect pages at (0, 109).
+rest_accent=$(accent_pixels "$shots/rest.png" 27 131 90 40)
+xdotool mousemove $((X + 72)) $((Y + 151))
+sleep 0.4
+import -window root "$shots/button_hovered.png"
+hover_accent=$(accent_pixels "$shots/button_hovered.png" 27 131 90 40)
+echo "   accent pixels at rest $rest_accent, hovered $hover_accent"
+[ "$hover_accent" -gt $((rest_accent + 100)) ] || fail "no hover glow ($rest_accent -> $hover_accent)"
+
+step "pressed"
+xdotool mousedown 1
+sleep 0.3
+import -window root "$shots/button_pressed.png"
+xdotool mouseup 1
+sleep 0.3
+
+step "the slider's knob grows under the pointer"
+xdotool mousemove $((X + 300)) $((Y + 660))
+sleep 0.3
+import -window root "$shots/slider_rest.png"
+knob_rest=$(white_pixels "$shots/slider_rest.png" 80 379 328 24)
+xdotool mousemove $((X + 120)) $((Y + 391))
+sleep 0.4
+import -window root "$shots/slider_hovered.png"
+knob_hover=$(white_pixels "$shots/slider_hovered.png" 80 379 328 24)
+echo "   white knob pixels at rest $knob_rest, hovered $knob_hover"
+[ "$knob_hover" -gt $((knob_rest + 20)) ] || fail "the knob does not grow ($knob_rest -> $knob_hover)"
+
+echo "PASS"

@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "core/platform/live_objects.h"
+#include "skin/controls/buttons.h"
+#include "skin/controls/control_pass.h"
+#include "skin/controls/control_registry.h"
+#include "skin/controls/progress.h"
+#include "skin/controls/statics.h"
+#include "skin/controls/trackbar.h"
+#include "skin/window/background_snapshot.h"
+#include "tests/common/message_pump.h"
+#include "tests/skin/skin_fixture.h"
+
+using namespace control_skins;
+
+namespace {
+
+constexpr COLORREF picture_colour = 0x604020;  // a dark blue background: every light mark shows on it
+constexpr int window_width = 400, window_height = 300;
+
+class ControlSkinTest : public SkinFixture {
+protected:
+    void SetUp() override {
+        SkinFixture::SetUp();
+        install_control_skins();
+        ThemeOptions theme;
+        theme.colour = picture_colour;
+        engine->set_theme(theme);
+    }
+
+    // A window with the controls `add` makes (before it is attached, so the control pass finds them).
+    HWND make_window(const std::function<void(HWND)>& add) {
+        auto f = std::make_unique<Form>();
+        EXPECT_TRUE(f->create("控件", 100, 100, window_width, window_height, WS_POPUP | WS_CLIPCHILDREN, nullptr));
+        add(f->hwnd());
+        AttachOptions options;
+        options.resizable = false;
+        engine->attach_window(f->hwnd(), options);
+        ShowWindow(f->hwnd(), SW_SHOWNOACTIVATE);
+        UpdateWindow(f->hwnd());
+        forms.push_back(std::move(f));
+        pump_messages_for(0);
+        return forms.back()->hwnd();
+    }
+
+    static HWND child(HWND parent, const wchar_t* cls, DWORD style, int x, int y, int w, int h, const wchar_t* text = L"") {
+        return CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, nullptr, nullptr, nullptr);
+    }
+};
+
+// Renders a control's painter into a bitmap of its own and reads pixels from it.
+class Picture {
+public:
+    Picture(int w, int h) : dc_(CreateCompatibleDC(nullptr)), bitmap_(CreateCompatibleBitmap(screen(), w, h)) {
+        old_ = SelectObject(dc_, bitmap_);
+    }
+    ~Picture() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    HDC dc() const { return dc_; }
+    COLORREF at(int x, int y) const { return GetPixel(dc_, x, y); }
+
+private:
+    static HDC screen() {
+        static HDC dc = GetDC(nullptr);
+        return dc;
+    }
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+};
+
+bool accent_tinted(COLORREF c) { return blue_of(c) > red_of(c) + 40 && green_of(c) > red_of(c) + 20; }
+
+}  // namespace
+
+struct Selection {
+    const wchar_t* cls;
+    DWORD style;
+    Family family;
+    bool joins;
+    int kind;
+};
+
+TEST_F(ControlSkinTest, ThePassSelectsControlsByClassAndStyle) {
+    const Selection table[] = {
+        {L"BUTTON", BS_PUSHBUTTON, Family::button, true, push_button},
+        {L"BUTTON", BS_DEFPUSHBUTTON, Family::button, true, push_button},
+        {L"BUTTON", BS_OWNERDRAW, Family::button, false, 0},
+        {L"BUTTON", BS_AUTORADIOBUTTON, Family::button, true, radio_button},
+        {L"BUTTON", BS_AUTOCHECKBOX, Family::button, true, check_box},
+        {L"BUTTON", BS_CHECKBOX, Family::button, true, check_box},
+        {L"BUTTON", BS_GROUPBOX, Family::button, false, 0},
+        {TRACKBAR_CLASSW, TBS_HORZ, Family::trackbar, true, 0},
+        {PROGRESS_CLASSW, 0, Family::progress, true, 0},
+        {WC_COMBOBOXW, CBS_DROPDOWNLIST, Family::combo, true, 0},
+        {L"Edit", 0, Family::edit, true, 0},
+        {L"Static", SS_LEFT, Family::statics, true, 0},
+        {L"Static", SS_NOTIFY, Family::statics, false, 0},
+    };
+    for (const Selection& s : table) {
+        HWND control = nullptr;
+        HWND window = make_window([&](HWND parent) { control = child(parent, s.cls, s.style, 10, 40, 120, 24, L"x"); });
+        const int w = window_index_of(window);
+        SCOPED_TRACE(testing::Message() << "style " << s.style);
+        EXPECT_EQ(s.joins, find_in_family(w, control, s.family) > 0);
+        if (s.joins) {
+            EXPECT_EQ(1, int_property(control, skin_property::window_index)) << "the first empty record is reused";
+            EXPECT_EQ(w, int_property(control, skin_property::owner_index));
+            EXPECT_NE(0, int_property(control, skin_property::previous_procedure));
+            if (s.family == Family::button) {
+                EXPECT_EQ(s.kind, find_skin(control)->kind);
+            }
+        }
+    }
+}
+
+TEST_F(ControlSkinTest, ASecondPassRegistersPushButtonsOnceAndTheSecondButtonAppends) {
+    HWND a = nullptr, b = nullptr;
+    HWND window = make_window([&](HWND p) {
+        a = child(p, L"BUTTON", BS_PUSHBUTTON, 10, 40, 80, 30, L"甲");
+        b = child(p, L"BUTTON", BS_PUSHBUTTON, 100, 40, 80, 30, L"乙");
+    });
+    const int w = window_index_of(window);
+    run_control_pass(w, window);
+    EXPECT_EQ(2u, record(0).controls.buttons.size());
+    EXPECT_EQ(BS_OWNERDRAW, GetWindowLongPtrW(a, GWL_STYLE) & 0xF);
+    EXPECT_EQ(2, int_property(b, skin_property::window_index) + int_property(a, skin_property::window_index) - 1);
+}
+
+TEST_F(ControlSkinTest, PushButtonStatesTellApart) {
+    HWND button = nullptr;
+    make_window([&](HWND p) { button = child(p, L"BUTTON", BS_PUSHBUTTON, 20, 40, 90, 40, L""); });
+    const RECT area{0, 0, 90, 40};
+    struct Case {
+        UINT state;
+        const char* name;
+    };
+    Picture rest(90, 40), hover(90, 40), focus(90, 40), pressed(90, 40), disabled(90, 40);
+    paint_push_button(button, rest.dc(), 0, area);
+    paint_push_button(button, hover.dc(), state_hover, area);
+    paint_push_button(button, focus.dc(), state_focused, area);
+    paint_push_button(button, pressed.dc(), state_pressed, area);
+    paint_push_button(button, disabled.dc(), state_disabled, area);
+    // Translucent: the dark blue background shows through the face at rest.
+    EXPECT_GT(blue_of(rest.at(45, 30)), red_of(rest.at(45, 30)));
+    EXPECT_GT(brightness(rest.at(45, 30)), brightness(picture_colour) + 60);
+    // Hover: an accent outline and tint.
+    EXPECT_TRUE(accent_tinted(hover.at(45, 0))) << std::hex << hover.at(45, 0);
+    // Focus: a halo in the accent colour around the outline.
+    EXPECT_TRUE(accent_tinted(focus.at(45, 1))) << std::hex << focus.at(45, 1);
+    EXPECT_FALSE(accent_tinted(rest.at(45, 1)));
+    // Pressed: the inner accent at the top, brighter white at the bottom.
+    EXPECT_GT(green_of(pressed.at(45, 4)), green_of(rest.at(45, 4)) + 8);
+    // Disabled: flat light grey.
+    EXPECT_TRUE(close_to(disabled.at(45, 20), 0xC0C0C0, 12)) << std::hex << disabled.at(45, 20);
+}
+
+TEST_F(ControlSkinTest, CheckBoxAndRadioButtonDrawTheirMarks) {
+    HWND check = nullptr, radio = nullptr;
+    make_window([&](HWND p) {
+        check = child(p, L"BUTTON", BS_AUTOCHECKBOX, 20, 40, 120, 20, L"选项");
+        radio = child(p, L"BUTTON", BS_AUTORADIOBUTTON, 20, 80, 120, 20, L"单选");
+    });
+    const RECT area{0, 0, 120, 20};
+    Picture off(120, 20), on(120, 20), radio_on(120, 20);
+    paint_check_box(check, off.dc(), 0, area);
+    SendMessageW(check, BM_SETCHECK, BST_CHECKED, 0);
+    paint_check_box(check, on.dc(), 0, area);
+    EXPECT_GT(brightness(off.at(6, 10)), 600) << "the unchecked box's off-white face";
+    EXPECT_NE(off.at(6, 10), on.at(6, 10)) << "the tick";
+    Picture radio_off(120, 20);
+    paint_radio_button(radio, radio_off.dc(), 0, area);
+    SendMessageW(radio, BM_SETCHECK, BST_CHECKED, 0);
+    paint_radio_button(radio, radio_on.dc(), 0, area);
+    int dot = 0;
+    for (int x = 5; x < 12; ++x)
+        for (int y = 7; y < 14; ++y) dot += radio_on.at(x, y) != radio_off.at(x, y);
+    EXPECT_GT(dot, 15) << "the dot";
+}
+
+TEST_F(ControlSkinTest, ProgressFillFollowsThePositionAndAnEmptyRangeDrawsTheTroughAlone) {
+    HWND bar = nullptr;
+    HWND window = make_window([&](HWND p) { bar = child(p, PROGRESS_CLASSW, 0, 20, 40, 200, 16); });
+    auto screen_at = [&](int x) {
+        paint_progress(bar);
+        HDC dc = GetWindowDC(bar);
+        COLORREF c = GetPixel(dc, x, 8);
+        ReleaseDC(bar, dc);
+        return c;
+    };
+    (void)window;
+    SendMessageW(bar, PBM_SETRANGE32, 0, 100);
+    SendMessageW(bar, PBM_SETPOS, 50, 0);
+    EXPECT_TRUE(accent_tinted(screen_at(60))) << std::hex << screen_at(60);
+    EXPECT_FALSE(accent_tinted(screen_at(140))) << std::hex << screen_at(140);
+    SendMessageW(bar, PBM_SETRANGE32, 0, 0);
+    EXPECT_FALSE(accent_tinted(screen_at(60))) << "no bar for an empty range";
+}
+
+TEST_F(ControlSkinTest, SliderKnobStandsAtThePositionAndGrowsOnHover) {
+    HWND slider = nullptr;
+    make_window([&](HWND p) { slider = child(p, TRACKBAR_CLASSW, TBS_HORZ | TBS_NOTICKS, 20, 40, 300, 24); });
+    SendMessageW(slider, TBM_SETRANGE, TRUE, MAKELPARAM(1, 100));
+    SendMessageW(slider, TBM_SETPOS, TRUE, 50);
+    RECT thumb{}, channel{};
+    SendMessageW(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    SendMessageW(slider, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+    auto white_pixels_near_thumb = [&] {
+        paint_trackbar(slider);
+        HDC dc = GetWindowDC(slider);
+        int count = 0;
+        for (int x = thumb.left - 2; x < thumb.left + 14; ++x)
+            for (int y = 0; y < 24; ++y)
+                if (brightness(GetPixel(dc, x, y)) > 560) ++count;
+        ReleaseDC(slider, dc);
+        return count;
+    };
+    const int at_rest = white_pixels_near_thumb();
+    find_skin(slider)->hovered = true;
+    const int hovered = white_pixels_near_thumb();
+    EXPECT_GT(hovered, at_rest + 20) << "the 11-pixel knob against the 4-pixel dot";
+    // The travelled part of the channel carries the accent line.
+    HDC dc = GetWindowDC(slider);
+    bool accent_seen = false;
+    for (int y = channel.top; y <= channel.bottom + 1; ++y) accent_seen |= accent_tinted(GetPixel(dc, channel.left + 20, y));
+    ReleaseDC(slider, dc);
+    EXPECT_TRUE(accent_seen);
+}
+
+TEST_F(ControlSkinTest, ContainerFramesItsFaceAndItsButtonsAreTranslucent) {
+    HWND tab = nullptr, button = nullptr;
+    HWND window = make_window([&](HWND p) {
+        tab = child(p, WC_TABCONTROLW, WS_CLIPCHILDREN, 10, 40, 300, 200);
+        button = child(tab, L"BUTTON", BS_PUSHBUTTON, 20, 30, 90, 40, L"");
+    });
+    ContainerOptions options;
+    options.framed = true;
+    engine->skin_tab_control(tab, options);
+    EXPECT_EQ(1, find_container(window_index_of(window), tab));
+    EXPECT_GT(find_in_family(window_index_of(window), button, Family::button), 0);
+    RedrawWindow(tab, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HDC dc = GetDC(tab);
+    const COLORREF inside = GetPixel(dc, 150, 150), frame = GetPixel(dc, 150, 1);
+    const COLORREF face = GetPixel(dc, 20 + 45, 30 + 30);
+    ReleaseDC(tab, dc);
+    EXPECT_TRUE(close_to(inside, picture_colour, 10)) << "the skinned background, not the tab's face";
+    EXPECT_GT(brightness(frame), brightness(inside) + 30) << "the inner white frame line";
+    EXPECT_GT(brightness(face), brightness(inside) + 60) << "the button's translucent white face";
+    EXPECT_GT(blue_of(face), red_of(face)) << "with the background showing through";
+}
+
+TEST_F(ControlSkinTest, BlankLabelEndsItsPaintAndTextLabelsHaveAHalo) {
+    HWND blank = nullptr, label = nullptr;
+    make_window([&](HWND p) {
+        blank = child(p, L"Static", SS_LEFT, 20, 40, 40, 24, L"");
+        label = child(p, L"Static", SS_LEFT, 20, 80, 80, 20, L"音  量：");
+    });
+    InvalidateRect(blank, nullptr, TRUE);
+    UpdateWindow(blank);
+    RECT update{};
+    EXPECT_FALSE(GetUpdateRect(blank, &update, FALSE)) << "the paint was ended";
+    paint_static(label);
+    HDC dc = GetDC(label);
+    int dark = 0, light = 0;
+    for (int x = 0; x < 60; ++x)
+        for (int y = 0; y < 20; ++y) {
+            const int b = brightness(GetPixel(dc, x, y));
+            dark += b < 90;
+            light += b > 500;
+        }
+    ReleaseDC(label, dc);
+    EXPECT_GT(dark, 20) << "black text";
+    EXPECT_GT(light, 20) << "its white halo over the dark background";
+}
+
+TEST_F(ControlSkinTest, RepeatedHoversPressesAndPageSwitchesLeaveNothingBehind) {
+    HWND tab = nullptr;
+    std::vector<HWND> buttons;
+    make_window([&](HWND p) {
+        tab = child(p, WC_TABCONTROLW, WS_CLIPCHILDREN, 10, 40, 300, 200);
+        for (int i = 0; i < 4; ++i) buttons.push_back(child(tab, L"BUTTON", BS_PUSHBUTTON, 10 + 70 * i, 30, 60, 30, L"键"));
+    });
+    engine->skin_tab_control(tab);
+    auto round = [&](int i) {
+        HWND b = buttons[static_cast<size_t>(i % 4)];
+        SendMessageW(b, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        SendMessageW(b, WM_MOUSELEAVE, 0, 0);
+        SendMessageW(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        SendMessageW(b, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        ShowWindow(b, SW_HIDE);
+        ShowWindow(b, SW_SHOW);
+        UpdateWindow(tab);
+        pump_messages_for(0);
+    };
+    for (int i = 0; i < 10; ++i) round(i);  // warm: pictures decoded, fonts made
+    const auto before = live_objects::total();
+    const int snapshots = snapshot_count();
+    for (int i = 0; i < 1000; ++i) round(i);
+    EXPECT_EQ(before, live_objects::total());
+    EXPECT_EQ(snapshots, snapshot_count());
+}
+
+TEST_F(ControlSkinTest, ADoubleClickIsNotASecondClick) {
+    HWND button = nullptr;
+    HWND window = make_window([&](HWND p) { button = child(p, L"BUTTON", BS_PUSHBUTTON, 20, 40, 90, 40, L"键"); });
+    int clicks = 0;
+    forms.back()->on_message(WM_COMMAND, [&](WPARAM wparam, LPARAM lparam, LRESULT*) {
+        if (reinterpret_cast<HWND>(lparam) == button && (HIWORD(wparam) == BN_CLICKED || HIWORD(wparam) == BN_DOUBLECLICKED)) ++clicks;
+        return false;
+    });
+    (void)window;
+    SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    SendMessageW(button, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(1, clicks);
+}
