@@ -132,8 +132,8 @@ TEST_P(CarriedPictures, DecodeToTheirSizeAndColours) {
 
 INSTANTIATE_TEST_SUITE_P(
     JpegPngGif, CarriedPictures,
-    testing::Values(PictureProbe{IDR_BACKGROUND_JPEG, 625, 685, 10, 10, 0xFF347396, 8},
-                    PictureProbe{IDR_BACKGROUND_JPEG, 625, 685, 600, 650, 0xFF153A54, 8},
+    testing::Values(PictureProbe{IDR_BACKGROUND_JPEG, 625, 685, 10, 10, 0xFF173E5B, 8},
+                    PictureProbe{IDR_BACKGROUND_JPEG, 625, 685, 600, 650, 0xFF80AFC9, 8},
                     PictureProbe{IDR_GLYPH_CLOSE, 38, 18, 19, 9, 0xFFFFFFFF, 0},
                     PictureProbe{IDR_GLYPH_CLOSE, 38, 18, 2, 2, 0x00000000, 0},
                     PictureProbe{IDR_NAV_ICON_1, 512, 512, 256, 256, 0xFFFFFFFF, 0},

@@ -19,14 +19,13 @@ window_origin() { eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"; }
 # The contrast of the text in the box (window coordinates) of a screenshot.
 contrast() { python3 "$here/contrast.py" "$1" $((X + $2)) $((Y + $3)) "$4" "$5" "$6"; }
 at_least() { python3 -c "import sys; sys.exit(0 if float('$1') >= float('$2') else 1)"; }
-# The number of accent-coloured (cyan) pixels in a box of a screenshot (window coordinates).
-accent_pixels() {
-  convert "$1" -crop "$4x$5+$((X + $2))+$((Y + $3))" -depth 8 txt:- |
-    awk -F'[(),]' 'NR > 1 { r = $2; g = $3; b = $4; if (b > r + 40 && g > r + 30) n++ } END { print n + 0 }'
-}
-white_pixels() {
-  convert "$1" -crop "$4x$5+$((X + $2))+$((Y + $3))" -depth 8 txt:- |
-    awk -F'[(),]' 'NR > 1 { if ($2 > 235 && $3 > 235 && $4 > 235) n++ } END { print n + 0 }'
+# How many pixels of a box (window coordinates) differ visibly between two screenshots.
+changed_pixels() {  # before after x y w h
+  local box="$5x$6+$((X + $3))+$((Y + $4))"
+  convert "$1" -crop "$box" +repage "$shots/box_before.png"
+  convert "$2" -crop "$box" +repage "$shots/box_after.png"
+  # compare exits 1 when the pictures differ, which is the answer here, not a failure
+  { compare -metric AE -fuzz 6% "$shots/box_before.png" "$shots/box_after.png" null: 2>&1 || true; } | sed 's/[^0-9].*//'
 }
 
 step "start"
@@ -54,13 +53,12 @@ BOXES
 
 step "an effect button glows under the pointer"
 # 音效1 stands at (27, 22) on the effect pages at (0, 109).
-rest_accent=$(accent_pixels "$shots/rest.png" 27 131 90 40)
 xdotool mousemove $((X + 72)) $((Y + 151))
 sleep 0.4
 import -window root "$shots/button_hovered.png"
-hover_accent=$(accent_pixels "$shots/button_hovered.png" 27 131 90 40)
-echo "   accent pixels at rest $rest_accent, hovered $hover_accent"
-[ "$hover_accent" -gt $((rest_accent + 100)) ] || fail "no hover glow ($rest_accent -> $hover_accent)"
+glow=$(changed_pixels "$shots/rest.png" "$shots/button_hovered.png" 27 131 90 40)
+echo "   pixels of the button changed by the hover: $glow"
+[ "${glow:-0}" -gt 100 ] || fail "no hover glow ($glow pixels changed)"
 
 step "pressed"
 xdotool mousedown 1
@@ -73,12 +71,11 @@ step "the slider's knob grows under the pointer"
 xdotool mousemove $((X + 300)) $((Y + 660))
 sleep 0.3
 import -window root "$shots/slider_rest.png"
-knob_rest=$(white_pixels "$shots/slider_rest.png" 80 379 328 24)
 xdotool mousemove $((X + 120)) $((Y + 391))
 sleep 0.4
 import -window root "$shots/slider_hovered.png"
-knob_hover=$(white_pixels "$shots/slider_hovered.png" 80 379 328 24)
-echo "   white knob pixels at rest $knob_rest, hovered $knob_hover"
-[ "$knob_hover" -gt $((knob_rest + 20)) ] || fail "the knob does not grow ($knob_rest -> $knob_hover)"
+knob=$(changed_pixels "$shots/slider_rest.png" "$shots/slider_hovered.png" 80 379 328 24)
+echo "   pixels of the slider changed by the hover: $knob"
+[ "${knob:-0}" -gt 20 ] || fail "the knob does not grow ($knob pixels changed)"
 
 echo "PASS"

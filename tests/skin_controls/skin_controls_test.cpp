@@ -33,6 +33,8 @@ protected:
 
     // A window with the controls `add` makes (before it is attached, so the control pass finds them).
     HWND make_window(const std::function<void(HWND)>& add) {
+        // The pointer, wherever an earlier program left it, must not hover a control of this window.
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
         auto f = std::make_unique<Form>();
         EXPECT_TRUE(f->create("控件", 100, 100, window_width, window_height, WS_POPUP | WS_CLIPCHILDREN, nullptr));
         add(f->hwnd());
@@ -40,6 +42,8 @@ protected:
         options.resizable = false;
         engine->attach_window(f->hwnd(), options);
         ShowWindow(f->hwnd(), SW_SHOWNOACTIVATE);
+        // Pixels are read back from the screen: nothing may lie over the window.
+        SetWindowPos(f->hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         UpdateWindow(f->hwnd());
         forms.push_back(std::move(f));
         pump_messages_for(0);
