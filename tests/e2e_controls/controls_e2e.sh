@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The skinned controls as a user sees them: screenshots at rest, with an effect button hovered and
 # pressed and with the volume slider hovered; the hover glow and the growing knob show; every label,
-# a button caption and the window caption read with a WCAG contrast of at least 4.5 : 1.
+# a button caption, the navigation captions and the window caption read with a WCAG contrast of at
+# least 4.5 : 1.
 #   controls_e2e.sh WINE_RUN EXE
 source "$(dirname "$0")/../e2e_common/session.sh"
 e2e_setup "$1" "$2"
@@ -49,6 +50,12 @@ done <<'BOXES'
 按钮3 440 358 48 16 dark
 按钮1 540 406 64 16 dark
 caption 28 6 90 14 light
+主持专用 27 90 60 14 dark
+M_C_喊_麦 130 90 60 14 dark
+搞笑音效 233 90 60 14 dark
+人物音效 336 90 60 14 dark
+生活音效 439 90 60 14 dark
+自定音效 542 90 60 14 dark
 BOXES
 
 step "an effect button glows under the pointer"
