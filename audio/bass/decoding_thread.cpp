@@ -33,9 +33,12 @@ void DecodingThread::add(std::shared_ptr<Channel> channel) {
     wake();
 }
 
-void DecodingThread::remove(const std::vector<std::shared_ptr<Channel>>& channels) {
-    ExclusiveHold hold(list_);
-    std::erase_if(channels_, [&](const std::shared_ptr<Channel>& c) { return std::find(channels.begin(), channels.end(), c) != channels.end(); });
+void DecodingThread::remove(const std::vector<std::shared_ptr<Channel>>& channels, bool wait) {
+    {
+        ExclusiveHold hold(list_);
+        std::erase_if(channels_, [&](const std::shared_ptr<Channel>& c) { return std::find(channels.begin(), channels.end(), c) != channels.end(); });
+    }
+    if (wait) ExclusiveHold round(round_);  // the round under way ends, and its copy with it
 }
 
 void DecodingThread::wake() {
@@ -50,15 +53,20 @@ DWORD WINAPI DecodingThread::main(void* self) {
 }
 
 bool DecodingThread::decode_round() {
-    SharedHold hold(list_);
+    ExclusiveHold round(round_);
+    std::vector<std::shared_ptr<Channel>> channels;
+    {
+        SharedHold hold(list_);
+        channels = channels_;
+    }
     bool any = false;
-    for (const auto& c : channels_) any = c->decode_more() || any;
+    for (const auto& c : channels) any = c->decode_more() || any;
     return any;
 }
 
 void DecodingThread::loop() {
     for (;;) {
-        // Round by round, so that a stream being added or removed waits for one piece at most.
+        // Round by round, so that a stream added meanwhile has its turn soon.
         while (decode_round()) {
         }
         bool waiting = false;

@@ -12,8 +12,9 @@
 class DecodingThread {
 public:
     void add(std::shared_ptr<Channel> channel);
-    // Returns once the thread holds none of them: what they own may be released after it.
-    void remove(const std::vector<std::shared_ptr<Channel>>& channels);
+    // Takes them off the list at once. The thread may still be decoding one of them; with
+    // `wait`, returns only once it holds none of them (so that what they use may be unloaded).
+    void remove(const std::vector<std::shared_ptr<Channel>>& channels, bool wait);
     // Some stream's ring has room: from any thread, never waits.
     void wake();
 
@@ -28,7 +29,8 @@ private:
     bool decode_round();
 
     INIT_ONCE once_ = INIT_ONCE_STATIC_INIT;
-    SRWLOCK list_ = SRWLOCK_INIT;  // shared by a round, exclusive to change the list
+    SRWLOCK list_ = SRWLOCK_INIT;   // guards channels_
+    SRWLOCK round_ = SRWLOCK_INIT;  // held by the thread while a round holds its copy of the list
     std::vector<std::shared_ptr<Channel>> channels_;
     UniqueKernelHandle wake_, thread_;
 };

@@ -139,7 +139,8 @@ bool Library::free() {
             device_id_.clear();
             device_written_ = device_played_ = 0;
         }
-        decoding_.remove(dying);
+        // Codecs are forgotten only once no stream of theirs is left on the decoding thread.
+        decoding_.remove(dying, !keep_device_);
         dying.clear();  // closes files, codecs and downloads outside the lock
         if (!keep_device_) forget_acm_drivers();
     });
@@ -238,7 +239,7 @@ bool Library::stream_free(HSTREAM handle) {
         dying = std::move(it->second);
         channels_.erase(it);
     }
-    decoding_.remove({dying});
+    decoding_.remove({dying}, false);
     set_error(BASS_OK);
     return true;
 }
@@ -320,11 +321,15 @@ void Library::render() {
         if (output_->started() && *padding == 0) output_->stop();
         return;
     }
-    if (feeding && output_->started() && device_starved(*padding)) {
-        ++underruns_;
-        // Unless told a length, the queue grows to what this device's engine takes at a time.
-        if (queue_ms_ == 0) output_->grow_queue();
+    if (feeding && output_->started()) {
+        if (device_starved(*padding)) {
+            ++underruns_;
+            output_->grow_queue();
+        } else if (*padding <= padding_left_) {
+            output_->note_take(padding_left_ - *padding);
+        }
     }
+    padding_left_ = *padding;
     uint32_t target = output_->target_frames();
     if (feeding && *padding < target) {
         uint32_t frames = target - *padding;
@@ -343,6 +348,7 @@ void Library::render() {
             QueryPerformanceCounter(&last_write_);
             queued_at_write_ = target;
         }
+        padding_left_ = target;
         if (wants_decoding) decoding_.wake();
     }
     if (!output_->started()) output_->start();

@@ -80,6 +80,7 @@ private:
     DWORD underruns_ = 0;
     LARGE_INTEGER last_write_{};    // when the device was last fed while streams were being fed
     uint32_t queued_at_write_ = 0;  // and the frames it held then
+    uint32_t padding_left_ = 0;     // the frames the device held after the last event
 };
 
 void set_error(int code);

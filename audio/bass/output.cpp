@@ -13,6 +13,9 @@ constexpr REFERENCE_TIME kHundredNsPerMs = 10000;
 constexpr REFERENCE_TIME kHundredNsPerSecond = 10000000;
 // The device's buffer holds the queue and the periods the engine may be late by.
 constexpr REFERENCE_TIME kBufferPeriods = 3;
+// A queue safe on any engine seen, kept until the engine's takes have been watched this often.
+constexpr uint32_t kFirstQueuePeriods = 2;
+constexpr uint32_t kTakesToLearn = 32;
 
 WAVEFORMATEX pcm16(uint32_t rate, int channels) {
     WAVEFORMATEX f{};
@@ -102,19 +105,29 @@ std::unique_ptr<Output> Output::open(IMMDeviceEnumerator* enumerator, const std:
         return nullptr;
     uint64_t period_frames = uint64_t{out->format_.sample_rate} * static_cast<uint64_t>(period) / kHundredNsPerSecond;
     out->period_frames_ = static_cast<uint32_t>(std::clamp<uint64_t>(period_frames, 1, out->buffer_frames_));
-    out->needed_frames_ = out->period_frames_;
+    out->needed_frames_ = std::min(kFirstQueuePeriods * out->period_frames_, out->buffer_frames_);
     out->set_queue_ms(0);
     return out;
 }
 
 void Output::set_queue_ms(uint32_t ms) {
-    uint64_t queue = ms ? std::max<uint64_t>(uint64_t{format_.sample_rate} * ms / 1000, period_frames_) : needed_frames_;
+    fixed_ = ms != 0;
+    uint64_t queue = fixed_ ? std::max<uint64_t>(uint64_t{format_.sample_rate} * ms / 1000, period_frames_) : needed_frames_;
     target_frames_ = static_cast<uint32_t>(std::min<uint64_t>(queue, buffer_frames_));
+}
+
+void Output::note_take(uint32_t frames) {
+    if (takes_seen_ >= kTakesToLearn) return;
+    largest_take_ = std::max(largest_take_, frames);
+    if (++takes_seen_ < kTakesToLearn) return;
+    uint32_t periods = std::max<uint32_t>(1, (largest_take_ + period_frames_ - 1) / period_frames_);
+    needed_frames_ = std::min(needed_frames_, periods * period_frames_);
+    if (!fixed_) target_frames_ = needed_frames_;
 }
 
 void Output::grow_queue() {
     needed_frames_ = std::min(needed_frames_ + period_frames_, buffer_frames_);
-    target_frames_ = needed_frames_;
+    if (!fixed_) target_frames_ = needed_frames_;
 }
 
 std::optional<uint32_t> Output::padding() {

@@ -5,7 +5,7 @@
 # and worst of CLICKS clicks (20 by default); asserts nothing.
 #   click_latency_bench.sh [BUILD_DIR] [CLICKS]     BUILD_DIR: the win64 tree (build/win64)
 top="$(cd "$(dirname "$0")/../.." && pwd)"
-build="${1:-$top/build/win64}"
+build="$(cd "${1:-$top/build/win64}" && pwd)"
 clicks="${2:-20}"
 source "$top/tests/e2e_common/session.sh"
 e2e_setup "$build/wine-run.sh" "$build/bin/LanxiSoundboard.exe"
