@@ -46,8 +46,9 @@ constexpr DWORD BASS_ACTIVE_PAUSED = 3;
 // Keep the opened output device and the codecs found across BASS_Free/BASS_Init (1, the default),
 // or release everything on BASS_Free (0).
 constexpr DWORD BASS_CONFIG_KEEP_DEVICE = 1;
-// Milliseconds of audio kept queued on the device, from the next BASS_Init on: 0 (the default) keeps
-// one period of the system's audio engine, the least that holds; a value below that counts as 0.
+// Milliseconds of audio kept queued on the device, from the next BASS_Init on. 0 (the default): what
+// the system's audio engine is seen to take at a time, one period on common devices (two periods
+// until it has been seen, and more if the device runs dry); a value below one period counts as one.
 constexpr DWORD BASS_CONFIG_QUEUE_MS = 2;
 
 // BASS_ErrorGetCode results.

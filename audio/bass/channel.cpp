@@ -6,8 +6,9 @@
 
 namespace {
 
-// Decoded frames kept ready for the device: enough to ride out a slow decode (the first frames of a
-// VBR MP3, a file on a slow disk) or a decoding thread kept off the processor for a while.
+// Decoded frames kept ready for the device (at least this much; the ring rounds up to a power of
+// two): enough to ride out a slow decode (the first frames of a VBR MP3, a file on a slow disk) or a
+// decoding thread kept off the processor for a while.
 constexpr uint32_t kRingMs = 250;
 // The decoding thread tops the ring up once it is below this share of it.
 constexpr uint32_t kRefillShare = 2;  // one half
