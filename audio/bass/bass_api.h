@@ -46,6 +46,10 @@ constexpr DWORD BASS_ACTIVE_PAUSED = 3;
 // Keep the opened output device and the codecs found across BASS_Free/BASS_Init (1, the default),
 // or release everything on BASS_Free (0).
 constexpr DWORD BASS_CONFIG_KEEP_DEVICE = 1;
+// Milliseconds of audio kept queued on the device, from the next BASS_Init on. 0 (the default): what
+// the system's audio engine is seen to take at a time, one period on common devices (two periods
+// until it has been seen, and more if the device runs dry); a value below one period counts as one.
+constexpr DWORD BASS_CONFIG_QUEUE_MS = 2;
 
 // BASS_ErrorGetCode results.
 constexpr int BASS_OK = 0;
@@ -69,6 +73,9 @@ struct BASS_INFO {
     DWORD freq;      // samples per second the device was opened at
     DWORD chans;     // its channel count
     DWORD queue_ms;  // how much audio the library keeps queued on the device ahead of what is heard
+    // Times since the library was loaded that the device, or a playing stream, ran out of audio
+    // before the stream's end (the stream went on where it was once audio came again).
+    DWORD underruns;
 };
 
 // Receives a URL stream's bytes as they are downloaded; `buffer` is null once the download ends.

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "audio/bass/srw_hold.h"
+
 namespace {
 
-// Decoded frames kept ready beyond what the device holds, so a device event never waits for a codec.
-constexpr uint32_t kAheadMs = 60;
+// Decoded frames kept ready for the device (at least this much; the ring rounds up to a power of
+// two): enough to ride out a slow decode (the first frames of a VBR MP3, a file on a slow disk) or a
+// decoding thread kept off the processor for a while.
+constexpr uint32_t kRingMs = 250;
+// The decoding thread tops the ring up once it is below this share of it.
+constexpr uint32_t kRefillShare = 2;  // one half
 constexpr size_t kDecodeChunk = 2048;
 constexpr uint64_t kMaxTagBytes = 16u << 20;
 
@@ -18,9 +24,11 @@ void Channel::decode_ahead(const DeviceFormat& device, uint32_t first_block_ms) 
     device_ = device;
     resampler_ = std::make_unique<Resampler>(device.channels, decoder_->sample_rate(), device.sample_rate);
     source_per_device_ = static_cast<double>(decoder_->sample_rate()) / device.sample_rate;
-    first_block_ms_ = first_block_ms;
-    // Just what the device's first block needs: the rest is decoded once that block is on its way.
-    refill_to(first_block_ms);
+    ring_.resize(static_cast<size_t>(device.sample_rate) * kRingMs / 1000, device.channels);
+    refill_mark_ = ring_.capacity() / kRefillShare;
+    first_block_frames_ = std::min<size_t>(static_cast<size_t>(device.sample_rate) * first_block_ms / 1000, ring_.capacity());
+    // Just what the device's first block needs: the decoding thread does the rest.
+    produce_at_least(first_block_frames_);
 }
 
 bool Channel::decode_into_queue(size_t frames) {
@@ -39,13 +47,56 @@ bool Channel::decode_into_queue(size_t frames) {
     return true;
 }
 
-void Channel::refill() { refill_to(kAheadMs); }
-
-void Channel::refill_to(uint32_t ms) {
-    size_t ahead = static_cast<size_t>(decoder_->sample_rate()) * ms / 1000;
-    while (!decoder_->ended() && queued_frames() < ahead) {
-        if (!decode_into_queue(std::max(ahead - queued_frames(), kDecodeChunk))) break;
+size_t Channel::produce(size_t frames) {
+    size_t dc = static_cast<size_t>(device_.channels);
+    frames = std::min(frames, ring_.writable());
+    made_.resize(frames * dc);
+    size_t made = 0;
+    bool waiting = false, finished = false;
+    while (made < frames) {
+        if (queued_frames() == 0) {
+            if (!decoder_->ended()) {
+                if (decode_into_queue(kDecodeChunk)) continue;
+                if (!decoder_->ended()) {
+                    waiting = true;  // a download has not brought the bytes yet
+                    break;
+                }
+            }
+            if (flushed_ || source_per_device_ == 1.0) {
+                finished = true;
+                break;
+            }
+            // Silence after the last frame brings the frames the interpolation held back out.
+            queue_.assign(Resampler::kLookahead * dc, 0.0f);
+            queue_pos_ = 0;
+            flushed_ = true;
+        }
+        size_t used = 0;
+        size_t n = resampler_->process(queue_.data() + queue_pos_, queued_frames(), &used, made_.data() + made * dc, frames - made);
+        queue_pos_ += used * dc;
+        made += n;
+        if (n == 0 && used == 0) break;
     }
+    made = ring_.write(made_.data(), made);
+    waiting_for_data_.store(waiting, std::memory_order_release);
+    if (finished) {
+        // Published after the last frames, so that a reader that sees the end has them too.
+        final_end_ = decoded_end_;
+        all_decoded_.store(true, std::memory_order_release);
+    }
+    return made;
+}
+
+void Channel::produce_at_least(size_t frames) {
+    while (ring_.readable() < frames && !all_decoded_.load(std::memory_order_relaxed)) {
+        if (produce(frames - ring_.readable()) == 0) break;
+    }
+}
+
+bool Channel::decode_more() {
+    ExclusiveHold hold(decoding_);
+    if (all_decoded_.load(std::memory_order_relaxed) || ring_.writable() == 0) return false;
+    return produce(std::min(ring_.writable(), kDecodeChunk)) > 0;
 }
 
 void Channel::play(bool restart) {
@@ -55,6 +106,8 @@ void Channel::play(bool restart) {
 }
 
 bool Channel::set_position(uint64_t frame) {
+    // The decoding thread finishes the piece it is on; the device thread is kept out by lock().
+    ExclusiveHold hold(decoding_);
     uint64_t length = decoder_->frame_count();
     if (length != 0 && frame > length) return false;
     if (!decoder_->seek(frame)) return false;
@@ -62,43 +115,35 @@ bool Channel::set_position(uint64_t frame) {
     queue_pos_ = 0;
     resampler_->reset();
     flushed_ = false;
+    ring_.clear();
+    all_decoded_.store(false, std::memory_order_release);
+    waiting_for_data_.store(false, std::memory_order_release);
     at_end_ = false;
-    position_ = segment_start_ = decoded_end_ = frame;
-    refill_to(first_block_ms_);
+    stalled_ = false;
+    taken_ = 0;
+    segment_start_ = decoded_end_ = frame;
+    produce_at_least(first_block_frames_);
     return true;
 }
 
+uint64_t Channel::length_frames() {
+    SharedHold hold(decoding_);
+    return decoder_->frame_count();
+}
+
 size_t Channel::render(float* mix, size_t frames, uint64_t device_written) {
-    size_t dc = static_cast<size_t>(device_.channels);
-    stalled_ = false;
-    size_t given = 0;
-    while (given < frames) {
-        if (queued_frames() == 0) {
-            if (!decoder_->ended()) {
-                if (decode_into_queue(kDecodeChunk)) continue;
-                if (!decoder_->ended()) {
-                    stalled_ = true;
-                    break;
-                }
-            }
-            if (flushed_ || source_per_device_ == 1.0) break;
-            // Silence after the last frame brings the frames the interpolation held back out.
-            queue_.assign(Resampler::kLookahead * dc, 0.0f);
-            queue_pos_ = 0;
-            flushed_ = true;
-        }
-        size_t used = 0;
-        scratch_.resize((frames - given) * dc);
-        size_t n = resampler_->process(queue_.data() + queue_pos_, queued_frames(), &used, scratch_.data(), frames - given);
-        queue_pos_ += used * dc;
-        position_ = std::min(position_ + used, decoded_end_);
-        float* out = mix + given * dc;
-        for (size_t i = 0; i < n * dc; ++i) out[i] += scratch_[i] * volume_;
-        given += n;
-        if (n == 0 && used == 0) break;
-    }
+    size_t given = ring_.mix_into(mix, frames, volume_);
+    taken_ += given;
+    stalled_ = given < frames && !all_decoded_.load(std::memory_order_acquire);
     if (given > 0) last_device_end_ = device_written + given;
     return given;
+}
+
+uint64_t Channel::handed_frames() const {
+    auto handed = segment_start_ + static_cast<uint64_t>(static_cast<double>(taken_) * source_per_device_);
+    // The interpolation's tail of silence is not part of the stream.
+    if (all_decoded_.load(std::memory_order_acquire)) handed = std::min(handed, final_end_);
+    return handed;
 }
 
 void Channel::device_progress(uint64_t device_played) {
@@ -109,10 +154,11 @@ void Channel::device_progress(uint64_t device_played) {
 }
 
 uint64_t Channel::heard_frames(uint64_t device_played) const {
+    uint64_t handed = handed_frames();
     uint64_t pending = last_device_end_ > device_played ? last_device_end_ - device_played : 0;
-    double heard = static_cast<double>(position_) - static_cast<double>(pending) * source_per_device_;
+    double heard = static_cast<double>(handed) - static_cast<double>(pending) * source_per_device_;
     if (heard < static_cast<double>(segment_start_)) return segment_start_;
-    return std::min(position_, static_cast<uint64_t>(heard));
+    return std::min(handed, static_cast<uint64_t>(heard));
 }
 
 const char* Channel::id3v1() {

@@ -1,16 +1,20 @@
 #pragma once
 // One stream: its bytes, its decoder, and the state a player needs around them (playing, paused,
-// stopped; volume; position). Rendering pulls decoded frames, converted to the device's rate and
-// channels, and mixes them into the device's buffer. Every method is called with the channel's own
-// lock held (lock()).
+// stopped; volume; position). Decoding runs ahead on the decoding thread into a small ring of frames
+// already in the device's rate and channels; rendering only mixes what the ring holds. Two locks:
+// lock() guards the player's state and is only ever tried by the device thread; the decoding lock
+// guards the decoder and is held by the decoding thread while it works. A caller that repositions the
+// stream holds both, so that neither thread sees the ring while it is emptied.
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "audio/bass/byte_source.h"
 #include "audio/bass/decoder.h"
+#include "audio/bass/sample_ring.h"
 #include "audio/decoding/resampler.h"
 
 struct DeviceFormat {
@@ -24,10 +28,11 @@ public:
 
     Channel(std::unique_ptr<ByteSource> source, std::unique_ptr<Decoder> decoder, uint64_t id3v2_bytes, bool has_id3v1);
 
-    // Guards everything below; the device thread only tries it.
+    // Guards the player's state; the device thread only tries it.
     SRWLOCK& lock() { return lock_; }
 
     // Decodes the first `first_block_ms` now, so that playing can hand them to the device at once.
+    // Before the decoding thread knows the stream.
     void decode_ahead(const DeviceFormat& device, uint32_t first_block_ms);
 
     State state() const { return state_; }
@@ -37,22 +42,29 @@ public:
     bool set_position(uint64_t frame);
     void set_volume(float volume) { volume_ = volume; }
 
-    // Adds up to `frames` frames to `mix` (device format, interleaved). Returns the frames it gave;
-    // fewer when the stream ended or its data has not arrived.
+    // Adds up to `frames` frames from the ring to `mix` (device format, interleaved); never decodes.
+    // Returns the frames it gave; fewer when the stream ended or its decoding is behind (stalled()).
     size_t render(float* mix, size_t frames, uint64_t device_written);
     // Called with the device's count of frames played, after each render: ends a stream whose
     // last frame has been heard.
     void device_progress(uint64_t device_played);
-    // Tops up the decoded frames waiting for the device (after the device has had its share).
-    void refill();
+    // True while the ring is below its mark: the decoding thread has work here.
+    bool wants_decoding() const { return !all_decoded_.load(std::memory_order_acquire) && ring_.readable() < refill_mark_; }
 
-    bool finished_decoding() const { return decoder_->ended() && queued_frames() == 0; }
+    // On the decoding thread, without lock(): fills the ring. False when nothing more could be
+    // decoded now (the ring is full, the stream is decoded to its end, or a download is behind).
+    bool decode_more();
+    // True when the last decode_more found its download behind: worth another try soon.
+    bool waiting_for_data() const { return waiting_for_data_.load(std::memory_order_acquire); }
+
+    bool finished_decoding() const { return all_decoded_.load(std::memory_order_acquire) && ring_.readable() == 0; }
     // True once a playing stream has been heard to its end (rather than stopped by the caller).
     bool at_end() const { return at_end_; }
+    // The last render ran out of decoded frames before the stream's end.
     bool stalled() const { return stalled_; }
     // In source frames: what has been heard so far, and the whole stream (0 when not known).
     uint64_t heard_frames(uint64_t device_played) const;
-    uint64_t length_frames() const { return decoder_->frame_count(); }
+    uint64_t length_frames();
     int source_channels() const { return decoder_->channels(); }
 
     // The ID3 tags as stored, followed by a zero byte; null when the stream has none.
@@ -60,27 +72,43 @@ public:
     const char* id3v2();
 
 private:
-    void refill_to(uint32_t ms);
+    // Under the decoding lock.
     size_t queued_frames() const { return (queue_.size() - queue_pos_) / static_cast<size_t>(device_.channels); }
     bool decode_into_queue(size_t frames);
+    // Puts up to `frames` device frames into the ring; the frames it made.
+    size_t produce(size_t frames);
+    void produce_at_least(size_t frames);
+    // Source frames handed to the device since the last seek.
+    uint64_t handed_frames() const;
 
     SRWLOCK lock_ = SRWLOCK_INIT;
+    SRWLOCK decoding_ = SRWLOCK_INIT;
     std::unique_ptr<ByteSource> source_;
+
+    // The decoding side: under `decoding_`.
     std::unique_ptr<Decoder> decoder_;
     DeviceFormat device_;
     std::unique_ptr<Resampler> resampler_;
     std::vector<float> queue_;     // decoded frames in device channels, at the source rate
     size_t queue_pos_ = 0;         // in floats
     std::vector<float> decoded_;   // scratch: decoder output in source channels
-    std::vector<float> scratch_;   // scratch: resampler output
-    uint32_t first_block_ms_ = 0;
+    std::vector<float> made_;      // scratch: resampler output, on its way into the ring
     bool flushed_ = false;         // the resampler has been given its tail of silence
-    bool stalled_ = false;
+    uint64_t decoded_end_ = 0;     // source frame after the last one decoded
+    std::atomic<bool> waiting_for_data_{false};
 
+    // Between the two sides.
+    SampleRing ring_;
+    size_t first_block_frames_ = 0;  // device frames decoded before a (re)start plays
+    size_t refill_mark_ = 0;         // below this many ready frames the decoding thread tops up
+    std::atomic<bool> all_decoded_{false};
+    uint64_t final_end_ = 0;       // decoded_end_ once all_decoded_ (published by it)
+
+    // The player's side: under lock().
+    bool stalled_ = false;
     State state_ = State::stopped;
     float volume_ = 1.0f;
-    uint64_t position_ = 0;        // source frames handed to the device
-    uint64_t decoded_end_ = 0;     // source frame after the last one decoded
+    uint64_t taken_ = 0;           // device frames taken from the ring since the last seek
     uint64_t segment_start_ = 0;   // source frame of the last seek
     bool at_end_ = false;
     uint64_t last_device_end_ = 0; // device frame count after this stream's last frames

@@ -39,9 +39,11 @@ void DeviceThread::watch(HANDLE event, std::function<void()> on_event) {
 
 DWORD WINAPI DeviceThread::main(void* self) {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    // Feeding the device must not wait behind the program's other work.
+    // Feeding the device must not wait behind the program's other work. The thread's own priority
+    // is raised as well: where the multimedia scheduler is only a name (Wine), it is what counts.
     DWORD task = 0;
-    if (!AvSetMmThreadCharacteristicsW(L"Pro Audio", &task)) SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+    AvSetMmThreadCharacteristicsW(L"Pro Audio", &task);
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
     static_cast<DeviceThread*>(self)->loop();
     return 0;
 }

@@ -51,11 +51,11 @@ BOOL WINAPI BASS_GetInfo(BASS_INFO* info) {
 
 BOOL WINAPI BASS_SetConfig(DWORD option, DWORD value) {
     return guarded<BOOL>(FALSE, [&] {
-        if (option != BASS_CONFIG_KEEP_DEVICE) {
-            set_error(BASS_ERROR_ILLPARAM);
-            return FALSE;
+        switch (option) {
+        case BASS_CONFIG_KEEP_DEVICE: lib().set_keep_device(value != 0); break;
+        case BASS_CONFIG_QUEUE_MS: lib().set_queue_ms(value); break;
+        default: set_error(BASS_ERROR_ILLPARAM); return FALSE;
         }
-        lib().set_keep_device(value != 0);
         set_error(BASS_OK);
         return TRUE;
     });

@@ -106,6 +106,7 @@ bool Library::init(int device, DWORD rate) {
             error = BASS_ERROR_DRIVER;
             return;
         }
+        output_->set_queue_ms(queue_ms_);
         thread_.watch(output_->event(), [this] { render(); });
         initialized_ = true;
         device_id_ = id;
@@ -124,10 +125,11 @@ bool Library::free() {
         return false;
     }
     thread_.run([this] {
-        std::map<HSTREAM, std::shared_ptr<Channel>> dying;
+        std::vector<std::shared_ptr<Channel>> dying;
         {
             ExclusiveHold hold(lock_);
-            dying.swap(channels_);
+            for (auto& [handle, c] : channels_) dying.push_back(std::move(c));
+            channels_.clear();
             if (output_) output_->stop();
             if (!keep_device_) {
                 output_.reset();
@@ -137,6 +139,8 @@ bool Library::free() {
             device_id_.clear();
             device_written_ = device_played_ = 0;
         }
+        // Codecs are forgotten only once no stream of theirs is left on the decoding thread.
+        decoding_.remove(dying, !keep_device_);
         dying.clear();  // closes files, codecs and downloads outside the lock
         if (!keep_device_) forget_acm_drivers();
     });
@@ -157,6 +161,7 @@ bool Library::info(BASS_INFO* info) {
     info->freq = format_.sample_rate;
     info->chans = static_cast<DWORD>(format_.channels);
     info->queue_ms = static_cast<DWORD>(uint64_t{output_->target_frames()} * 1000 / format_.sample_rate);
+    info->underruns = underruns_;
     set_error(BASS_OK);
     return true;
 }
@@ -164,6 +169,11 @@ bool Library::info(BASS_INFO* info) {
 void Library::set_keep_device(bool keep) {
     ExclusiveHold hold(lock_);
     keep_device_ = keep;
+}
+
+void Library::set_queue_ms(DWORD ms) {
+    ExclusiveHold hold(lock_);
+    queue_ms_ = ms;
 }
 
 std::shared_ptr<Channel> Library::find(HSTREAM handle, uint64_t* device_played) {
@@ -199,28 +209,37 @@ HSTREAM Library::create_stream(std::unique_ptr<ByteSource> source) {
     auto channel = std::make_shared<Channel>(std::move(source), std::move(choice.decoder), choice.id3v2_bytes, choice.has_id3v1);
     channel->decode_ahead(format, first_block_ms);
 
-    ExclusiveHold hold(lock_);
-    if (!initialized_ || generation_ != generation) {
-        set_error(BASS_ERROR_INIT);
-        return 0;  // `channel` goes when the lock has been released
+    HSTREAM handle = 0;
+    {
+        ExclusiveHold hold(lock_);
+        if (generation_ == generation && initialized_) {
+            handle = next_handle_++;
+            if (next_handle_ == 0) next_handle_ = 0x10000;
+            channels_[handle] = channel;
+        }
     }
-    HSTREAM handle = next_handle_++;
-    if (next_handle_ == 0) next_handle_ = 0x10000;
-    channels_[handle] = std::move(channel);
+    if (!handle) {
+        set_error(BASS_ERROR_INIT);
+        return 0;  // `channel` goes now that the lock has been released
+    }
+    decoding_.add(std::move(channel));
     set_error(BASS_OK);
     return handle;
 }
 
 bool Library::stream_free(HSTREAM handle) {
     std::shared_ptr<Channel> dying;
-    ExclusiveHold hold(lock_);
-    auto it = channels_.find(handle);
-    if (it == channels_.end()) {
-        set_error(BASS_ERROR_HANDLE);
-        return false;
+    {
+        ExclusiveHold hold(lock_);
+        auto it = channels_.find(handle);
+        if (it == channels_.end()) {
+            set_error(BASS_ERROR_HANDLE);
+            return false;
+        }
+        dying = std::move(it->second);
+        channels_.erase(it);
     }
-    dying = std::move(it->second);
-    channels_.erase(it);
+    decoding_.remove({dying}, false);
     set_error(BASS_OK);
     return true;
 }
@@ -232,6 +251,7 @@ bool Library::play(HSTREAM handle, bool restart) {
         ExclusiveHold use(c->lock());
         c->play(restart);  // a restart decodes its first block here, outside the library's lock
     }
+    decoding_.wake();
     // Returns once the stream's first block is on the device.
     thread_.run([this] { render(); });
     set_error(BASS_OK);
@@ -266,6 +286,17 @@ private:
 
 }  // namespace
 
+bool Library::device_starved(uint32_t padding) const {
+    if (padding > 0 || device_written_ == 0) return false;
+    // The engine takes a period at a time: one more period than it held means it found nothing.
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    double elapsed = static_cast<double>(now.QuadPart - last_write_.QuadPart) / static_cast<double>(frequency.QuadPart);
+    double held = static_cast<double>(queued_at_write_ + output_->period_frames()) / format_.sample_rate;
+    return elapsed > held;
+}
+
 void Library::render() {
     ExclusiveHold hold(lock_);
     if (!output_ || !initialized_) return;
@@ -290,19 +321,37 @@ void Library::render() {
         if (output_->started() && *padding == 0) output_->stop();
         return;
     }
+    if (feeding && output_->started()) {
+        if (device_starved(*padding)) {
+            ++underruns_;
+            output_->grow_queue();
+        } else if (*padding <= padding_left_) {
+            output_->note_take(padding_left_ - *padding);
+        }
+    }
+    padding_left_ = *padding;
     uint32_t target = output_->target_frames();
     if (feeding && *padding < target) {
         uint32_t frames = target - *padding;
         size_t dc = static_cast<size_t>(format_.channels);
         mix_.assign(frames * dc, 0.0f);
-        for (Channel* c : at_hand.held())
-            if (c->state() == Channel::State::playing) c->render(mix_.data(), frames, device_written_);
-        if (output_->write(mix_.data(), frames)) device_written_ += frames;
+        bool wants_decoding = false;
+        for (Channel* c : at_hand.held()) {
+            if (c->state() != Channel::State::playing) continue;
+            bool was_stalled = c->stalled();
+            c->render(mix_.data(), frames, device_written_);
+            if (c->stalled() && !was_stalled) ++underruns_;
+            wants_decoding = wants_decoding || c->wants_decoding();
+        }
+        if (output_->write(mix_.data(), frames)) {
+            device_written_ += frames;
+            QueryPerformanceCounter(&last_write_);
+            queued_at_write_ = target;
+        }
+        padding_left_ = target;
+        if (wants_decoding) decoding_.wake();
     }
     if (!output_->started()) output_->start();
-    // Decode ahead now that the device has its share.
-    for (Channel* c : at_hand.held())
-        if (c->state() == Channel::State::playing) c->refill();
 }
 
 bool Library::stop(HSTREAM handle) {
@@ -385,6 +434,7 @@ bool Library::set_position(HSTREAM handle, QWORD position, DWORD mode) {
         set_error(BASS_ERROR_POSITION);
         return false;
     }
+    decoding_.wake();
     set_error(BASS_OK);
     return true;
 }

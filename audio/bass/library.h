@@ -11,6 +11,7 @@
 #include "audio/bass/bass_api.h"
 #include "audio/bass/byte_source.h"
 #include "audio/bass/channel.h"
+#include "audio/bass/decoding_thread.h"
 #include "audio/bass/device_numbers.h"
 #include "audio/bass/device_thread.h"
 #include "audio/bass/endpoints.h"
@@ -25,6 +26,8 @@ public:
     bool free();
     bool info(BASS_INFO* info);
     void set_keep_device(bool keep);
+    // Milliseconds of audio to keep queued on the device from the next init on (0: one period).
+    void set_queue_ms(DWORD ms);
 
     // Opens a stream on the initialised device; 0 on failure (error set).
     HSTREAM create_stream(std::unique_ptr<ByteSource> source);
@@ -45,6 +48,8 @@ private:
     bool ensure_endpoints();
     void refresh_devices();
     void render();
+    // True when the device ran dry since the last write: it took more periods than it was given.
+    bool device_starved(uint32_t padding) const;
 
     // The stream's channel, for use under its own lock once the library's is released; with the
     // device's count of frames played. Null (error set) for an unknown handle.
@@ -52,9 +57,11 @@ private:
 
     SRWLOCK lock_ = SRWLOCK_INIT;
     DeviceThread thread_;
+    DecodingThread decoding_;
     Endpoints endpoints_;                       // device thread
     std::unique_ptr<Output> output_;            // device thread, and under the lock
     bool keep_device_ = true;
+    DWORD queue_ms_ = 0;
 
     DeviceNumbers devices_;  // under the lock; callers hold the name pointers it gives out
 
@@ -69,6 +76,11 @@ private:
     HSTREAM next_handle_ = 0x10000;
     uint64_t device_written_ = 0, device_played_ = 0;
     std::vector<float> mix_;
+    // Times the device or a playing stream ran out of audio before the stream's end.
+    DWORD underruns_ = 0;
+    LARGE_INTEGER last_write_{};    // when the device was last fed while streams were being fed
+    uint32_t queued_at_write_ = 0;  // and the frames it held then
+    uint32_t padding_left_ = 0;     // the frames the device held after the last event
 };
 
 void set_error(int code);

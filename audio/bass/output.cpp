@@ -10,7 +10,12 @@
 namespace {
 
 constexpr REFERENCE_TIME kHundredNsPerMs = 10000;
-constexpr uint32_t kQueueMs = 20;
+constexpr REFERENCE_TIME kHundredNsPerSecond = 10000000;
+// The device's buffer holds the queue and the periods the engine may be late by.
+constexpr REFERENCE_TIME kBufferPeriods = 3;
+// A queue safe on any engine seen, kept until the engine's takes have been watched this often.
+constexpr uint32_t kFirstQueuePeriods = 2;
+constexpr uint32_t kTakesToLearn = 32;
 
 WAVEFORMATEX pcm16(uint32_t rate, int channels) {
     WAVEFORMATEX f{};
@@ -68,10 +73,12 @@ std::unique_ptr<Output> Output::open(IMMDeviceEnumerator* enumerator, const std:
     add(pcm16(mix_format->nSamplesPerSec, mix_format->nChannels));
     if (is_float32(mix_format) || is_int16(mix_format)) candidates.push_back(mix_bytes);
 
+    // The shared-mode engine takes a period at a time: its default period (10 ms on common devices
+    // and under Wine), which the device wakes us at.
     REFERENCE_TIME period = 0, minimum = 0;
     out->client_->GetDevicePeriod(&period, &minimum);
     if (period <= 0) period = 10 * kHundredNsPerMs;
-    REFERENCE_TIME buffer = std::max<REFERENCE_TIME>(kQueueMs * kHundredNsPerMs, 2 * period);
+    REFERENCE_TIME buffer = kBufferPeriods * period;
 
     bool opened = false;
     for (const auto& bytes : candidates) {
@@ -96,10 +103,31 @@ std::unique_ptr<Output> Output::open(IMMDeviceEnumerator* enumerator, const std:
         FAILED(out->client_->GetBufferSize(&out->buffer_frames_)) ||
         FAILED(out->client_->GetService(__uuidof(IAudioRenderClient), out->render_.put_void())))
         return nullptr;
-    uint64_t rate_frames = out->format_.sample_rate;
-    uint64_t queue = std::max<uint64_t>(rate_frames * kQueueMs / 1000, 2 * rate_frames * static_cast<uint64_t>(period) / 10000000);
-    out->target_frames_ = static_cast<uint32_t>(std::min<uint64_t>(queue, out->buffer_frames_));
+    uint64_t period_frames = uint64_t{out->format_.sample_rate} * static_cast<uint64_t>(period) / kHundredNsPerSecond;
+    out->period_frames_ = static_cast<uint32_t>(std::clamp<uint64_t>(period_frames, 1, out->buffer_frames_));
+    out->needed_frames_ = std::min(kFirstQueuePeriods * out->period_frames_, out->buffer_frames_);
+    out->set_queue_ms(0);
     return out;
+}
+
+void Output::set_queue_ms(uint32_t ms) {
+    fixed_ = ms != 0;
+    uint64_t queue = fixed_ ? std::max<uint64_t>(uint64_t{format_.sample_rate} * ms / 1000, period_frames_) : needed_frames_;
+    target_frames_ = static_cast<uint32_t>(std::min<uint64_t>(queue, buffer_frames_));
+}
+
+void Output::note_take(uint32_t frames) {
+    if (takes_seen_ >= kTakesToLearn) return;
+    largest_take_ = std::max(largest_take_, frames);
+    if (++takes_seen_ < kTakesToLearn) return;
+    uint32_t periods = std::max<uint32_t>(1, (largest_take_ + period_frames_ - 1) / period_frames_);
+    needed_frames_ = std::min(needed_frames_, periods * period_frames_);
+    if (!fixed_) target_frames_ = needed_frames_;
+}
+
+void Output::grow_queue() {
+    needed_frames_ = std::min(needed_frames_ + period_frames_, buffer_frames_);
+    if (!fixed_) target_frames_ = needed_frames_;
 }
 
 std::optional<uint32_t> Output::padding() {

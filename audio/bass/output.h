@@ -23,8 +23,18 @@ public:
     uint32_t asked_rate() const { return asked_rate_; }
     const DeviceFormat& format() const { return format_; }
     HANDLE event() const { return event_.get(); }
-    // Frames to keep queued on the device: about 20 ms, and never less than two device periods.
+    // Frames to keep queued on the device: what the system's engine takes at a time, which is one
+    // period where it takes a period each period. Two periods until that has been seen.
     uint32_t target_frames() const { return target_frames_; }
+    uint32_t period_frames() const { return period_frames_; }
+    // Keeps `ms` milliseconds queued; 0 keeps what this device has been found to need. Never less
+    // than a period, nor more than the device's buffer takes.
+    void set_queue_ms(uint32_t ms);
+    // What the engine took since the last event, while it was being fed. Once enough takes have
+    // been seen, the queue comes down to the largest of them, rounded up to whole periods.
+    void note_take(uint32_t frames);
+    // The engine ran dry with a full queue: one period more, for as long as the device stays open.
+    void grow_queue();
 
     // Frames queued and not played yet; nullopt once the device is gone.
     std::optional<uint32_t> padding();
@@ -41,6 +51,10 @@ private:
     bool float_samples_ = false;
     uint32_t buffer_frames_ = 0;
     uint32_t target_frames_ = 0;
+    uint32_t period_frames_ = 0;
+    uint32_t needed_frames_ = 0;  // the least queue found to hold on this device
+    uint32_t largest_take_ = 0, takes_seen_ = 0;
+    bool fixed_ = false;          // set_queue_ms was given a length
     bool started_ = false;
     ComPtr<IAudioClient> client_;
     ComPtr<IAudioRenderClient> render_;

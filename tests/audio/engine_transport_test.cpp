@@ -7,24 +7,10 @@
 
 #include "audio/audio_engine.h"
 #include "tests/audio/engine_fixture.h"
+#include "tests/audio/ramp.h"
 #include "tests/audio/wav_writer.h"
 
 namespace {
-
-// 16-bit stereo at the device's rate, so what is heard is bit for bit what the file holds.
-const WavSpec kExact{WavSample::s16, 2, 44100};
-
-// A sample value that tells its frame: 1000 + frame, wrapping every 30000 frames, never silent.
-int16_t ramp_value(size_t frame) { return static_cast<int16_t>(1000 + frame % 30000); }
-std::vector<uint8_t> ramp_wav(size_t frames) {
-    return make_wav(kExact, frames, [](size_t f, int) { return ramp_value(f) / 32768.0; });
-}
-
-std::vector<int16_t> left(const std::vector<int16_t>& interleaved) {
-    std::vector<int16_t> out;
-    for (size_t i = 0; i < interleaved.size(); i += 2) out.push_back(interleaved[i]);
-    return out;
-}
 
 // The engine keeps its volume for later streams: a test that changes it leaves it at full volume.
 struct FullVolumeAfterwards {
@@ -114,23 +100,10 @@ TEST(EngineTransport, StopOrPauseThenResumeContinuesAtTheSameSample) {
         auto heard = left(capture().read(mark, capture_frames(1000 + 700 + 400)));
 
         // Every frame once, in order: nothing lost, nothing repeated, whatever the gap.
-        std::vector<int16_t> sound;
-        size_t first = heard.size(), last = 0, longest_gap = 0, gap = 0;
-        for (size_t i = 0; i < heard.size(); ++i) {
-            if (heard[i] == 0) {
-                ++gap;
-                continue;
-            }
-            if (first == heard.size()) first = i;
-            else longest_gap = std::max(longest_gap, gap);
-            gap = 0;
-            last = i;
-            sound.push_back(heard[i]);
-        }
-        ASSERT_EQ(sound.size(), frames);
-        for (size_t f = 0; f < frames; ++f) ASSERT_EQ(sound[f], ramp_value(f)) << "frame " << f;
-        EXPECT_GE(longest_gap, capture_frames(250));  // it did stand still
-        EXPECT_GT(last, first);
+        HeardRamp ramp = hear_ramp(heard);
+        ASSERT_EQ(ramp.sound.size(), frames);
+        EXPECT_EQ(ramp.first_wrong(frames), frames);
+        EXPECT_GE(ramp.longest_gap, capture_frames(250));  // it did stand still
     }
 }
 

@@ -66,11 +66,18 @@ DWORD WINAPI LoopbackHttpServer::serve(void* param) {
         if (found != self->replies_.end()) {
             const HttpReply& reply = found->second;
             const auto& body = reply.body;
+            bool stalled = reply.stall_ms == 0;
             for (size_t sent = 0; sent < body.size() && !self->stopping_;) {
-                int n = send(client, reinterpret_cast<const char*>(body.data() + sent), static_cast<int>(std::min<size_t>(body.size() - sent, 16384)), 0);
+                size_t piece = std::min<size_t>(body.size() - sent, 16384);
+                if (!stalled) piece = std::min<size_t>(piece, reply.stall_after_bytes - sent);
+                int n = send(client, reinterpret_cast<const char*>(body.data() + sent), static_cast<int>(piece), 0);
                 if (n <= 0) break;
                 sent += static_cast<size_t>(n);
                 if (reply.piece_pause_ms) Sleep(static_cast<DWORD>(reply.piece_pause_ms));
+                if (!stalled && sent >= reply.stall_after_bytes) {
+                    Sleep(static_cast<DWORD>(reply.stall_ms));
+                    stalled = true;
+                }
             }
         }
         shutdown(client, SD_SEND);

@@ -16,6 +16,8 @@ struct HttpReply {
     bool announce_length = true;   // a Content-Length header
     uint64_t announced_length = 0;  // announced instead of the body's size when not 0
     int piece_pause_ms = 0;         // a pause after every piece of the body, as a slow server makes
+    uint64_t stall_after_bytes = 0; // with stall_ms: one pause once this much of the body is sent
+    int stall_ms = 0;
 };
 
 class LoopbackHttpServer {

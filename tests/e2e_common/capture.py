@@ -4,6 +4,8 @@ offset taken before the action. A device opened meanwhile starts the file afresh
     capture.py peak FILE OFFSET        the loudest sample, 0..32767
     capture.py frequency FILE OFFSET   the left channel's frequency in Hz over the first second of
                                        sound, from its zero crossings; 0 when silent
+    capture.py onset FILE OFFSET       frames from OFFSET to the first sample that is not silence
+                                       (any value but 0); -1 when there is none
 """
 import array
 import sys
@@ -35,6 +37,10 @@ def frequency(samples):
     return round(crossings / 2 / (len(part) / RATE))
 
 
+def onset(samples):
+    return next((i for i, s in enumerate(samples) if s != 0), -1)
+
+
 if __name__ == '__main__':
     what, path, offset = sys.argv[1], sys.argv[2], int(sys.argv[3])
-    print({'peak': peak, 'frequency': frequency}[what](left_channel_since(path, offset)))
+    print({'peak': peak, 'frequency': frequency, 'onset': onset}[what](left_channel_since(path, offset)))
