@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "assets/carried_files.h"
-#include "bench/common/bench_clock.h"
+#include "bench/common/bench_report.h"
 #include "core/platform/carried_file.h"
 #include "drawing/bitmap.h"
 #include "drawing/graphics.h"
@@ -16,20 +16,6 @@ using namespace drawing;
 namespace {
 
 constexpr int window_width = 625, window_height = 685;
-constexpr int warm_up = 5;
-
-void report(const char* what, int runs, const std::function<void()>& step) {
-    for (int i = 0; i < warm_up; ++i) step();
-    std::vector<double> samples;
-    for (int i = 0; i < runs; ++i) {
-        const double start = now_ms();
-        step();
-        samples.push_back(now_ms() - start);
-    }
-    const Spread s = spread_of(samples);
-    std::printf("%-48s median %7.3f ms  low %7.3f  p90 %7.3f  high %7.3f  (%d runs)\n", what, s.median, s.low, s.p90,
-                s.high, runs);
-}
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "assets/carried_files.h"
-#include "bench/common/bench_clock.h"
+#include "bench/common/bench_report.h"
 #include "core/forms/form.h"
 #include "core/platform/carried_file.h"
 #include "navbar/nav_bar.h"
@@ -16,21 +16,7 @@
 
 namespace {
 
-constexpr int warm_up = 5;
 constexpr int pages = 6, buttons_per_page = 20;
-
-void report(const char* what, int runs, const std::function<void()>& step) {
-    for (int i = 0; i < warm_up; ++i) step();
-    std::vector<double> samples;
-    for (int i = 0; i < runs; ++i) {
-        const double start = now_ms();
-        step();
-        samples.push_back(now_ms() - start);
-    }
-    const Spread s = spread_of(samples);
-    std::printf("%-52s median %7.3f ms  low %7.3f  p90 %7.3f  high %7.3f  (%d runs)\n", what, s.median, s.low, s.p90,
-                s.high, runs);
-}
 
 void send_click(HWND host, POINT p) {
     const LPARAM at = MAKELPARAM(p.x, p.y);
