@@ -1,9 +1,10 @@
 #include "board/message_box.h"
 
 #include "core/forms/dialogs.h"
+#include "skin/controls/message_box_hook.h"
 
 int show_message_box(HWND owner, const std::string& text, const std::optional<std::string>& title, UINT style) {
-    // ---- The message-box skin's thread hook is installed here, just before the box opens; it removes
-    // ---- itself when the box is activated. (Empty until the control skins provide it.)
+    // The box is skinned when it activates; the hook goes when it does, or when the call returns.
+    control_skins::MessageBoxSkinHook skin_the_box;
     return dialogs().message_box(owner, text, title, style) - 1;
 }

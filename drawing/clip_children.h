@@ -4,8 +4,11 @@
 
 namespace drawing {
 
-// Excludes from the clip region of `dc` (a DC on `window`'s client area, owned by the caller) every
-// direct child that has WS_VISIBLE and not WS_EX_TRANSPARENT. Returns `dc`.
-HDC clip_children(HWND window, HDC dc);
+// What a DC on a window covers: its client area (GetDC) or the whole window (GetWindowDC).
+enum class DcArea { client, whole_window };
+
+// Excludes from the clip region of `dc` (a DC on `window`, owned by the caller) every direct child
+// that has WS_VISIBLE and not WS_EX_TRANSPARENT. Returns `dc`.
+HDC clip_children(HWND window, HDC dc, DcArea area = DcArea::client);
 
 }  // namespace drawing

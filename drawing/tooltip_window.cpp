@@ -88,6 +88,12 @@ void ToolTipWindow::set_text(UINT_PTR id, std::string_view text) {
     SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
+void ToolTipWindow::relay_mouse(UINT message, POINT client_point) {
+    MSG msg{owner_, message, 0, MAKELPARAM(client_point.x, client_point.y), static_cast<DWORD>(GetMessageTime()), {}};
+    GetCursorPos(&msg.pt);
+    SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+}
+
 void ToolTipWindow::set_background_colour(COLORREF colour) {
     SendMessageW(tooltip_, TTM_SETTIPBKCOLOR, colour, 0);
 }

@@ -24,6 +24,9 @@ public:
     void delete_tool(UINT_PTR id);
     void move_tool(UINT_PTR id, const RECT& area);
     void set_text(UINT_PTR id, std::string_view text);
+    // Passes a mouse message the tooltip does not see by itself (one over the owner's frame),
+    // with its point in the owner's client coordinates.
+    void relay_mouse(UINT message, POINT client_point);
 
     void set_background_colour(COLORREF colour);
     void set_text_colour(COLORREF colour);

@@ -313,6 +313,11 @@ LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPAR
         return static_cast<LRESULT>(SetTextColor(dc, text_colour(window)));
     }
     case WM_NCPAINT: return 1;
+    case BM_SETSTYLE:
+        // A dialog moves its default between buttons by setting their style: a skinned push button
+        // stays owner-drawn whichever it is.
+        if (skin->kind == push_button) wparam = (wparam & ~static_cast<WPARAM>(button_type_mask)) | BS_OWNERDRAW;
+        break;
     case WM_KEYDOWN:
     case BM_SETCHECK:
     case WM_LBUTTONDOWN:

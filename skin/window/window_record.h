@@ -162,6 +162,11 @@ struct WindowSkinRecord {
     bool hover_timer_running = false;
     int pressed_button = 0;  // the caption button the left button went down on, while it is held
 
+    // Skinned dialogs (message boxes): the close button's looks and the steps of the fade-in so far.
+    bool close_hovered = false;
+    bool close_pressed = false;
+    int dialog_fade_step = 0;
+
     // Drawn into by every full repaint; the background every skinned control copies behind itself.
     BufferDc back_buffer;
     BufferDc caption_cache;  // the caption band before text and buttons

@@ -4,7 +4,7 @@
 #include "core/forms/input_box.h"
 #include "editing/current_slot.h"
 #include "hotkeys/capture_window.h"
-#include "tests/editing/dialog_driver.h"
+#include "tests/common/dialog_driver.h"
 #include "tests/hotkeys/slots_fixture.h"
 
 namespace {

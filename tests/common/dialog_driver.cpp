@@ -1,4 +1,4 @@
-#include "tests/editing/dialog_driver.h"
+#include "tests/common/dialog_driver.h"
 
 #include <gtest/gtest.h>
 
