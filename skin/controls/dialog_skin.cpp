@@ -125,6 +125,13 @@ LRESULT handle_message(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) 
         if (draw_owner_button(index, item)) return TRUE;
         break;
     }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+        // What the controls paint themselves (a label without text, an icon's ground) lets the
+        // skinned background show through.
+        SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
+        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     case WM_NCHITTEST: return dialog_hit_test(dialog, lparam);
     case WM_NCPAINT: return 0;     // no system frame
     case WM_NCACTIVATE: return 1;  // no system caption

@@ -96,3 +96,41 @@ e2e_wait_silence() {
   done
   return 1
 }
+
+# Waits (bounded) for a visible window whose title matches, and prints its id.
+e2e_wait_window() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { sleep 0.3; echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+e2e_wait_window_gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Keys go to the window under the pointer (there is no window manager): the pointer is put on the
+# window first, and a lone Shift wakes its keyboard up, since the first key after a move can be lost.
+e2e_keys_to() {
+  local window=$1; shift
+  xdotool mousemove --window "$window" 10 10
+  sleep 0.2
+  xdotool key shift
+  sleep 0.1
+  xdotool key "$@"
+}
+# Opens the context menu on a control of the main window and chooses its n-th item (1-based).
+e2e_choose_menu_item() {
+  local x=$1 y=$2 n=$3 downs=()
+  for _ in $(seq "$n"); do downs+=(Down); done
+  e2e_click "$x" "$y" 3
+  sleep 0.5
+  xdotool key shift
+  xdotool key "${downs[@]}" Return
+}

@@ -22,23 +22,6 @@ stop_button=(572 366); start_hotkeys=(464 414); stop_hotkeys=(572 414)
 capture_add=(108 129); file_dialog_open=(590 327)
 quiet=200
 
-# Waits (bounded) for a visible window whose title matches, and prints its id.
-wait_window() {
-  local id
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { sleep 0.3; echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-wait_window_gone() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
 # The capture window: the program's window of 226 x 174 without a title. (A window found by the
 # search may be gone by the time its size is asked.)
 is_capture_window() {
@@ -63,25 +46,6 @@ capture_window_open() {
     is_capture_window "$id" && return 0
   done
   return 1
-}
-# Keys go to the window under the pointer (there is no window manager): the pointer is put on the
-# window first, and a lone Shift wakes its keyboard up, since the first key after a move can be lost.
-keys_to() {
-  local window=$1; shift
-  xdotool mousemove --window "$window" 10 10
-  sleep 0.2
-  xdotool key shift
-  sleep 0.1
-  xdotool key "$@"
-}
-# Opens the context menu on a control of the main window and chooses its n-th item (1-based).
-choose_menu_item() {
-  local x=$1 y=$2 n=$3 downs=()
-  for _ in $(seq "$n"); do downs+=(Down); done
-  e2e_click "$x" "$y" 3
-  sleep 0.5
-  xdotool key shift
-  xdotool key "${downs[@]}" Return
 }
 # Plays with the given command and checks what was heard.
 expect_tone() {  # label, command...
@@ -122,31 +86,31 @@ PY
 step "attach long_tone.wav to the first button of page six"
 e2e_click "${nav_item_6[@]}"
 sleep 0.3
-choose_menu_item "${page_button_1[@]}" 3  # 添加音效
-notice=$(wait_window '^提示$') || fail "no notice before the file dialog"
-keys_to "$notice" Return
-wait_window_gone '^提示$' || fail "the notice did not close"
-dialog=$(wait_window '^打开$') || fail "no open-file dialog"
+e2e_choose_menu_item "${page_button_1[@]}" 3  # 添加音效
+notice=$(e2e_wait_window '^提示$') || fail "no notice before the file dialog"
+e2e_keys_to "$notice" Return
+e2e_wait_window_gone '^提示$' || fail "the notice did not close"
+dialog=$(e2e_wait_window '^打开$') || fail "no open-file dialog"
 sleep 0.5
-keys_to "$dialog" End  # the file name field has the keyboard
+e2e_keys_to "$dialog" End  # the file name field has the keyboard
 xdotool type --delay 30 "long_tone.wav"
 xdotool mousemove --window "$dialog" "${file_dialog_open[@]}" click 1
-wait_window_gone '^打开$' || fail "the open-file dialog did not close"
-box=$(wait_window '^输入音效名称$') || fail "no input box"
-keys_to "$box" Return  # the proposed title, long_tone
-wait_window_gone '^输入音效名称$' || fail "the input box did not close"
+e2e_wait_window_gone '^打开$' || fail "the open-file dialog did not close"
+box=$(e2e_wait_window '^输入音效名称$') || fail "no input box"
+e2e_keys_to "$box" Return  # the proposed title, long_tone
+e2e_wait_window_gone '^输入音效名称$' || fail "the input box did not close"
 # Either box may come: 添加成功 (a box without a title shows the system's default) or 添加失败.
-done_box=$(wait_window '^(错误|信息：)$') || fail "no message after adding"
+done_box=$(e2e_wait_window '^(错误|信息：)$') || fail "no message after adding"
 [ -z "$(xdotool search --onlyvisible --name '^信息：$' 2>/dev/null)" ] || fail "添加失败"
-keys_to "$done_box" Return
-wait_window_gone '^错误$' || fail "the message did not close"
+e2e_keys_to "$done_box" Return
+e2e_wait_window_gone '^错误$' || fail "the message did not close"
 expect_tone "a click on the new effect's button" e2e_click "${page_button_1[@]}"
 expect_silence "停止" e2e_click "${stop_button[@]}"
 
 step "bind Ctrl+F1 to it through the context menu and the capture window"
-choose_menu_item "${page_button_1[@]}" 1  # 添加快捷键
+e2e_choose_menu_item "${page_button_1[@]}" 1  # 添加快捷键
 capture=$(wait_capture_window) || fail "no capture window"
-keys_to "$capture" ctrl+F1
+e2e_keys_to "$capture" ctrl+F1
 sleep 0.3
 xdotool mousemove --window "$capture" "${capture_add[@]}" click 1
 for _ in $(seq 50); do capture_window_open || break; sleep 0.1; done
@@ -156,9 +120,9 @@ expect_tone "Ctrl+F1" xdotool key ctrl+F1
 
 step "bind F2 to 停止 and stop the effect with it"
 expect_silence "停止" e2e_click "${stop_button[@]}"
-choose_menu_item "${stop_button[@]}" 1
+e2e_choose_menu_item "${stop_button[@]}" 1
 capture=$(wait_capture_window) || fail "no capture window for 停止"
-keys_to "$capture" F2
+e2e_keys_to "$capture" F2
 sleep 0.3
 xdotool mousemove --window "$capture" "${capture_add[@]}" click 1
 for _ in $(seq 50); do capture_window_open || break; sleep 0.1; done
@@ -176,10 +140,10 @@ expect_tone "Ctrl+F1 after 启用快捷键" xdotool key ctrl+F1
 expect_silence "F2 after 启用快捷键" xdotool key F2
 
 step "delete the effect again"
-choose_menu_item "${page_button_1[@]}" 4  # 删除音效
-question=$(wait_window '^提示$') || fail "no question before deleting"
-keys_to "$question" Return  # 是
-wait_window_gone '^提示$' || fail "the question did not close"
+e2e_choose_menu_item "${page_button_1[@]}" 4  # 删除音效
+question=$(e2e_wait_window '^提示$') || fail "no question before deleting"
+e2e_keys_to "$question" Return  # 是
+e2e_wait_window_gone '^提示$' || fail "the question did not close"
 expect_nothing_starts "the emptied button" e2e_click "${page_button_1[@]}"
 xdotool mousemove --window "$E2E_WINDOW" 300 600
 expect_nothing_starts "Ctrl+F1 after the deletion" xdotool key ctrl+F1
