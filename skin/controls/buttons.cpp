@@ -317,8 +317,18 @@ LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_NCPAINT: return 1;
     case BM_SETSTYLE:
         // A dialog moves its default between buttons by setting their style: a skinned push button
-        // stays owner-drawn whichever it is.
-        if (skin->kind == push_button) wparam = (wparam & ~static_cast<WPARAM>(button_type_mask)) | BS_OWNERDRAW;
+        // stays owner-drawn and remembers whether it is the default.
+        if (skin->kind != push_button) break;
+        skin->default_button = (wparam & button_type_mask) == BS_DEFPUSHBUTTON;
+        wparam = (wparam & ~static_cast<WPARAM>(button_type_mask)) | BS_OWNERDRAW;
+        break;
+    case WM_GETDLGCODE:
+        // What the dialog asks to find the button Enter presses; owner-drawn, the button would
+        // answer as neither kind.
+        if (skin->kind == push_button) {
+            const LRESULT code = call_previous(window, message, wparam, lparam) & ~(DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
+            return code | (skin->default_button ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+        }
         break;
     case WM_KEYDOWN:
     case BM_SETCHECK:
@@ -365,7 +375,7 @@ void skin_push_buttons(int window_index, HWND parent) {
         const LONG_PTR style = GetWindowLongPtrW(b, GWL_STYLE);
         if ((style & bit_2) || (style & bit_4) || ((style & bit_1) && (style & bit_8))) continue;
         if (find_in_family(window_index, b, Family::button)) continue;
-        register_button(window_index, b, push_button);
+        register_button(window_index, b, push_button).default_button = (style & button_type_mask) == BS_DEFPUSHBUTTON;
         SetWindowLongPtrW(b, GWL_STYLE, GetWindowLongPtrW(b, GWL_STYLE) | BS_OWNERDRAW);
     }
 }

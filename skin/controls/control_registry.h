@@ -46,6 +46,7 @@ struct ControlSkin {
     std::string text;
     bool focused = false;
     bool checked = false;
+    bool default_button = false;  // a dialog's default push button: Enter presses it
     HWND parent = nullptr;
     std::vector<uint8_t> picture, hover_picture, pressed_picture, disabled_picture;
     int layout = 0;

@@ -1,6 +1,7 @@
 // The frame of a skinned dialog: its background (the skin's picture under a light veil), the caption
 // band, the double border, the program icon and the haloed title, kept as one layer while the box's
 // size, title and the theme stay the same; and the drawn close button over it.
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -57,7 +58,12 @@ void paint_background(WindowSkinRecord& r, SIZE size, std::string_view title) {
     drawing::Graphics g(r.background_cache.dc());
     const COLORREF base = state.theme.colour & 0xFFFFFF;
     g.clear(argb(base, 255));
-    if (!state.theme.picture.empty()) g.draw_image(drawing::cached_picture(state.theme.picture), 0, 0);
+    if (!state.theme.picture.empty()) {
+        // At its natural size from the corner: only the part the box covers is drawn.
+        const drawing::Image& picture = drawing::cached_picture(state.theme.picture);
+        const float pw = std::min(w, static_cast<float>(picture.width())), ph = std::min(h, static_cast<float>(picture.height()));
+        g.draw_image(picture, gp::RectF(0, 0, pw, ph), gp::RectF(0, 0, pw, ph));
+    }
     const gp::RectF whole(0, 0, w, h);
     g.fill_rectangle(drawing::SolidBrush(argb(base, veil_colour_alpha)), whole);
     g.fill_rectangle(drawing::SolidBrush(argb(white, veil_white_alpha)), whole);

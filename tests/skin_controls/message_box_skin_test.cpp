@@ -121,6 +121,22 @@ TEST_F(MessageBoxSkinTest, AnswersComeBackAsThePressedButtonsCodeMinusOne) {
     }
 }
 
+TEST_F(MessageBoxSkinTest, EnterPressesTheFocusedButtonAsOnAPlainBox) {
+    auto enter_on = [](int button_id) {
+        return [button_id](HWND box) {
+            HWND button = GetDlgItem(box, button_id);
+            if (!find_window_record(box) || !button) return false;
+            SendMessageW(box, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+            PostMessageW(button, WM_KEYDOWN, VK_RETURN, 0);
+            PostMessageW(button, WM_KEYUP, VK_RETURN, 0);
+            return true;
+        };
+    };
+    EXPECT_EQ(show_box(yes_no, enter_on(IDYES)), IDYES - 1);
+    EXPECT_EQ(show_box(yes_no, enter_on(IDNO)), IDNO - 1);
+    EXPECT_EQ(show_box(ok_only, enter_on(IDOK)), IDOK - 1);
+}
+
 TEST_F(MessageBoxSkinTest, TheDrawnCloseButtonClosesTheBoxAsItsOwnCloseCommandDoes) {
     // `close` acts on the box once; a box still up half a second later ignored it and is answered
     // with its last button, so that the test goes on.
