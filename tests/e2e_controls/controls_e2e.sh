@@ -2,7 +2,8 @@
 # The skinned controls as a user sees them: screenshots at rest, with an effect button hovered and
 # pressed and with the volume slider hovered; the hover glow and the growing knob show; every label,
 # a button caption, the navigation captions and the window caption read with a WCAG contrast of at
-# least 4.5 : 1.
+# least 4.5 : 1. And they still work: the pressed button plays its effect, clicks on the slider
+# lower the volume of the next effect, the device list opens and its device plays.
 #   controls_e2e.sh WINE_RUN EXE
 source "$(dirname "$0")/../e2e_common/session.sh"
 e2e_setup "$1" "$2"
@@ -67,12 +68,19 @@ glow=$(changed_pixels "$shots/rest.png" "$shots/button_hovered.png" 27 131 90 40
 echo "   pixels of the button changed by the hover: $glow"
 [ "${glow:-0}" -gt 100 ] || fail "no hover glow ($glow pixels changed)"
 
-step "pressed"
+step "pressed, it plays its effect"
+quiet=200
+mark=$(e2e_capture_size)
 xdotool mousedown 1
 sleep 0.3
 import -window root "$shots/button_pressed.png"
 xdotool mouseup 1
-sleep 0.3
+e2e_wait_sound_since "$mark" "$quiet" || fail "the pressed effect button played nothing"
+sleep 1
+loud=$(e2e_peak_since "$mark")
+echo "   heard, peak $loud at the starting volume"
+e2e_click 572 366  # 停止
+e2e_wait_silence "$quiet" || fail "停止 did not silence the effect"
 
 step "the slider's knob grows under the pointer"
 xdotool mousemove $((X + 300)) $((Y + 660))
@@ -84,5 +92,27 @@ import -window root "$shots/slider_hovered.png"
 knob=$(changed_pixels "$shots/slider_rest.png" "$shots/slider_hovered.png" 80 379 328 24)
 echo "   pixels of the slider changed by the hover: $knob"
 [ "${knob:-0}" -gt 20 ] || fail "the knob does not grow ($knob pixels changed)"
+
+step "clicks at the slider's left end lower the volume"
+for _ in 1 2 3 4 5 6; do e2e_click 96 391; sleep 0.1; done
+mark=$(e2e_capture_size)
+e2e_click 72 151
+e2e_wait_sound_since "$mark" 20 || fail "the effect played nothing after the volume went down"
+sleep 1
+soft=$(e2e_peak_since "$mark")
+echo "   peak $soft after the slider went down (was $loud)"
+[ "$soft" -lt $(( loud / 4 )) ] || fail "the slider did not lower the volume ($loud -> $soft)"
+e2e_click 572 366
+
+step "the device list opens and its device plays"
+e2e_click 248 360
+sleep 0.6
+import -window root "$shots/device_list_open.png"
+e2e_click 200 382  # the list's first item, right below the box
+sleep 0.3
+mark=$(e2e_capture_size)
+e2e_click 72 151
+e2e_wait_sound_since "$mark" 20 || fail "nothing played on the device chosen in the list"
+e2e_click 572 366
 
 echo "PASS"
