@@ -5,8 +5,10 @@
 
 #include "core/platform/live_objects.h"
 #include "skin/controls/buttons.h"
+#include "skin/controls/combo_box.h"
 #include "skin/controls/control_pass.h"
 #include "skin/controls/control_registry.h"
+#include "skin/controls/edit_box.h"
 #include "skin/controls/progress.h"
 #include "skin/controls/statics.h"
 #include "skin/controls/trackbar.h"
@@ -324,4 +326,104 @@ TEST_F(ControlSkinTest, ADoubleClickIsNotASecondClick) {
     SendMessageW(button, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
     SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(1, clicks);
+}
+
+namespace {
+
+// Pixels of a control's whole window as it is on screen now.
+class WindowPixels {
+public:
+    explicit WindowPixels(HWND control) : control_(control), dc_(GetWindowDC(control)) {}
+    ~WindowPixels() { ReleaseDC(control_, dc_); }
+    COLORREF at(int x, int y) const { return GetPixel(dc_, x, y); }
+    int dark_in(int left, int top, int right, int bottom) const {
+        int dark = 0;
+        for (int x = left; x < right; ++x)
+            for (int y = top; y < bottom; ++y) dark += brightness(at(x, y)) < 200;
+        return dark;
+    }
+
+private:
+    HWND control_;
+    HDC dc_;
+};
+
+}  // namespace
+
+TEST_F(ControlSkinTest, ComboFaceShowsTheSelectionAndLightsItsFrameOnHover) {
+    HWND combo = nullptr;
+    make_window([&](HWND p) { combo = child(p, WC_COMBOBOXW, CBS_DROPDOWNLIST, 20, 40, 200, 200); });
+    RECT r;
+    GetWindowRect(combo, &r);
+    const int h = r.bottom - r.top;
+    // Nothing to show yet: an empty face, no text.
+    paint_combo(combo, false);
+    EXPECT_EQ(0, WindowPixels(combo).dark_in(3, 3, 120, h - 3));
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Out: default"));
+    SendMessageW(combo, CB_SETCURSEL, 0, 0);
+    paint_combo(combo, false);
+    {
+        WindowPixels rest(combo);
+        EXPECT_GT(rest.dark_in(3, 3, 120, h - 3), 20) << "the selection drawn on the face";
+        EXPECT_FALSE(accent_tinted(rest.at(60, 0)));
+        EXPECT_GT(brightness(rest.at(150, h / 2)), 600) << "an opaque white face without a list alpha";
+    }
+    paint_combo(combo, true);
+    EXPECT_TRUE(accent_tinted(WindowPixels(combo).at(60, 0))) << "the accent frame on hover";
+}
+
+TEST_F(ControlSkinTest, EditFaceIsTranslucentAndItsFrameLightsOnHoverAndFocus) {
+    engine->set_control_options(true, 160);
+    HWND edit = nullptr;
+    make_window([&](HWND p) { edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"", WS_CHILD | WS_VISIBLE, 20, 40, 160, 24, p,
+                                                     nullptr, nullptr, nullptr); });
+    RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    RECT r;
+    GetWindowRect(edit, &r);
+    const int h = r.bottom - r.top;
+    const COLORREF face = WindowPixels(edit).at(80, h / 2);
+    EXPECT_GT(brightness(face), brightness(picture_colour) + 200) << "white at alpha 160";
+    EXPECT_GT(blue_of(face), red_of(face)) << "the background showing through";
+    struct Case {
+        bool focused, hovered, accent;
+    };
+    for (const Case c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
+        paint_edit_frame(edit, c.focused, c.hovered);
+        EXPECT_EQ(c.accent, accent_tinted(WindowPixels(edit).at(80, 0))) << "focused " << c.focused << " hovered " << c.hovered;
+    }
+}
+
+TEST_F(ControlSkinTest, PictureButtonsShowTheirPictureAndTheirStates) {
+    HWND button = nullptr, state_button = nullptr;
+    make_window([&](HWND p) {
+        button = child(p, L"BUTTON", BS_PUSHBUTTON, 20, 40, 80, 60, L"图");
+        state_button = child(p, L"BUTTON", BS_PUSHBUTTON, 120, 40, 40, 40, L"");
+    });
+    ControlSkin& picture = *find_skin(button);
+    picture.kind = picture_button;
+    picture.picture = solid_picture(32, 32, 0x0000FF);  // red
+    ControlSkin& states = *find_skin(state_button);
+    states.kind = state_picture_button;
+    states.picture = solid_picture(32, 32, 0x00FF00);  // green
+
+    const RECT area{0, 0, 80, 60};
+    Picture rest(80, 60), hover(80, 60), focus(80, 60), disabled(80, 60);
+    paint_picture_button(button, rest.dc(), 0, area);
+    paint_picture_button(button, hover.dc(), state_hover, area);
+    paint_picture_button(button, focus.dc(), state_focused, area);
+    paint_picture_button(button, disabled.dc(), state_disabled, area);
+    const COLORREF middle = rest.at(40, 20);
+    EXPECT_TRUE(red_of(middle) > 200 && blue_of(middle) < 60) << "the picture above the caption " << std::hex << middle;
+    EXPECT_GT(brightness(hover.at(40, 56)), brightness(rest.at(40, 56)) + 60) << "the white line under a hovered button";
+    EXPECT_NE(focus.at(1, 30), rest.at(1, 30)) << "the focus frame";
+    EXPECT_NE(disabled.at(4, 4), rest.at(4, 4)) << "the grey wash of a disabled button";
+
+    const RECT small{0, 0, 40, 40};
+    Picture plain(40, 40), lit(40, 40), pressed(40, 40);
+    paint_state_picture_button(state_button, plain.dc(), 0, small);
+    paint_state_picture_button(state_button, lit.dc(), state_hover, small);
+    paint_state_picture_button(state_button, pressed.dc(), state_pressed, small);
+    EXPECT_GT(green_of(plain.at(18, 18)), 200) << "the normal picture";
+    EXPECT_TRUE(accent_tinted(lit.at(0, 18))) << "the accent frame of the hovered picture " << std::hex << lit.at(0, 18);
+    EXPECT_NE(pressed.at(0, 18), plain.at(0, 18)) << "the pressed frame";
 }
