@@ -33,12 +33,6 @@ constexpr int title_halo_factor = 4;
 constexpr COLORREF close_hover_red = 0x0000FF;
 constexpr int glyph_top = 3;
 
-SIZE window_size(HWND window) {
-    RECT r;
-    GetWindowRect(window, &r);
-    return {r.right - r.left, r.bottom - r.top};
-}
-
 size_t frame_key(SIZE size, std::string_view title) {
     const SkinState& state = skin_state();
     size_t key = std::hash<std::string_view>{}(title);
@@ -111,7 +105,8 @@ void copy_to_window(const WindowSkinRecord& r, const RECT& area) {
 void render_dialog_frame(HWND dialog) {
     WindowSkinRecord* r = window_record(window_index_of(dialog));
     if (!r) return;
-    const SIZE size = window_size(dialog);
+    const RECT area = window_area(dialog);
+    const SIZE size{area.right, area.bottom};
     if (size.cx <= 0 || size.cy <= 0) return;
     const std::string title = window_text(dialog);
     const size_t key = frame_key(size, title);
@@ -137,8 +132,7 @@ void paint_dialog_frame(HWND dialog) {
     render_dialog_frame(dialog);
     const WindowSkinRecord* r = window_record(window_index_of(dialog));
     if (!r || !r->back_buffer) return;
-    const SIZE size = window_size(dialog);
-    copy_to_window(*r, {0, 0, size.cx, size.cy});
+    copy_to_window(*r, window_area(dialog));
 }
 
 void paint_dialog_caption_button(int window_index, int button, bool hovered) {

@@ -12,6 +12,7 @@
 #include "skin/controls/control_pass.h"
 #include "skin/controls/control_registry.h"
 #include "skin/controls/message_box_hook.h"
+#include "skin/controls/painting.h"
 #include "skin/controls/statics.h"
 #include "skin/window/skin_state.h"
 #include "skin/window/window_record.h"
@@ -33,16 +34,10 @@ constexpr COLORREF dialog_caption_text_colour = 0xFFFFFF;
 constexpr COLORREF dialog_caption_halo_colour = 0x808080;
 constexpr int dialog_caption_font_size = 13;
 
-SIZE window_size(HWND window) {
-    RECT r;
-    GetWindowRect(window, &r);
-    return {r.right - r.left, r.bottom - r.top};
-}
-
 // The region belongs to the system once set.
 void shape_dialog(HWND dialog) {
-    const SIZE size = window_size(dialog);
-    HRGN region = CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, region_corner, region_corner);
+    const RECT area = window_area(dialog);
+    HRGN region = CreateRoundRectRgn(0, 0, area.right + 1, area.bottom + 1, region_corner, region_corner);
     if (region && !SetWindowRgn(dialog, region, TRUE)) DeleteObject(region);
 }
 
@@ -51,8 +46,8 @@ void shape_dialog(HWND dialog) {
 void layout_close_button(WindowSkinRecord& r) {
     CaptionButton* close = r.button(1);
     if (!close) return;
-    const SIZE size = window_size(r.window);
-    close->rect = {static_cast<float>(size.cx - dialog_close_width), 0, dialog_close_width, dialog_close_height};
+    close->rect = {static_cast<float>(window_area(r.window).right - dialog_close_width), 0, dialog_close_width,
+                   dialog_close_height};
     RECT window_rect;
     GetWindowRect(r.window, &window_rect);
     POINT client_origin{0, 0};
