@@ -16,6 +16,9 @@ namespace control_skins {
 inline constexpr COLORREF white = 0xFFFFFF, black = 0;
 inline constexpr COLORREF focus_halo_colour = 0xDDCA22;  // the focus halo keeps this, whatever the accent
 inline constexpr COLORREF disabled_grey = 0xC0C0C0;
+// Pixels of this colour are left out when a picture is copied with TransparentBlt: the areas a
+// painter leaves to the control's own drawing or to its child windows.
+inline constexpr COLORREF transparent_key = 0xFF00FF;
 
 using drawing::argb_from_colorref;
 inline Argb argb(COLORREF colour, int alpha) { return argb_from_colorref(colour, alpha); }
@@ -43,6 +46,8 @@ private:
 RECT window_area(HWND control);
 // The control's client rectangle.
 RECT client_area(HWND control);
+// The control's client rectangle in its window coordinates.
+RECT client_in_window(HWND control);
 
 drawing::Path round_rect(float x, float y, float w, float h, float corner);
 void fill_vertical(drawing::Graphics& g, const drawing::Path& path, float x, float top, float bottom,
