@@ -5,6 +5,7 @@
 #include "drawing/solid_brush.h"
 #include "skin/controls/control_registry.h"
 #include "skin/controls/painting.h"
+#include "skin/window/buffer_dc.h"
 
 namespace control_skins {
 
@@ -64,25 +65,35 @@ void draw_scroll_bars(HWND list) {
     DefWindowProcW(list, WM_NCPAINT, reinterpret_cast<WPARAM>(region.get()), 0);
 }
 
-// The items drawn by the control onto the skinned background behind its client area: through a
-// translucent white face, or, for a tree view (whose background colour is none), onto the background
-// itself. False when there is no skinned background to draw on.
+// The items, drawn by the control, over the skinned background behind its client area: through a
+// translucent white face, or, for a tree view (whose background colour is none), over the background
+// itself. The control paints its own background colour wherever it draws (behind each line of a list
+// box, all over a tree view), so it draws onto a layer of that colour, which is then left out as
+// the layer is laid onto the face. False when there is no skinned background to draw on.
 bool paint_list_face(HWND list) {
     const RECT client = client_in_window(list);
-    Canvas canvas(list, client);
-    if (!canvas) return false;
-    const bool tree = is_tree_view(list);
-    if (!tree)
-        canvas.graphics().fill_rectangle(
-            drawing::SolidBrush(argb(white, options().list_alpha)),
-            gp::RectF(0, 0, static_cast<float>(canvas.width()), static_cast<float>(canvas.height())));
-    canvas.copy_to(nullptr);  // ends drawing: the control draws with GDI next
+    Canvas face(list, client);
+    if (!face) return false;
+    const int w = face.width(), h = face.height();
+    if (!is_tree_view(list))
+        face.graphics().fill_rectangle(drawing::SolidBrush(argb(white, options().list_alpha)),
+                                       gp::RectF(0, 0, static_cast<float>(w), static_cast<float>(h)));
+    face.copy_to(nullptr);  // ends drawing
+    const COLORREF own_background = GetSysColor(COLOR_WINDOW);
+    BufferDc items;
+    items.create();
+    items.select(make_argb_bitmap(w, h));
+    {
+        UniqueBrush fill(CreateSolidBrush(own_background));
+        const RECT all{0, 0, w, h};
+        FillRect(items.dc(), &all, fill.get());
+    }
+    SetBkColor(items.dc(), own_background);
     {
         PaintScope paint(list);
-        call_previous(list, WM_PAINT, reinterpret_cast<WPARAM>(canvas.dc()), 0);
-        const int w = canvas.width(), h = canvas.height();
-        if (tree) TransparentBlt(paint.dc(), 0, 0, w, h, canvas.dc(), 0, 0, w, h, transparent_key);
-        else BitBlt(paint.dc(), 0, 0, w, h, canvas.dc(), 0, 0, SRCCOPY);
+        call_previous(list, WM_PAINT, reinterpret_cast<WPARAM>(items.dc()), 0);
+        TransparentBlt(face.dc(), 0, 0, w, h, items.dc(), 0, 0, w, h, own_background);
+        BitBlt(paint.dc(), 0, 0, w, h, face.dc(), 0, 0, SRCCOPY);
     }
     // Children (a list view's header) were painted over: they draw themselves again.
     invalidate_children(list);

@@ -136,16 +136,20 @@ TEST_F(ListSkinTest, DropListsAndListViewHeadersJoinThroughTheirOwners) {
 }
 
 TEST_F(ListSkinTest, TranslucentListsDrawTheirItemsWithoutABackgroundColour) {
+    constexpr COLORREF own = 0x0000C0;
     for (bool translucent : {false, true}) {
         if (translucent) translucent_lists();
         HWND list_view = nullptr, tree = nullptr;
         make_window([&](HWND p) {
             list_view = child(p, WC_LISTVIEWW, LVS_REPORT, 10, 40, 150, 100);
             tree = child(p, WC_TREEVIEWW, 0, 170, 40, 150, 100);
+            SendMessageW(list_view, LVM_SETTEXTBKCOLOR, 0, own);
+            SendMessageW(tree, TVM_SETBKCOLOR, 0, own);
         });
         SCOPED_TRACE(translucent);
-        EXPECT_EQ(translucent, SendMessageW(list_view, LVM_GETTEXTBKCOLOR, 0, 0) == static_cast<LRESULT>(CLR_NONE));
-        EXPECT_EQ(translucent, SendMessageW(tree, TVM_GETBKCOLOR, 0, 0) == static_cast<LRESULT>(CLR_NONE));
+        const auto expected = static_cast<LRESULT>(translucent ? CLR_NONE : own);
+        EXPECT_EQ(expected, SendMessageW(list_view, LVM_GETTEXTBKCOLOR, 0, 0));
+        EXPECT_EQ(expected, SendMessageW(tree, TVM_GETBKCOLOR, 0, 0));
     }
 }
 
@@ -226,7 +230,8 @@ TEST_F(ListSkinTest, TheHoveredHalfOfAnUpDownLightsAloneAndDarkensWhileHeld) {
         SCOPED_TRACE(horizontal);
         // The second half's point, and the halves as rectangles.
         const int x = horizontal ? 3 * c.w / 4 : c.w / 2, y = horizontal ? c.h / 2 : 3 * c.h / 4;
-        const RECT first = horizontal ? RECT{0, 0, c.w / 2, c.h} : RECT{0, 0, c.w, c.h / 2};
+        // The first half short of the line where the halves meet, which both outlines touch.
+        const RECT first = horizontal ? RECT{0, 0, c.w / 2 - 1, c.h} : RECT{0, 0, c.w, c.h / 2 - 1};
         const RECT second = horizontal ? RECT{c.w / 2, 0, c.w, c.h} : RECT{0, c.h / 2, c.w, c.h};
         paint_updown(updown);
         const Grab rest(updown, true);
@@ -245,7 +250,8 @@ TEST_F(ListSkinTest, TheHoveredHalfOfAnUpDownLightsAloneAndDarkensWhileHeld) {
         const int near_x = second.left + 3, near_y = second.top + 3;
         EXPECT_GT(red_of(hovered.at(near_x, near_y)), red_of(held.at(near_x, near_y)) + 20)
             << std::hex << hovered.at(near_x, near_y) << " " << held.at(near_x, near_y);
-        EXPECT_EQ(0, left.differences(rest, RECT{0, 0, c.w, c.h})) << "the pointer gone, at rest again";
+        // (The rounded corners' edge pixels blend with the background's own alpha, which is not kept.)
+        EXPECT_EQ(0, left.differences(rest, RECT{2, 2, c.w - 2, c.h - 2})) << "the pointer gone, at rest again";
         // The arrows: solid black in the middle of each half.
         auto darkest = [&](const RECT& r) {
             int d = 765;
