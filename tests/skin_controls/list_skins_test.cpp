@@ -179,20 +179,35 @@ TEST_F(ListSkinTest, TheListFrameShowsRestHoverAndFocus) {
 }
 
 TEST_F(ListSkinTest, TheListFaceIsTranslucentOnlyWithListAlpha) {
+    enum Face { system_face, translucent_face, background_only };
+    struct Case {
+        const wchar_t* cls;
+        DWORD style;
+        Face with_list_alpha;
+    };
+    const Case table[] = {
+        {WC_LISTBOXW, LBS_NOTIFY, translucent_face},
+        {WC_LISTVIEWW, LVS_REPORT | LVS_NOCOLUMNHEADER, translucent_face},
+        {WC_TREEVIEWW, 0, background_only},
+        {WC_LISTBOXW, LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, system_face},  // the owner paints it
+    };
     for (bool translucent : {false, true}) {
         if (translucent) translucent_lists();
-        HWND list = nullptr;
-        make_window([&](HWND p) { list = child(p, WC_LISTBOXW, LBS_NOTIFY, 20, 40, 150, 100, L"", WS_EX_CLIENTEDGE); });
-        RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        const Grab face(list, false);
-        const COLORREF c = face.at(70, 60);
-        SCOPED_TRACE(translucent);
-        if (translucent) {
-            EXPECT_GT(blue_of(c), red_of(c) + 10) << "the dark blue background shows through: " << std::hex << c;
-            EXPECT_GT(brightness(c), brightness(picture_colour) + 150) << std::hex << c;
-            EXPECT_LT(brightness(c), 3 * 250) << std::hex << c;
-        } else {
-            EXPECT_TRUE(close_to(c, GetSysColor(COLOR_WINDOW), 4)) << "the system's face: " << std::hex << c;
+        for (const Case& t : table) {
+            HWND list = nullptr;
+            make_window([&](HWND p) { list = child(p, t.cls, t.style, 20, 40, 150, 100, L"", WS_EX_CLIENTEDGE); });
+            RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            const COLORREF c = Grab(list, false).at(70, 60);
+            SCOPED_TRACE(testing::Message() << "list alpha " << translucent << ", style " << std::hex << t.style << ": " << c);
+            switch (translucent ? t.with_list_alpha : system_face) {
+            case system_face: EXPECT_TRUE(close_to(c, GetSysColor(COLOR_WINDOW), 4)); break;
+            case translucent_face:
+                EXPECT_GT(blue_of(c), red_of(c) + 10) << "the dark blue background shows through";
+                EXPECT_GT(brightness(c), brightness(picture_colour) + 150) << "under white";
+                EXPECT_LT(brightness(c), 3 * 250);
+                break;
+            case background_only: EXPECT_TRUE(close_to(c, picture_colour, 12)); break;
+            }
         }
     }
 }
