@@ -29,16 +29,6 @@ RECT client_area(HWND control) {
     return r;
 }
 
-RECT client_in_window(HWND control) {
-    RECT window, client;
-    GetWindowRect(control, &window);
-    GetClientRect(control, &client);
-    POINT origin{0, 0};
-    ClientToScreen(control, &origin);
-    OffsetRect(&client, origin.x - window.left, origin.y - window.top);
-    return client;
-}
-
 drawing::Path round_rect(float x, float y, float w, float h, float corner) {
     drawing::Path path;
     drawing::add_round_rect(path, x, y, w, h, corner);

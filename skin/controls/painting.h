@@ -46,8 +46,6 @@ private:
 RECT window_area(HWND control);
 // The control's client rectangle.
 RECT client_area(HWND control);
-// The control's client rectangle in its window coordinates.
-RECT client_in_window(HWND control);
 
 drawing::Path round_rect(float x, float y, float w, float h, float corner);
 void fill_vertical(drawing::Graphics& g, const drawing::Path& path, float x, float top, float bottom,

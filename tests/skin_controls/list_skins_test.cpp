@@ -153,6 +153,25 @@ TEST_F(ListSkinTest, TranslucentListsDrawTheirItemsWithoutABackgroundColour) {
     }
 }
 
+TEST_F(ListSkinTest, ATreeViewInAContainerIsRedrawnWholeWhenAnItemExpands) {
+    HWND tab = nullptr, tree = nullptr;
+    HWND window = make_window([&](HWND p) {
+        tab = child(p, WC_TABCONTROLW, WS_CLIPCHILDREN, 10, 40, 300, 200);
+        tree = child(tab, WC_TREEVIEWW, 0, 10, 30, 200, 150);
+    });
+    engine->skin_tab_control(tab);
+    EXPECT_GT(find_in_family(index_of(window), tree, Family::list), 0) << "skinned through its container";
+    pump_messages_for(0);
+    for (UINT code : {TVN_ITEMEXPANDINGW, TVN_ITEMEXPANDEDW, TVN_SELCHANGEDW}) {
+        ValidateRect(tree, nullptr);
+        NMTREEVIEWW note{};
+        note.hdr = {tree, 0, code};
+        SendMessageW(tab, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&note));
+        RECT update{};
+        EXPECT_EQ(code != TVN_SELCHANGEDW, GetUpdateRect(tree, &update, FALSE) != FALSE) << code;
+    }
+}
+
 TEST_F(ListSkinTest, TheListFrameShowsRestHoverAndFocus) {
     HWND list = nullptr;
     make_window([&](HWND p) { list = child(p, WC_LISTBOXW, LBS_NOTIFY, 20, 40, 150, 100, L"", WS_EX_CLIENTEDGE); });
