@@ -123,6 +123,16 @@ LRESULT call_previous(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
                     : DefWindowProcW(window, message, wparam, lparam);
 }
 
+bool note_hover(HWND control, WindowSkinRecord& r, const ControlSkin& skin, HoverFamily family, bool changed) {
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, control, 0};
+    TrackMouseEvent(&track);
+    r.hover_candidate = skin.index;
+    if (r.hover_candidate == r.hover_button && r.hover_family == family && !changed) return false;
+    r.hover_button = r.hover_candidate;
+    r.hover_family = family;
+    return true;
+}
+
 WindowSkinRecord* owner_record(HWND control) {
     const auto index = static_cast<int>(int_property(control, skin_property::owner_index));
     WindowSkinRecord* r = window_record(index);

@@ -125,6 +125,11 @@ ControlFont query_font(HWND control);
 // record goes when it is destroyed, with the drawing objects it made.
 LRESULT call_previous(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// The pointer moved over a skinned control of window record `r`: asks for its leave and makes it the
+// hover candidate. True when it is to be shown hovered anew (another control or family was shown in
+// hover, or `changed`: a part of it under the pointer changed); it is then recorded as the one shown.
+bool note_hover(HWND control, WindowSkinRecord& r, const ControlSkin& skin, HoverFamily family, bool changed = false);
+
 // The record of the skinned window that owns a control.
 WindowSkinRecord* owner_record(HWND control);
 

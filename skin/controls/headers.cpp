@@ -83,17 +83,11 @@ LRESULT CALLBACK header_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_MOUSEMOVE: {
         // The header draws its own tracking states on the spot: the skin's picture goes over them.
         const LRESULT result = call_previous(window, message, wparam, lparam);
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
-        TrackMouseEvent(&track);
-        r->hover_candidate = skin->index;
         const int item = item_at(window, lparam);
-        if (r->hover_candidate != r->hover_button || item != skin->hovered_item || r->hover_family != hover_header ||
-            skin->button_held) {
+        if (note_hover(window, *r, *skin, hover_header, item != skin->hovered_item || skin->button_held)) {
             skin->hovered = true;
             skin->hovered_item = item;
             paint_header(window);
-            r->hover_button = r->hover_candidate;
-            r->hover_family = hover_header;
         }
         return result;
     }

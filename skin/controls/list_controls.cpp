@@ -152,18 +152,12 @@ LRESULT CALLBACK list_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
     case list_redraw_message:
         if (skin->arrow_key_held && translucent) InvalidateRect(window, nullptr, FALSE);
         return 0;
-    case WM_MOUSEMOVE: {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
-        TrackMouseEvent(&track);
-        r->hover_candidate = skin->index;
-        if (r->hover_candidate != r->hover_button || r->hover_family != hover_list) {
+    case WM_MOUSEMOVE:
+        if (note_hover(window, *r, *skin, hover_list)) {
             skin->hovered = true;
             paint_list_frame(window, true);
-            r->hover_button = r->hover_candidate;
-            r->hover_family = hover_list;
         }
         break;
-    }
     case WM_MOUSELEAVE:
         r->hover_button = 0;
         skin->hovered = false;

@@ -40,16 +40,11 @@ LRESULT CALLBACK updown_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_ERASEBKGND: return 1;
     case WM_NCPAINT: paint_updown(window); return 0;
     case WM_MOUSEMOVE: {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
-        TrackMouseEvent(&track);
-        r->hover_candidate = skin->index;
         const int half = half_at(*skin, window, lparam);
-        if (r->hover_candidate != r->hover_button || half != skin->hovered_half || r->hover_family != hover_updown) {
+        if (note_hover(window, *r, *skin, hover_updown, half != skin->hovered_half)) {
             skin->hovered = true;
             skin->hovered_half = half;
             paint_updown(window);
-            r->hover_button = r->hover_candidate;
-            r->hover_family = hover_updown;
         }
         break;
     }
