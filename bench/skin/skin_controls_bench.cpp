@@ -1,7 +1,10 @@
 // How long the control skins' hot paths take in a window laid out like the main window: a page switch
 // of the effect pages (20 skinned buttons hidden, 20 shown and painted; goal: under 8 ms) and one
-// hover step of a button (goal: under 0.5 ms). Prints its figures; asserts nothing.
+// hover step of a button (goal: under 0.5 ms); and one paint of the families the main window does not
+// show (a list frame, an up-down, a header). Prints its figures; asserts nothing.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -12,6 +15,9 @@
 #include "core/platform/carried_file.h"
 #include "skin/controls/buttons.h"
 #include "skin/controls/control_pass.h"
+#include "skin/controls/headers.h"
+#include "skin/controls/list_controls.h"
+#include "skin/controls/updowns.h"
 #include "skin/window/skin_engine.h"
 #include "skin/window/skin_state.h"
 
@@ -19,6 +25,12 @@ namespace {
 
 constexpr int per_page = 20, columns = 5;
 constexpr int column_step = 118, row_step = 48, button_width = 90, button_height = 40;
+constexpr int header_columns = 3, header_column_width = 90;
+
+HWND make_child(HWND parent, const wchar_t* cls, DWORD style, DWORD ex_style, RECT r) {
+    return CreateWindowExW(ex_style, cls, L"", WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, parent, nullptr, nullptr, nullptr);
+}
 
 }  // namespace
 
@@ -43,6 +55,19 @@ int main() {
         window.add_control({"音效" + std::to_string(i + 1), ControlKind::button, 27 + column_step * (on_page % columns),
                             22 + row_step * (on_page / columns), button_width, button_height, "音效", "选择夹1",
                             i / per_page});
+    }
+    // Below the pages: a list, an up-down and a header with three columns.
+    HWND list = make_child(window.hwnd(), WC_LISTBOXW, LBS_NOTIFY, WS_EX_CLIENTEDGE, {20, 400, 170, 500});
+    HWND updown = make_child(window.hwnd(), UPDOWN_CLASSW, 0, 0, {200, 400, 220, 440});
+    HWND header = make_child(window.hwnd(), WC_HEADERW, HDS_BUTTONS, 0, {240, 400, 540, 424});
+    for (int i = 0; i < header_columns; ++i) {
+        wchar_t text[] = L"名称";
+        HDITEMW item{};
+        item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+        item.cxy = header_column_width;
+        item.pszText = text;
+        item.fmt = HDF_LEFT | HDF_STRING;
+        SendMessageW(header, HDM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
     }
     AttachOptions options;
     options.caption_height = 25;
@@ -76,6 +101,9 @@ int main() {
         report("one push button painted, without a caption", 200,
                [&] { control_skins::paint_push_button(a, dc.get(), 0, area); });
     }
+    report("one list frame painted", 200, [&] { control_skins::paint_list_frame(list, false); });
+    report("one up-down painted", 200, [&] { control_skins::paint_updown(updown); });
+    report("one header of three columns painted", 200, [&] { control_skins::paint_header(header); });
     window.destroy();
     return 0;
 }

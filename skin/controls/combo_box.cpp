@@ -16,7 +16,6 @@ namespace control_skins {
 
 namespace {
 
-constexpr COLORREF magenta = 0xFF00FF;  // areas left to the combo's child windows
 constexpr int button_inset = 2;
 constexpr int list_button_width = 17, edit_button_width = 18;
 constexpr float text_size = 12;
@@ -107,7 +106,7 @@ void paint_combo(HWND combo, bool hovered, int focus) {
         GetWindowRect(child, &c);
         OffsetRect(&c, -combo_rect.left, -combo_rect.top);
         if (class_is(child, L"ComboLBox")) InflateRect(&c, -2, -2);
-        g.fill_rectangle(drawing::SolidBrush(argb_from_colorref(magenta)),
+        g.fill_rectangle(drawing::SolidBrush(argb_from_colorref(transparent_key)),
                          gp::RectF(static_cast<float>(c.left), static_cast<float>(c.top),
                                    static_cast<float>(c.right - c.left), static_cast<float>(c.bottom - c.top)));
         if (!(style & CBS_SIMPLE)) break;
@@ -136,7 +135,7 @@ void paint_combo(HWND combo, bool hovered, int focus) {
     }
     canvas.copy_to(nullptr);  // ends drawing
     WindowDc dc(combo, true);
-    TransparentBlt(dc.get(), 0, 0, w, h, canvas.dc(), 0, 0, w, h, magenta);
+    TransparentBlt(dc.get(), 0, 0, w, h, canvas.dc(), 0, 0, w, h, transparent_key);
 }
 
 void skin_combo_boxes(int window_index, HWND parent) {

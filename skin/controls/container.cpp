@@ -68,6 +68,7 @@ LRESULT CALLBACK container_procedure(HWND window, UINT message, WPARAM wparam, L
             return DefWindowProcW(window, message, wparam, lparam);
         }
         break;
+    case WM_NOTIFY: redraw_expanding_tree(reinterpret_cast<const NMHDR*>(lparam)); break;
     case WM_DRAWITEM: {
         const DRAWITEMSTRUCT item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
         // A skinned button is painted here; its window need not paint it a second time.

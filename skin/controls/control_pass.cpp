@@ -4,9 +4,12 @@
 #include "skin/controls/combo_box.h"
 #include "skin/controls/container.h"
 #include "skin/controls/edit_box.h"
+#include "skin/controls/headers.h"
+#include "skin/controls/list_controls.h"
 #include "skin/controls/progress.h"
 #include "skin/controls/statics.h"
 #include "skin/controls/trackbar.h"
+#include "skin/controls/updowns.h"
 #include "skin/window/skin_state.h"
 
 namespace control_skins {
@@ -17,6 +20,9 @@ void run_control_pass(int window_index, HWND parent) {
     skin_edits_combos(window_index, parent);
     skin_trackbars(window_index, parent);
     skin_progress_bars(window_index, parent);
+    skin_list_controls(window_index, parent);
+    skin_updowns(window_index, parent);
+    skin_headers(window_index, parent);
     // The labels of the window and its containers draw their text with a halo too.
     skin_statics(window_index, parent);
 }

@@ -5,6 +5,7 @@
 
 namespace control_skins {
 
+// Dialogs run skin_statics and skin_toolbars (statics.h, toolbars.h) after it.
 void run_control_pass(int window_index, HWND parent);
 
 // Hands the window skin its hooks (the control pass, owner-drawn buttons, containers and their

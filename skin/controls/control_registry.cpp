@@ -56,13 +56,17 @@ std::vector<SkinnedControl>& family_list(WindowSkinRecord& record, Family family
     return l.buttons;
 }
 
-ControlSkin& register_control(int window_index, HWND control, Family family, WNDPROC procedure) {
-    WindowSkinRecord& record = *window_record(window_index);
-    std::vector<SkinnedControl>& list = family_list(record, family);
+int add_to_family(int window_index, const SkinnedControl& control, Family family) {
+    std::vector<SkinnedControl>& list = family_list(*window_record(window_index), family);
     // Every list starts with one empty record, which the first control takes.
     if (list.empty()) list.emplace_back();
     if (list.size() > 1 || list.front().window) list.emplace_back();
-    const int index = static_cast<int>(list.size());
+    list.back() = control;
+    return static_cast<int>(list.size());
+}
+
+ControlSkin& register_control(int window_index, HWND control, Family family, WNDPROC procedure) {
+    const int index = add_to_family(window_index, SkinnedControl{control, nullptr}, family);
 
     auto skin = std::make_unique<ControlSkin>();
     skin->window = control;
@@ -73,7 +77,8 @@ ControlSkin& register_control(int window_index, HWND control, Family family, WND
 
     s.previous_procedure =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
-    list.back() = SkinnedControl{control, s.previous_procedure};
+    family_list(*window_record(window_index), family)[static_cast<size_t>(index - 1)].previous_procedure =
+        s.previous_procedure;
     set_int_property(control, skin_property::window_index, index);
     set_int_property(control, skin_property::owner_index, window_index);
     set_int_property(control, skin_property::previous_procedure, reinterpret_cast<intptr_t>(s.previous_procedure));
@@ -116,6 +121,16 @@ LRESULT call_previous(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     }
     return previous ? CallWindowProcW(previous, window, message, wparam, lparam)
                     : DefWindowProcW(window, message, wparam, lparam);
+}
+
+bool note_hover(HWND control, WindowSkinRecord& r, const ControlSkin& skin, HoverFamily family, bool changed) {
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, control, 0};
+    TrackMouseEvent(&track);
+    r.hover_candidate = skin.index;
+    if (r.hover_candidate == r.hover_button && r.hover_family == family && !changed) return false;
+    r.hover_button = r.hover_candidate;
+    r.hover_family = family;
+    return true;
 }
 
 WindowSkinRecord* owner_record(HWND control) {

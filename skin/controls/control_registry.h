@@ -4,6 +4,8 @@
 // to its window and family, and the subclassing every family shares.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,7 +20,15 @@ namespace control_skins {
 enum class Family { button, edit, list, trackbar, progress, combo, updown, header, toolbar, statics, container };
 
 // The family a control last shown in hover belongs to (the window record's hover_family).
-enum HoverFamily : int { hover_button = 0, hover_edit = 1, hover_trackbar = 2, hover_combo = 3, hover_list = 4 };
+enum HoverFamily : int {
+    hover_button = 0,
+    hover_edit = 1,
+    hover_trackbar = 2,
+    hover_combo = 3,
+    hover_list = 4,
+    hover_updown = 8,
+    hover_header = 9
+};
 
 enum ButtonKind : int { push_button = 0, picture_button = 1, state_picture_button = 3, radio_button = 4, check_box = 5 };
 
@@ -57,8 +67,22 @@ struct ControlSkin {
     bool hovered = false;
     bool selection_range = false;
 
-    // Edits.
+    // Edits and up-downs.
     bool button_held = false;
+
+    // List-like controls.
+    bool arrow_key_held = false;  // between the key-down of an arrow key and its key-up
+
+    // Up-downs.
+    bool horizontal = false;
+    int hovered_half = 0;      // 0 up or left, 1 down or right
+    LPARAM press_position = 0;  // where the last button press was
+
+    // Headers.
+    int hovered_item = -1;
+    int pressed_item = -1;
+    bool header_buttons = false;        // HDS_BUTTONS: items that press like buttons
+    HIMAGELIST image_list = nullptr;  // the header's, not ours
 
     // Statics.
     int static_kind = 1;  // 1 text, 2 bitmap, 3 icon
@@ -83,6 +107,9 @@ int skinned_control_count();
 // The family list of a window record.
 std::vector<SkinnedControl>& family_list(WindowSkinRecord& record, Family family);
 
+// Puts `control` in its family list of window W: the first empty record or a new last one; its index.
+int add_to_family(int window_index, const SkinnedControl& control, Family family);
+
 // Registers `control` in its family of window W: takes the first empty record or appends one, sets
 // "Hw_lbID", "Hw_FuID" and "Hw_hProc", installs `procedure` and returns the control's skin.
 ControlSkin& register_control(int window_index, HWND control, Family family, WNDPROC procedure);
@@ -99,8 +126,20 @@ ControlFont query_font(HWND control);
 // record goes when it is destroyed, with the drawing objects it made.
 LRESULT call_previous(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// The pointer moved over a skinned control of window record `r`: asks for its leave and makes it the
+// hover candidate. True when it is to be shown hovered anew (another control or family was shown in
+// hover, or `changed`: a part of it under the pointer changed); it is then recorded as the one shown.
+bool note_hover(HWND control, WindowSkinRecord& r, const ControlSkin& skin, HoverFamily family, bool changed = false);
+
 // The record of the skinned window that owns a control.
 WindowSkinRecord* owner_record(HWND control);
+
+// Calls `each` for every direct child of `parent` of the class, in Z order.
+template <typename Each>
+void for_each_child(HWND parent, const wchar_t* class_name, Each each) {
+    for (HWND c = FindWindowExW(parent, nullptr, class_name, nullptr); c; c = FindWindowExW(parent, c, class_name, nullptr))
+        each(c);
+}
 
 // Text of a window (UTF-8).
 std::string window_text(HWND window);

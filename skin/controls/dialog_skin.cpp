@@ -14,6 +14,7 @@
 #include "skin/controls/message_box_hook.h"
 #include "skin/controls/painting.h"
 #include "skin/controls/statics.h"
+#include "skin/controls/toolbars.h"
 #include "skin/window/skin_state.h"
 #include "skin/window/window_record.h"
 
@@ -214,6 +215,7 @@ void skin_dialog(HWND dialog) {
     const int index = static_cast<int>(window_skin_table().size());
     run_control_pass(index, dialog);
     skin_statics(index, dialog);
+    skin_toolbars(index, dialog);
 
     r.previous_procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(dialog, GWLP_WNDPROC));
     SetWindowSubclass(dialog, dialog_procedure, 0, 0);

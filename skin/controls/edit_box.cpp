@@ -14,17 +14,6 @@ const ControlSkinOptions& options() { return skin_state().options; }
 bool in_combo(HWND edit) { return class_is(GetParent(edit), L"ComboBox"); }
 bool has_scroll_bar(HWND edit) { return (GetWindowLongPtrW(edit, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) != 0; }
 
-// The client area in window coordinates.
-RECT client_in_window(HWND edit) {
-    RECT window, client;
-    GetWindowRect(edit, &window);
-    GetClientRect(edit, &client);
-    POINT origin{0, 0};
-    ClientToScreen(edit, &origin);
-    OffsetRect(&client, origin.x - window.left, origin.y - window.top);
-    return client;
-}
-
 bool paint_edit_background(HWND edit, HDC dc) {
     const RECT area = client_in_window(edit);
     Canvas canvas(edit, area);

@@ -16,6 +16,9 @@ namespace control_skins {
 inline constexpr COLORREF white = 0xFFFFFF, black = 0;
 inline constexpr COLORREF focus_halo_colour = 0xDDCA22;  // the focus halo keeps this, whatever the accent
 inline constexpr COLORREF disabled_grey = 0xC0C0C0;
+// Pixels of this colour are left out when a picture is copied with TransparentBlt: the areas a
+// painter leaves to the control's own drawing or to its child windows.
+inline constexpr COLORREF transparent_key = 0xFF00FF;
 
 using drawing::argb_from_colorref;
 inline Argb argb(COLORREF colour, int alpha) { return argb_from_colorref(colour, alpha); }

@@ -29,18 +29,12 @@ LRESULT CALLBACK trackbar_procedure(HWND window, UINT message, WPARAM wparam, LP
     }
     case WM_ERASEBKGND: SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT); return 1;
     case WM_NCPAINT: paint_trackbar(window); return 1;
-    case WM_MOUSEMOVE: {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
-        TrackMouseEvent(&track);
-        r->hover_candidate = skin->index;
-        if (r->hover_candidate != r->hover_button || r->hover_family != hover_trackbar) {
+    case WM_MOUSEMOVE:
+        if (note_hover(window, *r, *skin, hover_trackbar)) {
             skin->hovered = true;
             paint_trackbar(window);
         }
-        r->hover_button = r->hover_candidate;
-        r->hover_family = hover_trackbar;
         break;
-    }
     case WM_MOUSELEAVE:
         r->hover_button = 0;
         skin->hovered = false;

@@ -1,5 +1,7 @@
 #include "skin/window/background_snapshot.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -118,15 +120,26 @@ void invalidate_children(HWND window) {
         if (IsWindowVisible(child)) InvalidateRect(child, nullptr, TRUE);
 }
 
-UniqueBitmap edit_brush(HWND control) {
-    RECT client, window;
-    GetClientRect(control, &client);
+void redraw_expanding_tree(const NMHDR* note) {
+    if (!note) return;
+    for (UINT code : {TVN_ITEMEXPANDINGA, TVN_ITEMEXPANDEDA, TVN_ITEMEXPANDINGW, TVN_ITEMEXPANDEDW})
+        if (note->code == code) InvalidateRect(note->hwndFrom, nullptr, TRUE);
+}
+
+RECT client_in_window(HWND control) {
+    RECT window, client;
     GetWindowRect(control, &window);
+    GetClientRect(control, &client);
     POINT origin{0, 0};
     ClientToScreen(control, &origin);
-    const RECT area{origin.x - window.left, origin.y - window.top, origin.x - window.left + client.right,
-                    origin.y - window.top + client.bottom};
-    SnapshotScope snapshot(control, area);
+    OffsetRect(&client, origin.x - window.left, origin.y - window.top);
+    return client;
+}
+
+UniqueBitmap edit_brush(HWND control) {
+    RECT client;
+    GetClientRect(control, &client);
+    SnapshotScope snapshot(control, client_in_window(control));
     if (!snapshot.dc()) return {};
     const int alpha = skin_state().options.list_alpha;
     if (alpha > 0) {

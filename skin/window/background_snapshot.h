@@ -35,6 +35,13 @@ private:
     HDC dc_;
 };
 
+// For a tree view's notification that an item expands or has expanded (ANSI or Unicode): the lines
+// below it move, over a background they do not carry along, so the whole tree is drawn again.
+void redraw_expanding_tree(const NMHDR* note);
+
+// The control's client rectangle in its window coordinates.
+RECT client_in_window(HWND control);
+
 // Invalidates (with erase) every visible direct child, so that each repaints over a new background.
 void invalidate_children(HWND window);
 

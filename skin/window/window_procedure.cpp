@@ -23,8 +23,6 @@ namespace {
 constexpr int corner_zone = 10;  // the corners' sizing zones reach this far along each edge
 constexpr int button_strip_top = 3;
 constexpr int full_highlight = fade_steps * fade_alpha_step;
-// Tree-view expand notifications, ANSI and Unicode.
-constexpr UINT tree_expand_codes[] = {TVN_ITEMEXPANDINGA, TVN_ITEMEXPANDEDA, TVN_ITEMEXPANDINGW, TVN_ITEMEXPANDEDW};
 
 struct FrameZone {
     const wchar_t* cursor;
@@ -242,12 +240,7 @@ LRESULT SkinEngine::window_procedure(HWND window, UINT message, WPARAM wparam, L
             if (scrolled_or_changed) InvalidateRect(control, nullptr, TRUE);
         }
         break;
-    case WM_NOTIFY: {
-        const auto* header = reinterpret_cast<const NMHDR*>(lparam);
-        for (UINT code : tree_expand_codes)
-            if (header && header->code == code) InvalidateRect(header->hwndFrom, nullptr, TRUE);
-        break;
-    }
+    case WM_NOTIFY: redraw_expanding_tree(reinterpret_cast<const NMHDR*>(lparam)); break;
     case WM_DRAWITEM:
         if (state.draw_owner_button && lparam &&
             state.draw_owner_button(index, *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)))

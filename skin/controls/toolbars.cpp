@@ -1,0 +1,121 @@
+#include "skin/controls/toolbars.h"
+
+#include <commctrl.h>
+
+#include <unordered_map>
+
+#include "drawing/solid_brush.h"
+#include "skin/controls/control_registry.h"
+#include "skin/controls/painting.h"
+
+namespace control_skins {
+
+namespace {
+
+// A toolbar keeps its own record: when it becomes a container, the container's skin takes the
+// toolbar's window in the registry of skinned controls.
+struct ToolbarSkin {
+    HWND window = nullptr;
+    WNDPROC previous_procedure = nullptr;  // also in "Kj_hProc"
+    COLORREF key_colour = 0;
+};
+
+std::unordered_map<HWND, ToolbarSkin>& toolbar_skins() {
+    static std::unordered_map<HWND, ToolbarSkin> table;
+    return table;
+}
+
+const ControlSkinOptions& options() { return skin_state().options; }
+
+// Classes whose whole client area is drawn again on every paint; others only their update area.
+bool paints_whole_client(HWND window) {
+    for (const wchar_t* name : {MONTHCAL_CLASSW, WC_TABCONTROLW, TOOLBARCLASSNAMEW, STATUSCLASSNAMEW, WC_BUTTONW, TRACKBAR_CLASSW})
+        if (class_is(window, name)) return true;
+    return false;
+}
+
+LRESULT call_toolbar_previous(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto previous = reinterpret_cast<WNDPROC>(int_property(window, skin_property::toolbar_procedure));
+    if (message == WM_NCDESTROY) {
+        if (previous) SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        toolbar_skins().erase(window);
+    }
+    return previous ? CallWindowProcW(previous, window, message, wparam, lparam) : DefWindowProcW(window, message, wparam, lparam);
+}
+
+// Paints the toolbar for its WM_PAINT: the control draws itself over the background behind `area`
+// (client coordinates); what it leaves in its key colour shows the translucent face. False, with
+// nothing painted, when there is no skinned background.
+bool paint_toolbar(HWND window, const ToolbarSkin& toolbar, const RECT& area) {
+    const RECT client = client_in_window(window);
+    const RECT in_window{client.left + area.left, client.top + area.top, client.left + area.right, client.top + area.bottom};
+    SnapshotScope drawn(window, in_window);
+    Canvas face(window, in_window);
+    if (!drawn.dc() || !face) return false;
+    const int w = face.width(), h = face.height();
+    face.graphics().fill_rectangle(drawing::SolidBrush(argb(white, options().list_alpha)),
+                                   gp::RectF(0, 0, static_cast<float>(w), static_cast<float>(h)));
+    face.copy_to(nullptr);  // ends drawing
+    PaintScope paint(window);
+    // The control draws in client coordinates: the snapshot's origin moves to the client origin.
+    POINT old_origin;
+    SetViewportOrgEx(drawn.dc(), -area.left, -area.top, &old_origin);
+    call_toolbar_previous(window, WM_PAINT, reinterpret_cast<WPARAM>(drawn.dc()), 0);
+    SetViewportOrgEx(drawn.dc(), old_origin.x, old_origin.y, nullptr);
+    TransparentBlt(face.dc(), 0, 0, w, h, drawn.dc(), 0, 0, w, h, toolbar.key_colour);
+    BitBlt(paint.dc(), area.left, area.top, w, h, face.dc(), 0, 0, SRCCOPY);
+    return true;
+}
+
+LRESULT CALLBACK toolbar_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto it = toolbar_skins().find(window);
+    if (it == toolbar_skins().end()) return call_toolbar_previous(window, message, wparam, lparam);
+    const ToolbarSkin& toolbar = it->second;
+    const bool translucent = options().list_alpha_set;
+    switch (message) {
+    case WM_PAINT: {
+        if (!options().skin_controls) break;
+        const bool whole = paints_whole_client(window);
+        RECT area = client_area(window);
+        if (!whole) GetUpdateRect(window, &area, FALSE);
+        if (!paint_toolbar(window, toolbar, area)) break;
+        if (!whole) invalidate_children(window);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        if (translucent) return 1;
+        break;
+    case WM_MOVE:
+        if (translucent) InvalidateRect(window, nullptr, TRUE);
+        break;
+    default: break;
+    }
+    return call_toolbar_previous(window, message, wparam, lparam);
+}
+
+}  // namespace
+
+void skin_toolbars(int window_index, HWND parent, std::optional<COLORREF> key_colour) {
+    if (!options().skin_controls) return;
+    for_each_child(parent, TOOLBARCLASSNAMEW, [&](HWND window) {
+        const auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
+        const int index = add_to_family(window_index, SkinnedControl{window, previous}, Family::toolbar);
+        // Record and properties are in place before the first message reaches the new procedure.
+        toolbar_skins()[window] = ToolbarSkin{window, previous, key_colour.value_or(GetSysColor(COLOR_BTNFACE))};
+        set_int_property(window, skin_property::toolbar_index, index);
+        set_int_property(window, skin_property::toolbar_owner_index, window_index);
+        set_int_property(window, skin_property::toolbar_procedure, reinterpret_cast<intptr_t>(previous));
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(toolbar_procedure));
+        // A toolbar that holds controls hands them its background as a container does.
+        if (GetWindow(window, GW_CHILD) && skin_state().skin_container) {
+            ContainerOptions container;
+            container.skin_background = false;
+            container.tint_colour = 0;
+            container.tint_alpha = 0;
+            container.framed = false;
+            skin_state().skin_container(window, container);
+        }
+    });
+}
+
+}  // namespace control_skins
