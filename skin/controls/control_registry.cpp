@@ -66,6 +66,13 @@ int add_to_family(int window_index, const SkinnedControl& control, Family family
 }
 
 ControlSkin& register_control(int window_index, HWND control, Family family, WNDPROC procedure) {
+    // A second pass over a parent records a control again but keeps its one subclassing: subclassed
+    // twice, the skin's procedure would be its own previous procedure and call itself forever.
+    if (ControlSkin* existing = find_skin(control)) {
+        existing->index = add_to_family(window_index, SkinnedControl{control, existing->previous_procedure}, family);
+        set_int_property(control, skin_property::window_index, existing->index);
+        return *existing;
+    }
     const int index = add_to_family(window_index, SkinnedControl{control, nullptr}, family);
 
     auto skin = std::make_unique<ControlSkin>();

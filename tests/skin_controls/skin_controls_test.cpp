@@ -72,6 +72,29 @@ TEST_F(ControlSkinTest, ASecondPassRegistersPushButtonsOnceAndTheSecondButtonApp
     EXPECT_EQ(2, int_property(b, skin_property::window_index) + int_property(a, skin_property::window_index) - 1);
 }
 
+TEST_F(ControlSkinTest, ASecondPassRecordsOtherFamiliesAgainAndTheyStillWork) {
+    HWND check = nullptr, slider = nullptr, bar = nullptr, combo = nullptr;
+    HWND window = make_window([&](HWND p) {
+        check = child(p, L"BUTTON", BS_AUTOCHECKBOX, 10, 40, 120, 20, L"选项");
+        slider = child(p, TRACKBAR_CLASSW, TBS_HORZ | TBS_NOTICKS, 10, 70, 200, 24);
+        bar = child(p, PROGRESS_CLASSW, 0, 10, 100, 200, 16);
+        combo = child(p, WC_COMBOBOXW, CBS_DROPDOWNLIST, 10, 130, 200, 200);
+    });
+    run_control_pass(window_index_of(window), window);
+    EXPECT_EQ(2u, record(0).controls.buttons.size()) << "the check box recorded twice";
+    EXPECT_EQ(2, int_property(check, skin_property::window_index));
+    // Each control still answers through its own procedure, once.
+    SendMessageW(check, BM_CLICK, 0, 0);
+    EXPECT_EQ(BST_CHECKED, SendMessageW(check, BM_GETCHECK, 0, 0));
+    SendMessageW(slider, TBM_SETPOS, TRUE, 30);
+    EXPECT_EQ(30, SendMessageW(slider, TBM_GETPOS, 0, 0));
+    SendMessageW(bar, PBM_SETPOS, 40, 0);
+    EXPECT_EQ(40, SendMessageW(bar, PBM_GETPOS, 0, 0));
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"一"));
+    EXPECT_EQ(1, SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 TEST_F(ControlSkinTest, PushButtonStatesTellApart) {
     HWND button = nullptr;
     make_window([&](HWND p) { button = child(p, L"BUTTON", BS_PUSHBUTTON, 20, 40, 90, 40, L""); });
