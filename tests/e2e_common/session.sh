@@ -78,6 +78,17 @@ e2e_wait_sound_since() {
   done
   return 1
 }
+# The loudest sample played after byte OFFSET within the next MS milliseconds, looked at as it comes
+# (Wine starts the capture file again when it reopens the device: what was seen counts).
+e2e_loudest_since() {
+  local offset=$1 deadline=$(( $(date +%s%N) / 1000000 + $2 )) loudest=0 peak
+  while [ $(( $(date +%s%N) / 1000000 )) -lt "$deadline" ]; do
+    peak=$(e2e_peak_since "$offset")
+    [ "$peak" -gt "$loudest" ] && loudest=$peak
+    sleep 0.1
+  done
+  echo "$loudest"
+}
 # Waits (bounded) until a second of sound after byte OFFSET is in the capture, then prints its frequency.
 e2e_wait_frequency_since() {
   local offset=$1 quiet=$2

@@ -76,8 +76,7 @@ sleep 0.3
 import -window root "$shots/button_pressed.png"
 xdotool mouseup 1
 e2e_wait_sound_since "$mark" "$quiet" || fail "the pressed effect button played nothing"
-sleep 1
-loud=$(e2e_peak_since "$mark")
+loud=$(e2e_loudest_since "$mark" 1000)
 echo "   heard, peak $loud at the starting volume"
 e2e_click 572 366  # 停止
 e2e_wait_silence "$quiet" || fail "停止 did not silence the effect"
@@ -98,8 +97,7 @@ for _ in 1 2 3 4 5 6; do e2e_click 96 391; sleep 0.1; done
 mark=$(e2e_capture_size)
 e2e_click 72 151
 e2e_wait_sound_since "$mark" 20 || fail "the effect played nothing after the volume went down"
-sleep 1
-soft=$(e2e_peak_since "$mark")
+soft=$(e2e_loudest_since "$mark" 1000)
 echo "   peak $soft after the slider went down (was $loud)"
 [ "$soft" -lt $(( loud / 4 )) ] || fail "the slider did not lower the volume ($loud -> $soft)"
 e2e_click 572 366
