@@ -59,6 +59,18 @@ void draw_picture(drawing::Graphics& g, const std::vector<uint8_t>& bytes, float
     g.draw_image(image, x, y);
 }
 
+// Everything a push button's finished face depends on: the background under it, the state bits its
+// painter reads, its size, text, font and colours.
+std::uint64_t push_face_key(const ControlSkin& skin, HWND button, UINT state, const Canvas& canvas) {
+    constexpr UINT drawn_states = state_pressed | state_disabled | state_focused | state_hover;
+    drawing::Fingerprint key;
+    key.add_pixels(drawing::dib_pixels(canvas.dc()), RECT{0, 0, canvas.width(), canvas.height()});
+    key.add_value(skin.kind).add_value(state & drawn_states).add_value(canvas.width()).add_value(canvas.height());
+    key.add_value(options().accent_colour).add_value(text_colour(button));
+    key.add(skin.text).add(skin.font.face).add_value(skin.font.size).add_value(skin.font.style);
+    return key.value();
+}
+
 LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 }  // namespace
@@ -69,6 +81,8 @@ void paint_push_button(HWND button, HDC target, UINT state, const RECT& area) {
     const int w = area.right - area.left, h = area.bottom - area.top;
     Canvas canvas(button, area);
     if (!canvas) return;
+    const std::uint64_t key = push_face_key(*skin, button, state, canvas);
+    if (skin->faces.draw(key, target, area.left, area.top)) return;
     drawing::Graphics& g = canvas.graphics();
     // The snapshot starts at the button's corner: draw at (0, 0).
     const float x = 0, y = 0, fw = static_cast<float>(w), fh = static_cast<float>(h);
@@ -98,6 +112,7 @@ void paint_push_button(HWND button, HDC target, UINT state, const RECT& area) {
     }
     draw_caption(g, *skin, button, rectf(0, 2, fw, fh), gp::StringAlignmentCenter, gp::StringAlignmentCenter);
     canvas.copy_to(target, area.left, area.top);
+    skin->faces.remember(key, canvas.dc(), RECT{0, 0, w, h});
 }
 
 void paint_picture_button(HWND button, HDC target, UINT state, const RECT& area) {
@@ -270,8 +285,8 @@ void repaint_button(HWND button, UINT state, bool hover) {
 }
 
 bool draw_owner_button(int window_index, const DRAWITEMSTRUCT& item) {
-    if (item.CtlType != ODT_BUTTON || !int_property(item.hwndItem, skin_property::window_index)) return false;
-    const ControlSkin* skin = find_skin(item.hwndItem);
+    if (item.CtlType != ODT_BUTTON) return false;
+    const ControlSkin* skin = find_skin(item.hwndItem);  // registered: it has its "Hw_lbID"
     if (!skin || !window_record(window_index)) return false;
     paint_by_kind(item.hwndItem, item.hDC, item.itemState, item.rcItem, true);
     return true;
@@ -293,6 +308,12 @@ LRESULT finish_paint(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UI
     return DefWindowProcW(window, message, wparam, lparam);
 }
 
+// The owner-draw state the button would report in WM_DRAWITEM (disabled is added by finish_paint).
+UINT owner_draw_state(HWND button) {
+    const auto state = static_cast<UINT>(SendMessageW(button, BM_GETSTATE, 0, 0));
+    return (state & BST_PUSHED ? state_pressed : 0) | (state & BST_FOCUS ? state_focused : 0);
+}
+
 LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     ControlSkin* skin = find_skin(window);
     WindowSkinRecord* r = owner_record(window);
@@ -306,6 +327,8 @@ LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_SETTEXT: skin->text = lparam ? to_utf8(reinterpret_cast<const wchar_t*>(lparam)) : std::string(); break;
     case WM_PAINT:
         if (drawn_by_itself) return finish_paint(window, message, wparam, lparam, 0, own_painter);
+        if (skin->kind == push_button && !wparam)
+            return finish_paint(window, message, wparam, lparam, owner_draw_state(window), paint_push_button);
         break;
     case WM_ERASEBKGND: {
         auto dc = reinterpret_cast<HDC>(wparam);

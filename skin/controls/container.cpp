@@ -41,6 +41,20 @@ void paint_group_box(ControlSkin& skin, drawing::Graphics& g, int w, int h) {
                   drawing::SolidBrush(argb_from_colorref(text_colour(skin.window))));
 }
 
+// Everything a container's finished face depends on: the background under it, its frame, and a
+// group box's title in its font, place and colour.
+std::uint64_t container_face_key(const ControlSkin& skin, const Canvas& canvas) {
+    drawing::Fingerprint key;
+    key.add_pixels(drawing::dib_pixels(canvas.dc()), RECT{0, 0, canvas.width(), canvas.height()});
+    key.add_value(canvas.width()).add_value(canvas.height()).add_value(skin.group_box).add_value(skin.framed);
+    if (skin.group_box) {
+        key.add(window_text(skin.window)).add_value(GetWindowLongPtrW(skin.window, GWL_STYLE));
+        key.add(skin.font.face).add_value(skin.font.size).add_value(skin.font.style);
+        key.add_value(text_colour(skin.window));
+    }
+    return key.value();
+}
+
 LRESULT CALLBACK container_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     ControlSkin* skin = find_skin(window);
     WindowSkinRecord* r = owner_record(window);
@@ -71,8 +85,7 @@ LRESULT CALLBACK container_procedure(HWND window, UINT message, WPARAM wparam, L
     case WM_DRAWITEM: {
         const DRAWITEMSTRUCT item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
         // A skinned button is painted here; its window need not paint it a second time.
-        const int owner = static_cast<int>(int_property(window, skin_property::owner_index));
-        if (draw_owner_button(owner, item)) return TRUE;
+        if (draw_owner_button(owner_index(window), item)) return TRUE;
         break;
     }
     default: break;
@@ -100,15 +113,19 @@ void paint_container(HWND container, HDC target) {
     const RECT area = client_area(container);
     Canvas canvas(container, area);
     if (!canvas) return;
-    drawing::Graphics& g = canvas.graphics();
-    const auto fw = static_cast<float>(canvas.width()), fh = static_cast<float>(canvas.height());
-    if (skin->group_box) {
-        paint_group_box(*skin, g, canvas.width(), canvas.height());
-    } else if (skin->framed) {
-        outline(g, round_rect(0, 0, fw - 1, fh - 1, 5), argb(black, 40));
-        outline(g, round_rect(1, 1, fw - 3, fh - 3, 3), argb(white, 100));
+    const std::uint64_t key = container_face_key(*skin, canvas);
+    if (!skin->faces.holds(key)) {
+        drawing::Graphics& g = canvas.graphics();
+        const auto fw = static_cast<float>(canvas.width()), fh = static_cast<float>(canvas.height());
+        if (skin->group_box) {
+            paint_group_box(*skin, g, canvas.width(), canvas.height());
+        } else if (skin->framed) {
+            outline(g, round_rect(0, 0, fw - 1, fh - 1, 5), argb(black, 40));
+            outline(g, round_rect(1, 1, fw - 3, fh - 3, 3), argb(white, 100));
+        }
+        canvas.copy_to(nullptr);
+        skin->faces.remember(key, canvas.dc(), RECT{0, 0, canvas.width(), canvas.height()});
     }
-    canvas.copy_to(nullptr);
     const bool quick = !skin->needs_full_paint;
     {
         std::optional<WindowDc> own;
@@ -117,7 +134,8 @@ void paint_container(HWND container, HDC target) {
             target = own->get();
         }
         drawing::clip_children(container, target);
-        BitBlt(target, 0, 0, canvas.width(), canvas.height(), canvas.dc(), 0, 0, SRCCOPY);
+        if (!skin->faces.draw(key, target, 0, 0))
+            BitBlt(target, 0, 0, canvas.width(), canvas.height(), canvas.dc(), 0, 0, SRCCOPY);
     }
     skin->needs_full_paint = false;
     if (quick)
