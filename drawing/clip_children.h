@@ -2,10 +2,13 @@
 // Keeps a window's painting off its child controls, which paint themselves.
 #include <windows.h>
 
+#include <functional>
+
 namespace drawing {
 
 // Excludes from the clip region of `dc` (a DC on `window`'s client area, owned by the caller) every
-// direct child that has WS_VISIBLE and not WS_EX_TRANSPARENT. Returns `dc`.
-HDC clip_children(HWND window, HDC dc);
+// direct child that has WS_VISIBLE and not WS_EX_TRANSPARENT, except those `painted_here` names (the
+// caller draws their pictures itself). Returns `dc`.
+HDC clip_children(HWND window, HDC dc, const std::function<bool(HWND)>& painted_here = nullptr);
 
 }  // namespace drawing

@@ -339,8 +339,17 @@ bool Form::handle_key(UINT message, WPARAM wparam) {
 }
 
 void Form::show_page(Control& tab, int page) {
+    // Each control shown or hidden on a visible tab control repaints the tab's area under it (a few
+    // window-server round trips apiece under Wine): with the tab's redrawing off meanwhile, the
+    // whole tab, its strip and the page shown are repainted once afterwards instead.
+    const bool visible = (GetWindowLongPtrW(tab.hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+    // The default procedure's redraw switch: the tab control's own only stops its own drawing.
+    if (visible) DefWindowProcW(tab.hwnd, WM_SETREDRAW, FALSE, 0);
     for (const auto& c : controls_)
         if (c->tab == &tab) ShowWindow(c->hwnd, c->page == page ? SW_SHOWNA : SW_HIDE);
+    if (!visible) return;
+    DefWindowProcW(tab.hwnd, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(tab.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 LRESULT CALLBACK Form::window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -59,6 +59,12 @@ void draw_picture(drawing::Graphics& g, const std::vector<uint8_t>& bytes, float
     g.draw_image(image, x, y);
 }
 
+// The owner-draw state the button would report in WM_DRAWITEM (disabled is added by finish_paint).
+UINT owner_draw_state(HWND button) {
+    const auto state = static_cast<UINT>(SendMessageW(button, BM_GETSTATE, 0, 0));
+    return (state & BST_PUSHED ? state_pressed : 0) | (state & BST_FOCUS ? state_focused : 0);
+}
+
 // Everything a push button's finished face depends on: the background under it, the state bits its
 // painter reads, its size, text, font and colours.
 std::uint64_t push_face_key(const ControlSkin& skin, HWND button, UINT state, const Canvas& canvas) {
@@ -113,6 +119,20 @@ void paint_push_button(HWND button, HDC target, UINT state, const RECT& area) {
     draw_caption(g, *skin, button, rectf(0, 2, fw, fh), gp::StringAlignmentCenter, gp::StringAlignmentCenter);
     canvas.copy_to(target, area.left, area.top);
     skin->faces.remember(key, canvas.dc(), RECT{0, 0, w, h});
+}
+
+bool painted_by_container(HWND button) {
+    const ControlSkin* skin = find_skin(button);
+    return skin && skin->family == Family::button && skin->kind == push_button &&
+           (GetWindowLongPtrW(button, GWL_STYLE) & WS_VISIBLE);
+}
+
+void paint_push_button_at(HWND button, HDC target, int x, int y) {
+    const UINT state = owner_draw_state(button) | (IsWindowEnabled(button) ? 0 : state_disabled);
+    POINT origin{};
+    OffsetViewportOrgEx(target, x, y, &origin);
+    paint_push_button(button, target, state, client_area(button));
+    SetViewportOrgEx(target, origin.x, origin.y, nullptr);
 }
 
 void paint_picture_button(HWND button, HDC target, UINT state, const RECT& area) {
@@ -306,12 +326,6 @@ LRESULT finish_paint(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UI
         painter(window, paint.dc(), state | (IsWindowEnabled(window) ? 0 : state_disabled), client_area(window));
     }
     return DefWindowProcW(window, message, wparam, lparam);
-}
-
-// The owner-draw state the button would report in WM_DRAWITEM (disabled is added by finish_paint).
-UINT owner_draw_state(HWND button) {
-    const auto state = static_cast<UINT>(SendMessageW(button, BM_GETSTATE, 0, 0));
-    return (state & BST_PUSHED ? state_pressed : 0) | (state & BST_FOCUS ? state_focused : 0);
 }
 
 LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -22,6 +22,11 @@ bool draw_owner_button(int window_index, const DRAWITEMSTRUCT& item);
 void repaint_button(HWND button, UINT state, bool hover);
 
 void paint_push_button(HWND button, HDC target, UINT state, const RECT& area);
+// Whether a container paints `button` into its own face: a visible skinned push button.
+bool painted_by_container(HWND button);
+// Paints such a button as its own paint would (its pressed, focused and disabled state), with its
+// corner at (x, y) of `target`.
+void paint_push_button_at(HWND button, HDC target, int x, int y);
 void paint_picture_button(HWND button, HDC target, UINT state, const RECT& area);
 void paint_state_picture_button(HWND button, HDC target, UINT state, const RECT& area);
 void paint_radio_button(HWND button, HDC target, UINT state, const RECT& area);

@@ -1,6 +1,7 @@
 #include "skin/controls/container.h"
 
 #include <optional>
+#include <vector>
 
 #include "drawing/clip_children.h"
 #include "drawing/painted_text.h"
@@ -39,6 +40,14 @@ void paint_group_box(ControlSkin& skin, drawing::Graphics& g, int w, int h) {
                   gp::RectF(static_cast<float>(x), 1, static_cast<float>(m), static_cast<float>(skin.font.size + 3)),
                   drawing::StringFormat(0, gp::StringAlignmentCenter),
                   drawing::SolidBrush(argb_from_colorref(text_colour(skin.window))));
+}
+
+// Where a child lies in the container's client area.
+RECT child_area(HWND container, HWND child) {
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, container, reinterpret_cast<POINT*>(&r), 2);
+    return r;
 }
 
 // Everything a container's finished face depends on: the background under it, its frame, and a
@@ -114,7 +123,7 @@ void paint_container(HWND container, HDC target) {
     Canvas canvas(container, area);
     if (!canvas) return;
     const std::uint64_t key = container_face_key(*skin, canvas);
-    if (!skin->faces.holds(key)) {
+    if (!skin->faces.draw(key, canvas.dc(), 0, 0)) {
         drawing::Graphics& g = canvas.graphics();
         const auto fw = static_cast<float>(canvas.width()), fh = static_cast<float>(canvas.height());
         if (skin->group_box) {
@@ -126,17 +135,30 @@ void paint_container(HWND container, HDC target) {
         canvas.copy_to(nullptr);
         skin->faces.remember(key, canvas.dc(), RECT{0, 0, canvas.width(), canvas.height()});
     }
+    // Its push buttons go into the same picture, and the whole reaches the screen in one copy: a page
+    // of buttons each painting itself costs a paint cycle apiece, a few window-server round trips each
+    // under Wine.
+    std::vector<HWND> composed;
+    for (HWND child = GetWindow(container, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (painted_by_container(child)) composed.push_back(child);
+    for (HWND button : composed) {
+        const RECT r = child_area(container, button);
+        paint_push_button_at(button, canvas.dc(), r.left, r.top);
+    }
     const bool quick = !skin->needs_full_paint;
     {
         std::optional<WindowDc> own;
-        if (!target) {
+        if (!composed.empty()) {
+            own.emplace(container, DcFlags{DCX_CACHE | DCX_CLIPSIBLINGS});  // over its children too
+            target = own->get();
+        } else if (!target) {
             own.emplace(container);
             target = own->get();
         }
-        drawing::clip_children(container, target);
-        if (!skin->faces.draw(key, target, 0, 0))
-            BitBlt(target, 0, 0, canvas.width(), canvas.height(), canvas.dc(), 0, 0, SRCCOPY);
+        drawing::clip_children(container, target, painted_by_container);
+        BitBlt(target, 0, 0, canvas.width(), canvas.height(), canvas.dc(), 0, 0, SRCCOPY);
     }
+    for (HWND button : composed) RedrawWindow(button, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE | RDW_NOFRAME);
     skin->needs_full_paint = false;
     if (quick)
         for (HWND child = GetWindow(container, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
