@@ -3,8 +3,13 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 
 namespace drawing {
+
+// The direct children of `window`, topmost first, asked of the window system at once: walking them
+// one by one with GetWindow is a window-server round trip per child under Wine.
+std::vector<HWND> direct_children(HWND window);
 
 // Excludes from the clip region of `dc` (a DC on `window`'s client area, owned by the caller) every
 // direct child that has WS_VISIBLE and not WS_EX_TRANSPARENT, except those `painted_here` names (the

@@ -39,7 +39,7 @@ DibPixels dib_pixels(HDC dc) {
     const BITMAP& b = section.dsBm;
     if (!b.bmBits || b.bmBitsPixel != bits_per_pixel) return {};
     GdiFlush();
-    return {static_cast<const std::uint32_t*>(b.bmBits), b.bmWidth, b.bmHeight, section.dsBmih.biHeight < 0};
+    return {static_cast<const std::uint32_t*>(b.bmBits), b.bmWidth, b.bmHeight};
 }
 
 Fingerprint& Fingerprint::add_bytes(const void* data, size_t size) {
@@ -49,10 +49,8 @@ Fingerprint& Fingerprint::add_bytes(const void* data, size_t size) {
 
 Fingerprint& Fingerprint::add_pixels(const DibPixels& pixels, const RECT& area) {
     if (!inside(pixels, area)) return *this;
+    // Row by row, so that the same pixels give the same fingerprint wherever they lie.
     const auto row_length = static_cast<size_t>(area.right - area.left);
-    if (pixels.top_down && area.left == 0 && area.right == pixels.width)  // the rows lie one after the other
-        return add_bytes(pixels.row(area.top),
-                         row_length * static_cast<size_t>(area.bottom - area.top) * sizeof(std::uint32_t));
     for (int y = area.top; y < area.bottom; ++y) add_bytes(pixels.row(y) + area.left, row_length * sizeof(std::uint32_t));
     return *this;
 }

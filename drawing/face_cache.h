@@ -12,16 +12,14 @@
 
 namespace drawing {
 
-// The 32-bit pixels of the DIB section selected into a memory DC; empty when the DC holds none.
+// The 32-bit pixels of the DIB section selected into a memory DC, which must be top-down, as the
+// skins make theirs (GetObject reports every section's height as positive, so the order of its rows
+// cannot be asked); empty when the DC holds no 32-bit section.
 struct DibPixels {
     const std::uint32_t* bits = nullptr;
     int width = 0, height = 0;
-    bool top_down = true;
     explicit operator bool() const { return bits != nullptr; }
-    // Row y counted from the top, whichever way the rows are stored.
-    const std::uint32_t* row(int y) const {
-        return bits + static_cast<size_t>(top_down ? y : height - 1 - y) * static_cast<size_t>(width);
-    }
+    const std::uint32_t* row(int y) const { return bits + static_cast<size_t>(y) * static_cast<size_t>(width); }
 };
 DibPixels dib_pixels(HDC dc);
 

@@ -67,11 +67,13 @@ UINT owner_draw_state(HWND button) {
 
 // Everything a push button's finished face depends on: the background under it, the state bits its
 // painter reads, its size, text, font and colours.
-std::uint64_t push_face_key(const ControlSkin& skin, HWND button, UINT state, const Canvas& canvas) {
+// `under` is where the button stands in `background`.
+std::uint64_t push_face_key(const ControlSkin& skin, HWND button, UINT state, HDC background, const RECT& under) {
     constexpr UINT drawn_states = state_pressed | state_disabled | state_focused | state_hover;
     drawing::Fingerprint key;
-    key.add_pixels(drawing::dib_pixels(canvas.dc()), RECT{0, 0, canvas.width(), canvas.height()});
-    key.add_value(skin.kind).add_value(state & drawn_states).add_value(canvas.width()).add_value(canvas.height());
+    key.add_pixels(drawing::dib_pixels(background), under);
+    key.add_value(skin.kind).add_value(state & drawn_states);
+    key.add_value(under.right - under.left).add_value(under.bottom - under.top);
     key.add_value(options().accent_colour).add_value(text_colour(button));
     key.add(skin.text).add(skin.font.face).add_value(skin.font.size).add_value(skin.font.style);
     return key.value();
@@ -87,7 +89,7 @@ void paint_push_button(HWND button, HDC target, UINT state, const RECT& area) {
     const int w = area.right - area.left, h = area.bottom - area.top;
     Canvas canvas(button, area);
     if (!canvas) return;
-    const std::uint64_t key = push_face_key(*skin, button, state, canvas);
+    const std::uint64_t key = push_face_key(*skin, button, state, canvas.dc(), RECT{0, 0, w, h});
     if (skin->faces.draw(key, target, area.left, area.top)) return;
     drawing::Graphics& g = canvas.graphics();
     // The snapshot starts at the button's corner: draw at (0, 0).
@@ -127,11 +129,24 @@ bool painted_by_container(HWND button) {
            (GetWindowLongPtrW(button, GWL_STYLE) & WS_VISIBLE);
 }
 
-void paint_push_button_at(HWND button, HDC target, int x, int y) {
-    const UINT state = owner_draw_state(button) | (IsWindowEnabled(button) ? 0 : state_disabled);
+namespace {
+
+UINT own_paint_state(HWND button) {
+    return owner_draw_state(button) | (IsWindowEnabled(button) ? 0 : state_disabled);
+}
+
+}  // namespace
+
+std::uint64_t composed_face_key(HWND button, HDC background, const RECT& under) {
+    const ControlSkin* skin = find_skin(button);
+    return skin ? push_face_key(*skin, button, own_paint_state(button), background, under) : 0;
+}
+
+void paint_push_button_at(HWND button, HDC target, int x, int y, std::uint64_t key) {
+    if (ControlSkin* skin = find_skin(button); skin && key && skin->faces.draw(key, target, x, y)) return;
     POINT origin{};
     OffsetViewportOrgEx(target, x, y, &origin);
-    paint_push_button(button, target, state, client_area(button));
+    paint_push_button(button, target, own_paint_state(button), client_area(button));
     SetViewportOrgEx(target, origin.x, origin.y, nullptr);
 }
 

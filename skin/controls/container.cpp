@@ -1,5 +1,7 @@
 #include "skin/controls/container.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -122,6 +124,23 @@ void paint_container(HWND container, HDC target) {
     const RECT area = client_area(container);
     Canvas canvas(container, area);
     if (!canvas) return;
+    // Its push buttons go into the same picture, and the whole reaches the screen in one copy: a page
+    // of buttons each painting itself costs a paint cycle apiece, a few window-server round trips each
+    // under Wine. Their faces are looked up by the background under them in the snapshot, the very
+    // pixels of their own snapshots, unless a group box's rounded tint lies over them.
+    const std::vector<HWND> children = drawing::direct_children(container);
+    auto composes = [&](HWND child) { return !skin->group_box && painted_by_container(child); };
+    struct Composed {
+        HWND button;
+        RECT area;
+        std::uint64_t key;
+    };
+    std::vector<Composed> composed;
+    for (HWND child : children)
+        if (composes(child)) {
+            const RECT r = child_area(container, child);
+            composed.push_back({child, r, composed_face_key(child, canvas.dc(), r)});
+        }
     const std::uint64_t key = container_face_key(*skin, canvas);
     if (!skin->faces.draw(key, canvas.dc(), 0, 0)) {
         drawing::Graphics& g = canvas.graphics();
@@ -135,16 +154,7 @@ void paint_container(HWND container, HDC target) {
         canvas.copy_to(nullptr);
         skin->faces.remember(key, canvas.dc(), RECT{0, 0, canvas.width(), canvas.height()});
     }
-    // Its push buttons go into the same picture, and the whole reaches the screen in one copy: a page
-    // of buttons each painting itself costs a paint cycle apiece, a few window-server round trips each
-    // under Wine.
-    std::vector<HWND> composed;
-    for (HWND child = GetWindow(container, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (painted_by_container(child)) composed.push_back(child);
-    for (HWND button : composed) {
-        const RECT r = child_area(container, button);
-        paint_push_button_at(button, canvas.dc(), r.left, r.top);
-    }
+    for (const Composed& c : composed) paint_push_button_at(c.button, canvas.dc(), c.area.left, c.area.top, c.key);
     const bool quick = !skin->needs_full_paint;
     {
         std::optional<WindowDc> own;
@@ -155,13 +165,13 @@ void paint_container(HWND container, HDC target) {
             own.emplace(container);
             target = own->get();
         }
-        drawing::clip_children(container, target, painted_by_container);
+        drawing::clip_children(container, target, composes);
         BitBlt(target, 0, 0, canvas.width(), canvas.height(), canvas.dc(), 0, 0, SRCCOPY);
     }
-    for (HWND button : composed) RedrawWindow(button, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE | RDW_NOFRAME);
+    for (const Composed& c : composed) RedrawWindow(c.button, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE | RDW_NOFRAME);
     skin->needs_full_paint = false;
     if (quick)
-        for (HWND child = GetWindow(container, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        for (HWND child : children)
             if (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT) InvalidateRect(child, nullptr, FALSE);
 }
 

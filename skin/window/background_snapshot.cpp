@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "drawing/clip_children.h"
 #include "drawing/colour.h"
 #include "drawing/graphics.h"
 #include "drawing/solid_brush.h"
@@ -116,7 +117,7 @@ bool release_snapshot(HDC snapshot) {
 int snapshot_count() { return static_cast<int>(snapshot_registry().size()); }
 
 void invalidate_children(HWND window) {
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    for (HWND child : drawing::direct_children(window))
         if (IsWindowVisible(child)) InvalidateRect(child, nullptr, TRUE);
 }
 
