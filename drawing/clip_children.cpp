@@ -2,29 +2,19 @@
 
 namespace drawing {
 
-namespace {
-
-struct ChildSearch {
-    HWND parent;
-    std::vector<HWND> children;
-};
-
-BOOL CALLBACK collect_child(HWND child, LPARAM search) {
-    auto& s = *reinterpret_cast<ChildSearch*>(search);
-    if (GetAncestor(child, GA_PARENT) == s.parent) s.children.push_back(child);
-    return TRUE;
-}
-
-}  // namespace
-
 std::vector<HWND> direct_children(HWND window) {
-    ChildSearch search{window, {}};
-    if (window) EnumChildWindows(window, collect_child, reinterpret_cast<LPARAM>(&search));
-    return search.children;
+    std::vector<HWND> children;
+    for (HWND child = window ? GetWindow(window, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    return children;
 }
 
 HDC clip_children(HWND window, HDC dc, const std::function<bool(HWND)>& painted_here) {
-    for (HWND child : direct_children(window)) {
+    return clip_children(window, dc, direct_children(window), painted_here);
+}
+
+HDC clip_children(HWND window, HDC dc, const std::vector<HWND>& children, const std::function<bool(HWND)>& painted_here) {
+    for (HWND child : children) {
         // The child's own visibility: a window rendered before it is shown still keeps off its children.
         if (!(GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) ||
             (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT) || (painted_here && painted_here(child)))

@@ -7,13 +7,16 @@
 
 namespace drawing {
 
-// The direct children of `window`, topmost first, asked of the window system at once: walking them
-// one by one with GetWindow is a window-server round trip per child under Wine.
+// The direct children of `window`, topmost first. Each step of the walk is a window-server round
+// trip under Wine, so a painter that needs them more than once walks them once.
 std::vector<HWND> direct_children(HWND window);
 
 // Excludes from the clip region of `dc` (a DC on `window`'s client area, owned by the caller) every
 // direct child that has WS_VISIBLE and not WS_EX_TRANSPARENT, except those `painted_here` names (the
 // caller draws their pictures itself). Returns `dc`.
 HDC clip_children(HWND window, HDC dc, const std::function<bool(HWND)>& painted_here = nullptr);
+// The same for the children the caller has walked already.
+HDC clip_children(HWND window, HDC dc, const std::vector<HWND>& children,
+                  const std::function<bool(HWND)>& painted_here = nullptr);
 
 }  // namespace drawing

@@ -165,7 +165,7 @@ void paint_container(HWND container, HDC target) {
             own.emplace(container);
             target = own->get();
         }
-        drawing::clip_children(container, target, composes);
+        drawing::clip_children(container, target, children, composes);
         BitBlt(target, 0, 0, canvas.width(), canvas.height(), canvas.dc(), 0, 0, SRCCOPY);
     }
     for (const Composed& c : composed) RedrawWindow(c.button, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE | RDW_NOFRAME);
