@@ -1,6 +1,8 @@
 // How long the navigation bar's hot paths take on a window laid out as the main window: one fade
 // step of an item's highlight, and a click on an item that switches the tab page, until the page is
-// painted (goal: under 10 ms). Prints its figures; asserts nothing.
+// painted (goal: under 10 ms), split into the bar's own painting, the form's page switch and the
+// page's paint; the effect pages are skinned as the program skins them. Prints its figures; asserts
+// nothing.
 #include <cstdio>
 #include <functional>
 #include <string>

@@ -1,6 +1,7 @@
 // How long the control skins' hot paths take in a window laid out like the main window: a page switch
 // of the effect pages (20 skinned buttons hidden, 20 shown and painted; goal: under 8 ms) and one
-// hover step of a button (goal: under 0.5 ms). Prints its figures; asserts nothing.
+// hover step of a button (goal: under 0.5 ms), with the parts they split into, and a push button
+// painted whose face is found and whose face is drawn anew. Prints its figures; asserts nothing.
 #include <windows.h>
 
 #include <string>

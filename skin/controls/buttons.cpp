@@ -59,7 +59,7 @@ void draw_picture(drawing::Graphics& g, const std::vector<uint8_t>& bytes, float
     g.draw_image(image, x, y);
 }
 
-// The owner-draw state the button would report in WM_DRAWITEM (disabled is added by finish_paint).
+// The owner-draw state the button reports in WM_DRAWITEM, but for disabled.
 UINT owner_draw_state(HWND button) {
     const auto state = static_cast<UINT>(SendMessageW(button, BM_GETSTATE, 0, 0));
     return (state & BST_PUSHED ? state_pressed : 0) | (state & BST_FOCUS ? state_focused : 0);
@@ -356,8 +356,6 @@ LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_SETTEXT: skin->text = lparam ? to_utf8(reinterpret_cast<const wchar_t*>(lparam)) : std::string(); break;
     case WM_PAINT:
         if (drawn_by_itself) return finish_paint(window, message, wparam, lparam, 0, own_painter);
-        if (skin->kind == push_button && !wparam)
-            return finish_paint(window, message, wparam, lparam, owner_draw_state(window), paint_push_button);
         break;
     case WM_ERASEBKGND: {
         auto dc = reinterpret_cast<HDC>(wparam);
