@@ -4,6 +4,7 @@
 // painted whose face is found and whose face is drawn anew. Prints its figures; asserts nothing.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,12 +85,25 @@ int main() {
     report("the container's face painted, on its own DC", 100, [&] { control_skins::paint_container(tab); });
     HWND a = window.control("音效" + std::to_string(page * per_page + 1));
     HWND b = window.control("音效" + std::to_string(page * per_page + 2));
-    int step = 0;
-    report("hover step: the pointer enters another button", 400, [&] {
-        SendMessageW(++step % 2 ? a : b, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
-    });
-    report("  of which: TrackMouseEvent", 400, [&] {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, ++step % 2 ? a : b, 0};
+    // The pointer really over the button it enters, as when a person moves it: tracking its leaving
+    // then holds, where a pointer elsewhere makes every TrackMouseEvent call end at once.
+    auto hover_steps = [&](const char* what, const std::function<void(HWND)>& step) {
+        std::vector<double> samples;
+        for (int i = 0; i < bench_warm_up + 400; ++i) {
+            HWND target = i % 2 ? a : b;
+            RECT r;
+            GetWindowRect(target, &r);
+            SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            const double start = now_ms();
+            step(target);
+            if (i >= bench_warm_up) samples.push_back(now_ms() - start);
+        }
+        report_samples(what, samples);
+    };
+    hover_steps("hover step: the pointer enters another button",
+                [](HWND target) { SendMessageW(target, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10)); });
+    hover_steps("  of which: TrackMouseEvent", [](HWND target) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, target, 0};
         TrackMouseEvent(&track);
     });
     {
