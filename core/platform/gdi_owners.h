@@ -37,11 +37,12 @@ struct MenuTraits {
 };
 using UniqueMenu = UniqueHandle<MenuTraits>;
 
-// A window's DC from GetDC (or GetWindowDC), given back with ReleaseDC.
 // The flags of GetDCEx, for a window DC other than GetDC's.
 struct DcFlags {
     DWORD flags;
 };
+
+// A window's DC from GetDC (or GetWindowDC, or GetDCEx), given back with ReleaseDC.
 
 class WindowDc {
 public:
