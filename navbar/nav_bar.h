@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/face_cache.h"
 #include "drawing/tooltip_window.h"
 #include "skin/window/buffer_dc.h"
 
@@ -26,6 +27,8 @@ inline constexpr int nav_fade_alpha_step = 20;
 inline constexpr int nav_fade_peak_alpha = nav_fade_steps * nav_fade_alpha_step;  // 160
 inline constexpr int nav_item_gap = 5;
 inline constexpr int nav_dropdown_width = 13;
+// Finished pictures an item keeps: plain, each highlight alpha of a fade, pressed and selected.
+inline constexpr size_t nav_kept_faces = nav_fade_steps + 4;
 
 enum class NavOrientation : int { horizontal = 0, vertical = 1 };
 enum class NavLayout : int { picture_above = 0, picture_left = 1 };
@@ -69,6 +72,7 @@ struct NavItem {
     int dropdown_offset = 0;
     int dropdown_width = 0;
     HWND page_window = nullptr;
+    drawing::FaceCache faces{nav_kept_faces};  // the item's finished pictures, over their background
 };
 
 struct NavRect {
@@ -142,6 +146,8 @@ private:
     void paint_item_look(drawing::Graphics& surface, const NavItem& item, const NavRect& r, bool hovered, bool pressed,
                          int alpha);
     void paint_picture_and_caption(drawing::Graphics& surface, const NavItem& item, const NavRect& r);
+    std::uint64_t item_face_key(const NavItem& item, const NavRect& r, bool hovered, bool pressed, int alpha,
+                                HDC background) const;
     void copy_to_host(HDC dc, int x, int y, int width, int height) const;
     void detach();
 

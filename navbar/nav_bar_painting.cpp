@@ -6,6 +6,7 @@
 #include "assets/carried_files.h"
 #include "core/platform/carried_file.h"
 #include "drawing/colour.h"
+#include "drawing/face_cache.h"
 #include "drawing/graphics.h"
 #include "drawing/image.h"
 #include "drawing/linear_gradient_brush.h"
@@ -110,20 +111,43 @@ void NavBar::paint_separators(drawing::Graphics& surface) {
     }
 }
 
+std::uint64_t NavBar::item_face_key(const NavItem& item, const NavRect& r, bool hovered, bool pressed, int alpha,
+                                    HDC background) const {
+    drawing::Fingerprint key;
+    key.add_pixels(drawing::dib_pixels(background), RECT{0, 0, static_cast<LONG>(r.width), static_cast<LONG>(r.height)});
+    key.add_value(r).add_value(pressed).add_value(alpha).add_value(item.selected);
+    key.add_value(hovered && item.dropdown_width >= 1);  // only the drop-down divider shows the hover
+    key.add_bytes(item.picture.data(), item.picture.size()).add(item.caption).add_value(item.layout);
+    key.add_value(item.dropdown_offset).add_value(item.dropdown_width);
+    key.add_value(caption_colour_mode_ ? ~skin_state().theme.colour & 0xFFFFFF : caption_colour_);
+    key.add(font_name_).add_value(font_size_).add_value(caption_effect_on_).add_value(caption_effect_kind_);
+    key.add_value(caption_effect_colours_[0]).add_value(caption_effect_colours_[1]);
+    return key.value();
+}
+
 void NavBar::paint_item(int n, drawing::Graphics* given_surface, bool full_render, bool hovered, bool pressed,
                         int alpha, HDC dc) {
     if (n < 1 || n > item_count() || !host_) return;
-    const NavItem& item = items_[static_cast<size_t>(n - 1)];
+    NavItem& item = items_[static_cast<size_t>(n - 1)];
     const NavRect r = truncated(rects_[static_cast<size_t>(n - 1)]);
     const int x = static_cast<int>(r.x), y = static_cast<int>(r.y), w = static_cast<int>(r.width),
               h = static_cast<int>(r.height);
 
     std::optional<drawing::Graphics> own_surface;
+    std::optional<std::uint64_t> key;  // the finished picture's, when it can be remembered
     drawing::Graphics* surface = given_surface;
     if (!full_render || !surface) {
         if (!back_buffer_) return;  // nothing rendered yet: the first paint renders the whole bar
         {
             SnapshotScope background(host_, RECT{x, y, x + w, y + h});
+            // A background colour clears the rest of the bar too: such a paint is not one picture.
+            if (background.dc() && !background_colour_) {
+                key = item_face_key(item, r, hovered, pressed, alpha, background.dc());
+                if (item.faces.draw(*key, back_buffer_.dc(), x, y)) {
+                    copy_to_host(dc, x, y, w, h);
+                    return;
+                }
+            }
             if (background.dc()) BitBlt(back_buffer_.dc(), x, y, w, h, background.dc(), 0, 0, SRCCOPY);
         }
         own_surface.emplace(back_buffer_.dc());
@@ -152,6 +176,7 @@ void NavBar::paint_item(int n, drawing::Graphics* given_surface, bool full_rende
 
     if (own_surface) {
         own_surface.reset();
+        if (key) item.faces.remember(*key, back_buffer_.dc(), RECT{x, y, x + w, y + h});
         copy_to_host(dc, x, y, w, h);
     }
 }

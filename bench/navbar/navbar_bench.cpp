@@ -1,6 +1,8 @@
 // How long the navigation bar's hot paths take on a window laid out as the main window: one fade
 // step of an item's highlight, and a click on an item that switches the tab page, until the page is
-// painted (goal: under 10 ms). Prints its figures; asserts nothing.
+// painted (goal: under 10 ms), split into the bar's own painting, the form's page switch and the
+// page's paint; the effect pages are skinned as the program skins them. Prints its figures; asserts
+// nothing.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "core/forms/form.h"
 #include "core/platform/carried_file.h"
 #include "navbar/nav_bar.h"
+#include "skin/controls/control_pass.h"
 #include "skin/window/skin_engine.h"
 #include "skin/window/skin_state.h"
 
@@ -41,15 +44,21 @@ int main() {
             window.add_control({"音效" + std::to_string(page * buttons_per_page + b + 1), ControlKind::button,
                                 27 + 118 * (b % 5), 22 + 48 * (b / 5), 90, 40, "音效", "选择夹1", page});
     }
+    control_skins::install_control_skins();
     ThemeOptions theme;
     const auto background = carried_file(IDR_BACKGROUND_JPEG);
     theme.picture.assign(background.begin(), background.end());
     theme.picture_mode = picture_stretched;
     engine.set_theme(theme);
+    engine.set_control_options(true, 0);
     AttachOptions options;
     options.caption_height = 25;
     options.resizable = false;
     engine.attach_window(window.hwnd(), options);
+    // The effect pages as the program skins them: a framed container whose buttons are skinned.
+    ContainerOptions framed;
+    framed.framed = true;
+    engine.skin_tab_control(window.control("选择夹1"), framed);
 
     NavHostOptions host;
     host.caption_colour = 0xFF0000;
@@ -64,7 +73,12 @@ int main() {
         item.height = 80;
         bar.add_item(std::vector<uint8_t>(icon.begin(), icon.end()), item);
     }
-    bar.set_click_routine([&window](int item) { window.set_value("选择夹1", item - 1); });
+    double routine_start = 0, routine_end = 0;  // the click routine's share of a click
+    bar.set_click_routine([&](int item) {
+        routine_start = now_ms();
+        window.set_value("选择夹1", item - 1);
+        routine_end = now_ms();
+    });
     ShowWindow(window.hwnd(), SW_SHOWNOACTIVATE);
     UpdateWindow(window.hwnd());
     HWND nav = bar.host();
@@ -77,12 +91,23 @@ int main() {
         SendMessageW(nav, WM_TIMER, nav_fade_timer_id, 0);
     });
     int next = 1;
+    std::vector<double> bar_painting, switching, page_painting;
     report("navigation bar: click that switches the page, painted", 60, [&] {
         next = next % pages + 1;
         const RECT r = bar.get_item_rect(next);
+        const double start = now_ms();
         send_click(nav, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        const double clicked = now_ms();
         RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        bar_painting.push_back(clicked - start - (routine_end - routine_start));
+        switching.push_back(routine_end - routine_start);
+        page_painting.push_back(now_ms() - clicked);
     });
+    for (auto* parts : {&bar_painting, &switching, &page_painting})  // without the warm-up runs
+        parts->erase(parts->begin(), parts->begin() + bench_warm_up);
+    report_samples("  of which: the bar's items painted (press, old, new)", bar_painting);
+    report_samples("  of which: 40 buttons hidden and shown (form)", switching);
+    report_samples("  of which: the page painted", page_painting);
     window.destroy();
     return 0;
 }

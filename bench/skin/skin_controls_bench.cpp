@@ -1,11 +1,13 @@
 // How long the control skins' hot paths take in a window laid out like the main window: a page switch
 // of the effect pages (20 skinned buttons hidden, 20 shown and painted; goal: under 8 ms) and one
-// hover step of a button (goal: under 0.5 ms); and one paint of the families the main window does not
-// show (a list frame, an up-down, a header). Prints its figures; asserts nothing.
+// hover step of a button (goal: under 0.5 ms), with the parts they split into, and a push button
+// painted whose face is found and whose face is drawn anew; and one paint of the families the main
+// window does not show (a list frame, an up-down, a header). Prints its figures; asserts nothing.
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "core/forms/form.h"
 #include "core/platform/carried_file.h"
 #include "skin/controls/buttons.h"
+#include "skin/controls/container.h"
 #include "skin/controls/control_pass.h"
 #include "skin/controls/headers.h"
 #include "skin/controls/list_controls.h"
@@ -81,22 +84,63 @@ int main() {
     UpdateWindow(window.hwnd());
 
     int page = 0;
-    report("page switch: 20 skinned buttons painted", 100, [&] {
+    auto switch_page = [&] {
         page = 1 - page;
         window.set_value("选择夹1", page);
-        RedrawWindow(tab, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    };
+    auto paint_page = [&] { RedrawWindow(tab, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); };
+    report("page switch: 20 skinned buttons painted", 100, [&] {
+        switch_page();
+        paint_page();
     });
+    {
+        // Where a page switch's time goes: the form hiding and showing the buttons, then the paint.
+        std::vector<double> switched, painted;
+        for (int i = 0; i < 100; ++i) {
+            const double start = now_ms();
+            switch_page();
+            const double shown = now_ms();
+            paint_page();
+            switched.push_back(shown - start);
+            painted.push_back(now_ms() - shown);
+        }
+        report_samples("  of which: 40 buttons hidden and shown (form)", switched);
+        report_samples("  of which: the pages painted", painted);
+    }
+    report("the container's face painted, on its own DC", 100, [&] { control_skins::paint_container(tab); });
     HWND a = window.control("音效" + std::to_string(page * per_page + 1));
     HWND b = window.control("音效" + std::to_string(page * per_page + 2));
-    int step = 0;
-    report("hover step: the pointer enters another button", 400, [&] {
-        SendMessageW(++step % 2 ? a : b, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    // The pointer really over the button it enters, as when a person moves it: tracking its leaving
+    // then holds, where a pointer elsewhere makes every TrackMouseEvent call end at once.
+    auto hover_steps = [&](const char* what, const std::function<void(HWND)>& step) {
+        std::vector<double> samples;
+        for (int i = 0; i < bench_warm_up + 400; ++i) {
+            HWND target = i % 2 ? a : b;
+            RECT r;
+            GetWindowRect(target, &r);
+            SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            const double start = now_ms();
+            step(target);
+            if (i >= bench_warm_up) samples.push_back(now_ms() - start);
+        }
+        report_samples(what, samples);
+    };
+    hover_steps("hover step: the pointer enters another button",
+                [](HWND target) { SendMessageW(target, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10)); });
+    hover_steps("  of which: TrackMouseEvent", [](HWND target) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, target, 0};
+        TrackMouseEvent(&track);
     });
     {
         WindowDc dc(a);
         const RECT area{0, 0, button_width, button_height};
         report("one push button painted, with its caption", 200,
                [&] { control_skins::paint_push_button(a, dc.get(), 0, area); });
+        int caption = 0;  // a new caption each time: the face is drawn, not found
+        report("one push button painted, a new caption each time", 200, [&] {
+            SetWindowTextW(a, std::to_wstring(++caption).c_str());
+            control_skins::paint_push_button(a, dc.get(), 0, area);
+        });
         SetWindowTextW(a, L"");
         report("one push button painted, without a caption", 200,
                [&] { control_skins::paint_push_button(a, dc.get(), 0, area); });

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <unordered_map>
+
 #include "core/text/utf16.h"
 
 struct Form::Control {
@@ -16,11 +18,21 @@ struct Form::Control {
     Handler click, change, tick;
     PointHandler right_click;
     FeedbackHandler feedback;
+    WNDPROC previous_proc = nullptr;  // the control's procedure before the form's
 };
 
 namespace {
 
 const wchar_t form_class_name[] = L"LanxiForm";
+
+// The form of each control it subclassed. The form's procedure sits in the control's procedure chain
+// directly rather than through the common-controls subclass list, which reads a window property (a
+// round trip to the window server under Wine) twice for every message; a page switch sends a few
+// messages to each of 40 buttons.
+std::unordered_map<HWND, Form*>& subclassed_controls() {
+    static std::unordered_map<HWND, Form*> forms;
+    return forms;
+}
 
 void (*unknown_control_report)(std::string_view, std::string_view) = nullptr;
 
@@ -117,8 +129,11 @@ HWND Form::add_control(const ControlSpec& spec) {
     if (!control->hwnd) return nullptr;
     SendMessageW(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     // Buttons report right clicks, tab controls pass their children's notifications on to the form.
-    if (spec.kind == ControlKind::button || spec.kind == ControlKind::tab_control)
-        SetWindowSubclass(control->hwnd, control_proc, 1, reinterpret_cast<DWORD_PTR>(this));
+    if (spec.kind == ControlKind::button || spec.kind == ControlKind::tab_control) {
+        subclassed_controls()[control->hwnd] = this;
+        control->previous_proc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(control->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control_proc)));
+    }
     HWND hwnd = control->hwnd;
     controls_.push_back(std::move(control));
     return hwnd;
@@ -324,8 +339,17 @@ bool Form::handle_key(UINT message, WPARAM wparam) {
 }
 
 void Form::show_page(Control& tab, int page) {
+    // Each control shown or hidden on a visible tab control repaints the tab's area under it (a few
+    // window-server round trips apiece under Wine): with the tab's redrawing off meanwhile, the
+    // whole tab, its strip and the page shown are repainted once afterwards instead.
+    const bool visible = (GetWindowLongPtrW(tab.hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+    // The default procedure's redraw switch: the tab control's own only stops its own drawing.
+    if (visible) DefWindowProcW(tab.hwnd, WM_SETREDRAW, FALSE, 0);
     for (const auto& c : controls_)
         if (c->tab == &tab) ShowWindow(c->hwnd, c->page == page ? SW_SHOWNA : SW_HIDE);
+    if (!visible) return;
+    DefWindowProcW(tab.hwnd, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(tab.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 LRESULT CALLBACK Form::window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -413,21 +437,34 @@ LRESULT Form::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
 
-LRESULT CALLBACK Form::control_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
+LRESULT CALLBACK Form::control_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto it = subclassed_controls().find(hwnd);
+    Form* form = it == subclassed_controls().end() ? nullptr : it->second;
+    Control* c = form ? form->find(hwnd) : nullptr;
+    if (!c || !c->previous_proc) return DefWindowProcW(hwnd, message, wparam, lparam);
+    const WNDPROC previous = c->previous_proc;
+    if (message == WM_NCDESTROY) {
+        // The control's own procedure goes back first, so that nothing reaches the form after this.
+        if (GetWindowLongPtrW(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(control_proc))
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        subclassed_controls().erase(it);
+        return CallWindowProcW(previous, hwnd, message, wparam, lparam);
+    }
     try {
-        return reinterpret_cast<Form*>(data)->handle_control(hwnd, message, wparam, lparam);
+        return form->handle_control(*c, message, wparam, lparam);
     } catch (...) {
-        return DefSubclassProc(hwnd, message, wparam, lparam);
+        return CallWindowProcW(previous, hwnd, message, wparam, lparam);
     }
 }
 
-LRESULT Form::handle_control(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT Form::handle_control(Control& control, UINT message, WPARAM wparam, LPARAM lparam) {
+    HWND hwnd = control.hwnd;
     switch (message) {
     case WM_RBUTTONDOWN:
-        if (Control* c = find(hwnd); c && c->right_click) {
+        if (control.right_click) {
             POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
             ClientToScreen(hwnd, &at);
-            c->right_click(at);
+            control.right_click(at);
             return 0;
         }
         break;
@@ -456,13 +493,9 @@ LRESULT Form::handle_control(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     case WM_CTLCOLORSTATIC:
         // Controls standing on a tab control report to the tab; the form, and whatever watches the
         // form's messages (a skin painting them), handles them.
-        if (Control* c = find(hwnd); c && c->kind == ControlKind::tab_control)
-            return SendMessageW(hwnd_, message, wparam, lparam);
-        break;
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, control_proc, 1);
+        if (control.kind == ControlKind::tab_control) return SendMessageW(hwnd_, message, wparam, lparam);
         break;
     default: break;
     }
-    return DefSubclassProc(hwnd, message, wparam, lparam);
+    return CallWindowProcW(control.previous_proc, hwnd, message, wparam, lparam);
 }

@@ -108,9 +108,9 @@ public:
 private:
     struct Control;
     static LRESULT CALLBACK window_proc(HWND, UINT, WPARAM, LPARAM);
-    static LRESULT CALLBACK control_proc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK control_proc(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT handle_control(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handle_control(Control& control, UINT message, WPARAM wparam, LPARAM lparam);
     Control* find(std::string_view name) const;
     Control* find(HWND hwnd) const;
     void show_page(Control& tab, int page);

@@ -37,11 +37,20 @@ struct MenuTraits {
 };
 using UniqueMenu = UniqueHandle<MenuTraits>;
 
-// A window's DC from GetDC (or GetWindowDC), given back with ReleaseDC.
+// The flags of GetDCEx, for a window DC other than GetDC's.
+struct DcFlags {
+    DWORD flags;
+};
+
+// A window's DC from GetDC (or GetWindowDC, or GetDCEx), given back with ReleaseDC.
+
 class WindowDc {
 public:
     explicit WindowDc(HWND hwnd, bool whole_window = false)
         : hwnd_(hwnd), dc_(whole_window ? GetWindowDC(hwnd) : GetDC(hwnd)) {
+        if (dc_) live_objects::created(LiveKind::device_context);
+    }
+    WindowDc(HWND hwnd, DcFlags flags) : hwnd_(hwnd), dc_(GetDCEx(hwnd, nullptr, flags.flags)) {
         if (dc_) live_objects::created(LiveKind::device_context);
     }
     ~WindowDc() {

@@ -61,6 +61,26 @@ void draw_picture(drawing::Graphics& g, const std::vector<uint8_t>& bytes, float
     g.draw_image(image, x, y);
 }
 
+// The owner-draw state the button reports in WM_DRAWITEM, but for disabled.
+UINT owner_draw_state(HWND button) {
+    const auto state = static_cast<UINT>(SendMessageW(button, BM_GETSTATE, 0, 0));
+    return (state & BST_PUSHED ? state_pressed : 0) | (state & BST_FOCUS ? state_focused : 0);
+}
+
+// Everything a push button's finished face depends on: the background under it, the state bits its
+// painter reads, its size, text, font and colours.
+// `under` is where the button stands in `background`.
+std::uint64_t push_face_key(const ControlSkin& skin, HWND button, UINT state, HDC background, const RECT& under) {
+    constexpr UINT drawn_states = state_pressed | state_disabled | state_focused | state_hover;
+    drawing::Fingerprint key;
+    key.add_pixels(drawing::dib_pixels(background), under);
+    key.add_value(skin.kind).add_value(state & drawn_states);
+    key.add_value(under.right - under.left).add_value(under.bottom - under.top);
+    key.add_value(options().accent_colour).add_value(text_colour(button));
+    key.add(skin.text).add(skin.font.face).add_value(skin.font.size).add_value(skin.font.style);
+    return key.value();
+}
+
 LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 }  // namespace
@@ -71,6 +91,8 @@ void paint_push_button(HWND button, HDC target, UINT state, const RECT& area) {
     const int w = area.right - area.left, h = area.bottom - area.top;
     Canvas canvas(button, area);
     if (!canvas) return;
+    const std::uint64_t key = push_face_key(*skin, button, state, canvas.dc(), RECT{0, 0, w, h});
+    if (skin->faces.draw(key, target, area.left, area.top)) return;
     drawing::Graphics& g = canvas.graphics();
     // The snapshot starts at the button's corner: draw at (0, 0).
     const float x = 0, y = 0, fw = static_cast<float>(w), fh = static_cast<float>(h);
@@ -100,6 +122,34 @@ void paint_push_button(HWND button, HDC target, UINT state, const RECT& area) {
     }
     draw_caption(g, *skin, button, rectf(0, 2, fw, fh), gp::StringAlignmentCenter, gp::StringAlignmentCenter);
     canvas.copy_to(target, area.left, area.top);
+    skin->faces.remember(key, canvas.dc(), RECT{0, 0, w, h});
+}
+
+bool painted_by_container(HWND button) {
+    const ControlSkin* skin = find_skin(button);
+    return skin && skin->family == Family::button && skin->kind == push_button &&
+           (GetWindowLongPtrW(button, GWL_STYLE) & WS_VISIBLE);
+}
+
+namespace {
+
+UINT own_paint_state(HWND button) {
+    return owner_draw_state(button) | (IsWindowEnabled(button) ? 0 : state_disabled);
+}
+
+}  // namespace
+
+std::uint64_t composed_face_key(HWND button, HDC background, const RECT& under) {
+    const ControlSkin* skin = find_skin(button);
+    return skin ? push_face_key(*skin, button, own_paint_state(button), background, under) : 0;
+}
+
+void paint_push_button_at(HWND button, HDC target, int x, int y, std::uint64_t key) {
+    if (ControlSkin* skin = find_skin(button); skin && key && skin->faces.draw(key, target, x, y)) return;
+    POINT origin{};
+    OffsetViewportOrgEx(target, x, y, &origin);
+    paint_push_button(button, target, own_paint_state(button), client_area(button));
+    SetViewportOrgEx(target, origin.x, origin.y, nullptr);
 }
 
 void paint_picture_button(HWND button, HDC target, UINT state, const RECT& area) {
@@ -272,8 +322,8 @@ void repaint_button(HWND button, UINT state, bool hover) {
 }
 
 bool draw_owner_button(int window_index, const DRAWITEMSTRUCT& item) {
-    if (item.CtlType != ODT_BUTTON || !int_property(item.hwndItem, skin_property::window_index)) return false;
-    const ControlSkin* skin = find_skin(item.hwndItem);
+    if (item.CtlType != ODT_BUTTON) return false;
+    const ControlSkin* skin = find_skin(item.hwndItem);  // registered: it has its "Hw_lbID"
     if (!skin || !window_record(window_index)) return false;
     paint_by_kind(item.hwndItem, item.hDC, item.itemState, item.rcItem, true);
     return true;

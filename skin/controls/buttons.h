@@ -4,6 +4,8 @@
 // two small pictures. Push and picture buttons are owner-drawn through their parent's WM_DRAWITEM.
 #include <windows.h>
 
+#include <cstdint>
+
 namespace control_skins {
 
 // Owner-draw item-state bits the painters read.
@@ -22,6 +24,15 @@ bool draw_owner_button(int window_index, const DRAWITEMSTRUCT& item);
 void repaint_button(HWND button, UINT state, bool hover);
 
 void paint_push_button(HWND button, HDC target, UINT state, const RECT& area);
+// Whether a container paints `button` into its own face: a visible skinned push button.
+bool painted_by_container(HWND button);
+// The key of the face such a button shows in its own paint (its pressed, focused and disabled state)
+// over `under`, a rectangle of its size in `background` (a DC holding a DIB) with the same pixels as
+// its own background snapshot.
+std::uint64_t composed_face_key(HWND button, HDC background, const RECT& under);
+// Paints such a button as its own paint would, with its corner at (x, y) of `target`: the face it
+// keeps under `key` when it has one, else drawn over its own background snapshot.
+void paint_push_button_at(HWND button, HDC target, int x, int y, std::uint64_t key = 0);
 void paint_picture_button(HWND button, HDC target, UINT state, const RECT& area);
 void paint_state_picture_button(HWND button, HDC target, UINT state, const RECT& area);
 void paint_radio_button(HWND button, HDC target, UINT state, const RECT& area);

@@ -1,6 +1,9 @@
 #include "skin/controls/container.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "drawing/clip_children.h"
 #include "drawing/painted_text.h"
@@ -41,6 +44,28 @@ void paint_group_box(ControlSkin& skin, drawing::Graphics& g, int w, int h) {
                   drawing::SolidBrush(argb_from_colorref(text_colour(skin.window))));
 }
 
+// Where a child lies in the container's client area.
+RECT child_area(HWND container, HWND child) {
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, container, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// Everything a container's finished face depends on: the background under it, its frame, and a
+// group box's title in its font, place and colour.
+std::uint64_t container_face_key(const ControlSkin& skin, const Canvas& canvas) {
+    drawing::Fingerprint key;
+    key.add_pixels(drawing::dib_pixels(canvas.dc()), RECT{0, 0, canvas.width(), canvas.height()});
+    key.add_value(canvas.width()).add_value(canvas.height()).add_value(skin.group_box).add_value(skin.framed);
+    if (skin.group_box) {
+        key.add(window_text(skin.window)).add_value(GetWindowLongPtrW(skin.window, GWL_STYLE));
+        key.add(skin.font.face).add_value(skin.font.size).add_value(skin.font.style);
+        key.add_value(text_colour(skin.window));
+    }
+    return key.value();
+}
+
 LRESULT CALLBACK container_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     ControlSkin* skin = find_skin(window);
     WindowSkinRecord* r = owner_record(window);
@@ -72,8 +97,7 @@ LRESULT CALLBACK container_procedure(HWND window, UINT message, WPARAM wparam, L
     case WM_DRAWITEM: {
         const DRAWITEMSTRUCT item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
         // A skinned button is painted here; its window need not paint it a second time.
-        const int owner = static_cast<int>(int_property(window, skin_property::owner_index));
-        if (draw_owner_button(owner, item)) return TRUE;
+        if (draw_owner_button(owner_index(window), item)) return TRUE;
         break;
     }
     default: break;
@@ -101,28 +125,54 @@ void paint_container(HWND container, HDC target) {
     const RECT area = client_area(container);
     Canvas canvas(container, area);
     if (!canvas) return;
-    drawing::Graphics& g = canvas.graphics();
-    const auto fw = static_cast<float>(canvas.width()), fh = static_cast<float>(canvas.height());
-    if (skin->group_box) {
-        paint_group_box(*skin, g, canvas.width(), canvas.height());
-    } else if (skin->framed) {
-        outline(g, round_rect(0, 0, fw - 1, fh - 1, 5), argb(black, 40));
-        outline(g, round_rect(1, 1, fw - 3, fh - 3, 3), argb(white, 100));
+    // Its push buttons go into the same picture, and the whole reaches the screen in one copy: a page
+    // of buttons each painting itself costs a paint cycle apiece, a few window-server round trips each
+    // under Wine. Their faces are looked up by the background under them in the snapshot, the very
+    // pixels of their own snapshots, unless a group box's rounded tint lies over them.
+    const std::vector<HWND> children = drawing::direct_children(container);
+    auto composes = [&](HWND child) { return !skin->group_box && painted_by_container(child); };
+    struct Composed {
+        HWND button;
+        RECT area;
+        std::uint64_t key;
+    };
+    std::vector<Composed> composed;
+    for (HWND child : children)
+        if (composes(child)) {
+            const RECT r = child_area(container, child);
+            composed.push_back({child, r, composed_face_key(child, canvas.dc(), r)});
+        }
+    const std::uint64_t key = container_face_key(*skin, canvas);
+    if (!skin->faces.draw(key, canvas.dc(), 0, 0)) {
+        drawing::Graphics& g = canvas.graphics();
+        const auto fw = static_cast<float>(canvas.width()), fh = static_cast<float>(canvas.height());
+        if (skin->group_box) {
+            paint_group_box(*skin, g, canvas.width(), canvas.height());
+        } else if (skin->framed) {
+            outline(g, round_rect(0, 0, fw - 1, fh - 1, 5), argb(black, 40));
+            outline(g, round_rect(1, 1, fw - 3, fh - 3, 3), argb(white, 100));
+        }
+        canvas.copy_to(nullptr);
+        skin->faces.remember(key, canvas.dc(), RECT{0, 0, canvas.width(), canvas.height()});
     }
-    canvas.copy_to(nullptr);
+    for (const Composed& c : composed) paint_push_button_at(c.button, canvas.dc(), c.area.left, c.area.top, c.key);
     const bool quick = !skin->needs_full_paint;
     {
         std::optional<WindowDc> own;
-        if (!target) {
+        if (!composed.empty()) {
+            own.emplace(container, DcFlags{DCX_CACHE | DCX_CLIPSIBLINGS});  // over its children too
+            target = own->get();
+        } else if (!target) {
             own.emplace(container);
             target = own->get();
         }
-        drawing::clip_children(container, target);
+        drawing::clip_children(container, target, children, composes);
         BitBlt(target, 0, 0, canvas.width(), canvas.height(), canvas.dc(), 0, 0, SRCCOPY);
     }
+    for (const Composed& c : composed) RedrawWindow(c.button, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE | RDW_NOFRAME);
     skin->needs_full_paint = false;
     if (quick)
-        for (HWND child = GetWindow(container, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        for (HWND child : children)
             if (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT) InvalidateRect(child, nullptr, FALSE);
 }
 

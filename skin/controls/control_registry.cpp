@@ -79,6 +79,7 @@ ControlSkin& register_control(int window_index, HWND control, Family family, WND
     skin->window = control;
     skin->family = family;
     skin->index = index;
+    skin->owner_window = window_record(window_index)->window;
     ControlSkin& s = *skin;
     skins()[control] = std::move(skin);
 
@@ -140,11 +141,13 @@ bool note_hover(HWND control, WindowSkinRecord& r, const ControlSkin& skin, Hove
     return true;
 }
 
-WindowSkinRecord* owner_record(HWND control) {
-    const auto index = static_cast<int>(int_property(control, skin_property::owner_index));
-    WindowSkinRecord* r = window_record(index);
-    return r;
+int owner_index(HWND control) {
+    if (const ControlSkin* skin = find_skin(control); skin && skin->owner_window)
+        return find_window_record(skin->owner_window);
+    return static_cast<int>(int_property(control, skin_property::owner_index));
 }
+
+WindowSkinRecord* owner_record(HWND control) { return window_record(owner_index(control)); }
 
 std::string window_text(HWND window) {
     const int length = GetWindowTextLengthW(window);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/face_cache.h"
 #include "drawing/font.h"
 #include "skin/window/skin_state.h"
 #include "skin/window/window_record.h"
@@ -34,6 +35,8 @@ enum ButtonKind : int { push_button = 0, picture_button = 1, state_picture_butto
 
 inline constexpr const char* default_face = "宋体";
 inline constexpr int default_font_size = 12;
+// Finished faces a control keeps: at rest, hovered, pressed and focused.
+inline constexpr size_t kept_faces = 4;
 
 // The font a control draws its text in.
 struct ControlFont {
@@ -48,6 +51,7 @@ struct ControlSkin {
     Family family = Family::button;
     WNDPROC previous_procedure = nullptr;
     int index = 0;  // in its family list, as "Hw_lbID"
+    HWND owner_window = nullptr;  // the skinned window whose record lists it ("Hw_FuID" names its index)
     ControlFont font;
     std::unique_ptr<drawing::Font> drawing_font;  // made on first use, kept while the control lives
 
@@ -60,6 +64,7 @@ struct ControlSkin {
     HWND parent = nullptr;
     std::vector<uint8_t> picture, hover_picture, pressed_picture, disabled_picture;
     int layout = 0;
+    drawing::FaceCache faces{kept_faces};  // the finished faces it showed last (push buttons)
 
     // Trackbars and progress bars.
     bool vertical = false;
@@ -131,8 +136,11 @@ LRESULT call_previous(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // hover, or `changed`: a part of it under the pointer changed); it is then recorded as the one shown.
 bool note_hover(HWND control, WindowSkinRecord& r, const ControlSkin& skin, HoverFamily family, bool changed = false);
 
-// The record of the skinned window that owns a control.
+// The record of the skinned window that owns a control, and its index (0 when none). Found through
+// the control's skin, not its "Hw_FuID" property: every message to a skinned control asks, and a
+// property read is a round trip to the window server under Wine.
 WindowSkinRecord* owner_record(HWND control);
+int owner_index(HWND control);
 
 // Calls `each` for every direct child of `parent` of the class, in Z order.
 template <typename Each>

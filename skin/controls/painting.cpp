@@ -8,8 +8,11 @@
 namespace control_skins {
 
 Canvas::Canvas(HWND control, const RECT& area)
-    : snapshot_(control, area), width_(area.right - area.left), height_(area.bottom - area.top) {
-    if (snapshot_.dc()) graphics_.emplace(snapshot_.dc());
+    : snapshot_(control, area), width_(area.right - area.left), height_(area.bottom - area.top) {}
+
+drawing::Graphics& Canvas::graphics() {
+    if (!graphics_) graphics_.emplace(snapshot_.dc());
+    return *graphics_;
 }
 
 void Canvas::copy_to(HDC target, int x, int y) {

@@ -29,7 +29,8 @@ class Canvas {
 public:
     Canvas(HWND control, const RECT& area);
     explicit operator bool() const { return snapshot_.dc() != nullptr; }
-    drawing::Graphics& graphics() { return *graphics_; }
+    // The surface, made on first use: a picture found in a control's face cache needs none.
+    drawing::Graphics& graphics();
     HDC dc() const { return snapshot_.dc(); }
     int width() const { return width_; }
     int height() const { return height_; }

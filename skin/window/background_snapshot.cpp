@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "drawing/clip_children.h"
 #include "drawing/colour.h"
 #include "drawing/graphics.h"
 #include "drawing/solid_brush.h"
@@ -32,12 +33,14 @@ constexpr COLORREF white = 0xFFFFFF;
 
 bool is_provider(HWND window) { return int_property(window, skin_property::background_provider) == 1; }
 
-// The container `window` is, as one of its skinned window's containers; false when it is none.
+// Whether `window` is a container of some skinned window. The few records are searched rather than
+// the window's properties read: every property read is a round trip to the window server under Wine,
+// and this runs for each ancestor on every paint of a control.
 bool is_container(HWND window) {
-    const WindowSkinRecord* r = window_record(static_cast<int>(int_property(window, skin_property::owner_index)));
-    if (!r) return false;
-    return std::any_of(r->controls.containers.begin(), r->controls.containers.end(),
-                       [window](const SkinnedControl& c) { return c.window == window; });
+    return std::any_of(window_skin_table().begin(), window_skin_table().end(), [window](const auto& r) {
+        return std::any_of(r->controls.containers.begin(), r->controls.containers.end(),
+                           [window](const SkinnedControl& c) { return c.window == window; });
+    });
 }
 
 // Where the background behind a control comes from: a DC in some window's coordinates, and the
@@ -116,7 +119,7 @@ bool release_snapshot(HDC snapshot) {
 int snapshot_count() { return static_cast<int>(snapshot_registry().size()); }
 
 void invalidate_children(HWND window) {
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    for (HWND child : drawing::direct_children(window))
         if (IsWindowVisible(child)) InvalidateRect(child, nullptr, TRUE);
 }
 

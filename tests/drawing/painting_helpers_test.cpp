@@ -1,13 +1,15 @@
 // The painting helpers the skins share, drawn into real bitmaps: colour conversion, rounded shapes,
-// glow, child clipping, measured, outlined and halo text, and the skin pictures.
+// glow, child clipping, measured, outlined and halo text, the skin pictures and the finished-face cache.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "core/platform/gdi_owners.h"
 #include "core/platform/live_objects.h"
 #include "drawing/clip_children.h"
 #include "drawing/colour.h"
+#include "drawing/face_cache.h"
 #include "drawing/glow.h"
 #include "drawing/painted_text.h"
 #include "drawing/round_rect.h"
@@ -304,6 +306,79 @@ TEST(TilePictureStrip, WithoutAWidthOrPictureIsEmpty) {
     EXPECT_FALSE(tile_picture_strip(tile, -3));
     EXPECT_FALSE(tile_picture_strip(std::vector<uint8_t>{1, 2}, 30));
     EXPECT_TRUE(tile_picture_strip(tile, 5)) << "narrower than one copy";
+}
+
+// A memory DC holding a top-down 32-bit section whose pixels the test writes, as the skins' are.
+class PixelDc {
+public:
+    PixelDc(int width, int height) : width_(width), dc_(CreateCompatibleDC(nullptr)) {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        bits_ = static_cast<std::uint32_t*>(bits);
+        select_.emplace(dc_.get(), bitmap_.get());
+    }
+    HDC dc() const { return dc_.get(); }
+    std::uint32_t& at(int x, int y) { return bits_[y * width_ + x]; }
+    std::uint32_t rgb(int x, int y) const { return bits_[y * width_ + x] & 0xFFFFFF; }
+
+private:
+    int width_;
+    UniqueMemoryDc dc_;
+    UniqueBitmap bitmap_;
+    std::uint32_t* bits_ = nullptr;
+    std::optional<SelectScope> select_;
+};
+
+// A picture of distinct pixels.
+void fill_pattern(PixelDc& p, int width, int height) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) p.at(x, y) = 0x010203u * static_cast<std::uint32_t>(y * width + x + 1);
+}
+
+TEST(FaceCache, DrawsARememberedPictureBackPixelForPixel) {
+    PixelDc source(8, 6), target(8, 6);
+    fill_pattern(source, 8, 6);
+    FaceCache cache;
+    cache.remember(7, source.dc(), RECT{2, 1, 6, 5});
+    EXPECT_TRUE(cache.holds(7));
+    EXPECT_FALSE(cache.draw(8, target.dc(), 0, 0)) << "nothing under another key";
+    ASSERT_TRUE(cache.draw(7, target.dc(), 1, 2));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(target.rgb(1 + x, 2 + y), source.rgb(2 + x, 1 + y)) << x << "," << y;
+    EXPECT_EQ(target.rgb(0, 0), 0u) << "nothing drawn outside it";
+}
+
+TEST(FaceCache, KeepsTheMostRecentlyUsedPicturesWithinItsCapacity) {
+    PixelDc source(4, 4), target(4, 4);
+    FaceCache cache(2);
+    cache.remember(1, source.dc(), RECT{0, 0, 4, 4});
+    cache.remember(2, source.dc(), RECT{0, 0, 4, 4});
+    cache.draw(1, target.dc(), 0, 0);
+    cache.remember(3, source.dc(), RECT{0, 0, 4, 4});
+    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_TRUE(cache.holds(1));
+    EXPECT_FALSE(cache.holds(2)) << "the least recently used goes";
+    EXPECT_TRUE(cache.holds(3));
+    cache.remember(4, source.dc(), RECT{2, 2, 6, 6});  // not inside the source: nothing is kept
+    EXPECT_FALSE(cache.holds(4));
+}
+
+TEST(Fingerprint, TheSamePixelsAnywhereAreAlikeAndOneChangedPixelTellsThemApart) {
+    PixelDc picture(10, 10);
+    fill_pattern(picture, 10, 10);
+    for (int y = 0; y < 3; ++y)  // the top left 4 x 3 block again at (5, 6)
+        for (int x = 0; x < 4; ++x) picture.at(5 + x, 6 + y) = picture.at(x, y);
+    const DibPixels pixels = dib_pixels(picture.dc());
+    ASSERT_TRUE(pixels);
+    auto of = [&](const RECT& area) { return Fingerprint().add_pixels(pixels, area).add_value(1).value(); };
+    EXPECT_EQ(of(RECT{0, 0, 4, 3}), of(RECT{5, 6, 9, 9}));
+    EXPECT_NE(of(RECT{0, 0, 4, 3}), of(RECT{1, 0, 5, 3}));
+    picture.at(7, 7) ^= 1;
+    EXPECT_NE(of(RECT{0, 0, 4, 3}), of(RECT{5, 6, 9, 9}));
+    EXPECT_NE(Fingerprint().add_value(1).add_value(2).value(), Fingerprint().add_value(2).add_value(1).value());
+    EXPECT_NE(Fingerprint().add("ab").add("c").value(), Fingerprint().add("a").add("bc").value());
 }
 
 }  // namespace

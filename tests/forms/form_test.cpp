@@ -62,6 +62,22 @@ TEST_F(FormTest, OnlyTheSelectedPageShowsItsControls) {
     EXPECT_EQ(1, form.value("选择夹1"));
 }
 
+TEST_F(FormTest, APageSwitchRepaintsTheTabAndItsPageOnceAndKeepsAHiddenTabHidden) {
+    HWND tab = form.control("选择夹1");
+    UpdateWindow(form.hwnd());
+    form.set_value("选择夹1", 1);
+    EXPECT_TRUE(IsWindowVisible(tab)) << "the tab's redrawing is on again";
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(tab, &update, FALSE)) << "the tab is to be repainted";
+    EXPECT_TRUE(GetUpdateRect(form.control("音效2"), &update, FALSE)) << "and the page shown";
+    UpdateWindow(tab);
+    ShowWindow(tab, SW_HIDE);
+    form.set_value("选择夹1", 0);
+    EXPECT_FALSE(GetWindowLongPtrW(tab, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_TRUE(GetWindowLongPtrW(form.control("音效1"), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(GetWindowLongPtrW(form.control("音效2"), GWL_STYLE) & WS_VISIBLE);
+}
+
 TEST_F(FormTest, ClicksAndRightClicksReachTheirHandlers) {
     int clicks = 0;
     POINT right_click_at{-1, -1};

@@ -1,6 +1,7 @@
 // The navigation bar on a real host window in-process: layout, hit tests, the selection modes, the
 // click report, the fade driven step by step, tooltips, the painted looks read back from the back
-// buffer, the operations the program does not call, and no leftovers after many fades and clicks.
+// buffer, the pictures an item remembers, the operations the program does not call, and no
+// leftovers after many fades and clicks.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -356,6 +357,32 @@ TEST_F(NavBarFixture, PageWindowsStandBelowTheHostAndShowWithTheirItem) {
     for (HWND page : pages) DestroyWindow(page);
 }
 
+TEST_F(NavBarFixture, AnItemFindsItsPictureAgainOnlyWhileNothingThatDecidesItHasChanged) {
+    attach_six();
+    render();
+    const int x = item_pitch;  // item 2
+    const RECT caption{x, 61, x + nav_test_item_width, nav_test_item_height};
+    const auto gloss = [&] { return pixel(x + gloss_probe.x, gloss_probe.y); };
+    for (int alpha : {nav_fade_peak_alpha, nav_fade_peak_alpha, 0, 0}) {  // each drawn, then found
+        bar.paint_item(2, nullptr, false, true, false, alpha);
+        if (alpha) EXPECT_GT(brightness(gloss()), brightness(nav_test_grey) + 60) << "the highlight";
+        else EXPECT_NEAR(brightness(gloss()), brightness(nav_test_grey), 6) << "plain";
+        EXPECT_GT(blue_pixels(caption), 20);
+    }
+    EXPECT_LE(bar.item(2).faces.size(), nav_kept_faces);
+    bar.set_caption_colour_mode();  // the complement of grey: no blue
+    bar.repaint_item(2, false);
+    EXPECT_EQ(blue_pixels(caption), 0) << "the caption's colour";
+    bar.set_caption_colour_mode(0);
+    ThemeOptions theme;  // another background under the bar
+    theme.picture = solid_picture(8, 8, 0x204060);
+    theme.picture_mode = picture_stretched;
+    engine->set_theme(theme);
+    bar.repaint_item(2, false);
+    EXPECT_TRUE(close_to(gloss(), 0x204060, 6)) << std::hex << gloss();
+    EXPECT_GT(blue_pixels(caption), 20);
+}
+
 TEST_F(NavBarFixture, AThousandFadesAndClicksLeaveNoObjectBehind) {
     attach_six();
     render();
@@ -373,5 +400,6 @@ TEST_F(NavBarFixture, AThousandFadesAndClicksLeaveNoObjectBehind) {
     }
     EXPECT_EQ(live_objects::total(), before);
     EXPECT_EQ(snapshot_count(), snapshots);
+    for (int n = 1; n <= 6; ++n) EXPECT_LE(bar.item(n).faces.size(), nav_kept_faces) << n;
     EXPECT_EQ(clicks.size(), 999u);  // all but the first, on the item selected at the start
 }

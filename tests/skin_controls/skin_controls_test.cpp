@@ -3,10 +3,15 @@
 
 #include <commctrl.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "core/platform/live_objects.h"
 #include "skin/controls/buttons.h"
 #include "skin/controls/combo_box.h"
 #include "skin/controls/control_pass.h"
+#include "skin/controls/container.h"
 #include "skin/controls/control_registry.h"
 #include "skin/controls/edit_box.h"
 #include "skin/controls/progress.h"
@@ -17,6 +22,18 @@
 #include "tests/skin_controls/control_skin_fixture.h"
 
 using namespace control_skins;
+
+namespace {
+
+// Whether two pictures of a w x h control are the same, pixel for pixel.
+bool same_pixels(HDC a, HDC b, int w, int h) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (GetPixel(a, x, y) != GetPixel(b, x, y)) return false;
+    return true;
+}
+
+}  // namespace
 
 struct Selection {
     const wchar_t* cls;
@@ -121,6 +138,72 @@ TEST_F(ControlSkinTest, PushButtonStatesTellApart) {
     EXPECT_GT(green_of(pressed.at(45, 4)), green_of(rest.at(45, 4)) + 8);
     // Disabled: flat light grey.
     EXPECT_TRUE(close_to(disabled.at(45, 20), 0xC0C0C0, 12)) << std::hex << disabled.at(45, 20);
+}
+
+TEST_F(ControlSkinTest, APushButtonFindsItsFaceAgainOnlyWhileNothingThatDecidesItHasChanged) {
+    HWND button = nullptr;
+    make_window([&](HWND p) { button = child(p, L"BUTTON", BS_PUSHBUTTON, 20, 40, 90, 40, L"甲"); });
+    const RECT area{0, 0, 90, 40};
+    const auto paint = [&](UINT state) {
+        auto picture = std::make_unique<Picture>(90, 40);
+        paint_push_button(button, picture->dc(), state, area);
+        return picture;
+    };
+    const auto rest = paint(0), hover = paint(state_hover);
+    EXPECT_TRUE(same_pixels(paint(0)->dc(), rest->dc(), 90, 40)) << "found again as it was drawn";
+    EXPECT_FALSE(same_pixels(hover->dc(), rest->dc(), 90, 40)) << "the state";
+    struct Change {
+        const char* what;
+        UINT state;
+        std::function<void(bool)> apply;  // true: change, false: undo
+    };
+    const auto theme_with = [&](COLORREF colour, int accent) {
+        ThemeOptions theme;
+        theme.colour = colour;
+        theme.accent = accent;
+        engine->set_theme(theme);
+    };
+    const Change changes[] = {
+        {"the text", 0, [&](bool on) { SetWindowTextW(button, on ? L"乙" : L"甲"); }},
+        {"the background", 0, [&](bool on) { theme_with(on ? 0x206040 : picture_colour, default_accent_colour); }},
+        {"the accent", state_hover, [&](bool on) { theme_with(picture_colour, on ? 0x2020E0 : default_accent_colour); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const auto before = paint(c.state);
+        c.apply(true);
+        EXPECT_FALSE(same_pixels(paint(c.state)->dc(), before->dc(), 90, 40));
+        c.apply(false);
+        EXPECT_TRUE(same_pixels(paint(c.state)->dc(), before->dc(), 90, 40));
+    }
+    EXPECT_LE(find_skin(button)->faces.size(), kept_faces);
+}
+
+TEST_F(ControlSkinTest, AContainerPaintsItsPushButtonsAsTheyPaintThemselves) {
+    HWND tab = nullptr, enabled = nullptr, disabled = nullptr;
+    make_window([&](HWND p) {
+        tab = child(p, WC_TABCONTROLW, WS_CLIPCHILDREN, 10, 40, 300, 200);
+        enabled = child(tab, L"BUTTON", BS_PUSHBUTTON, 20, 30, 90, 40, L"甲");
+        disabled = child(tab, L"BUTTON", BS_PUSHBUTTON, 130, 30, 90, 40, L"乙");
+    });
+    EnableWindow(disabled, FALSE);
+    ContainerOptions options;
+    options.framed = true;
+    engine->skin_tab_control(tab, options);
+    for (int round = 0; round < 2; ++round) {  // faces drawn, then found
+        SCOPED_TRACE(round);
+        InvalidateRect(enabled, nullptr, TRUE);
+        InvalidateRect(disabled, nullptr, TRUE);
+        paint_container(tab);
+        RECT update{};
+        EXPECT_FALSE(GetUpdateRect(enabled, &update, FALSE)) << "painted by the container";
+        for (HWND b : {enabled, disabled}) {
+            Picture own(90, 40);
+            paint_push_button(b, own.dc(), b == disabled ? state_disabled : 0, RECT{0, 0, 90, 40});
+            WindowDc screen(b);
+            EXPECT_TRUE(same_pixels(screen.get(), own.dc(), 90, 40)) << (b == disabled ? "disabled" : "enabled");
+        }
+    }
 }
 
 TEST_F(ControlSkinTest, CheckBoxAndRadioButtonDrawTheirMarks) {
@@ -266,6 +349,36 @@ TEST_F(ControlSkinTest, RepeatedHoversPressesAndPageSwitchesLeaveNothingBehind) 
     for (int i = 0; i < 1000; ++i) round(i);
     EXPECT_EQ(before, live_objects::total());
     EXPECT_EQ(snapshots, snapshot_count());
+}
+
+TEST_F(ControlSkinTest, AThousandPageSwitchesOfTheFormLeaveNothingBehind) {
+    make_window([](HWND) {});
+    Form& f = *forms.back();
+    f.add_control({"选择夹1", ControlKind::tab_control, 10, 40, 300, 200, ""});
+    f.add_page("选择夹1", "一");
+    f.add_page("选择夹1", "二");
+    for (int i = 0; i < 8; ++i)
+        f.add_control({"音效" + std::to_string(i + 1), ControlKind::button, 10 + 70 * (i % 4), 30, 60, 30, "键",
+                       "选择夹1", i / 4});
+    HWND tab = f.control("选择夹1");
+    engine->skin_tab_control(tab);
+    auto round = [&](int i) {
+        f.set_value("选择夹1", i % 2);
+        SendMessageW(f.control("音效" + std::to_string(i % 8 + 1)), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        UpdateWindow(tab);
+        pump_messages_for(0);
+    };
+    for (int i = 0; i < 10; ++i) round(i);
+    const auto before = live_objects::total();
+    const int snapshots = snapshot_count();
+    for (int i = 0; i < 1000; ++i) round(i);
+    EXPECT_EQ(before, live_objects::total());
+    EXPECT_EQ(snapshots, snapshot_count());
+    for (int i = 0; i < 8; ++i) EXPECT_LE(find_skin(f.control("音效" + std::to_string(i + 1)))->faces.size(), kept_faces);
+    // The page shown last is painted: its buttons' light faces over the dark background.
+    HDC dc = GetDC(f.control("音效1"));
+    EXPECT_GT(brightness(GetPixel(dc, 30, 25)), brightness(picture_colour) + 60);
+    ReleaseDC(f.control("音效1"), dc);
 }
 
 TEST_F(ControlSkinTest, ADoubleClickIsNotASecondClick) {
