@@ -1,5 +1,6 @@
 // How long the program's message box takes from the call to fully shown: skinned, its frame, text and
-// buttons painted (the fade-in that follows is not counted; goal: under 30 ms). A plain system box is
+// buttons painted and no paint left (the fade-in that follows is not counted; goal: under
+// 30 ms). A plain system box is
 // measured the same way beside it. Prints its figures; asserts nothing.
 #include <windows.h>
 
@@ -21,7 +22,8 @@ namespace {
 constexpr int runs = 20;
 constexpr UINT keep_box_ms = 150;  // the box stays up this long: every paint of its showing is over by then
 
-double last_paint_done = 0;
+bool box_painted = false;
+double shown_at = 0;
 
 bool in_a_box(HWND window) {
     for (HWND at = window; at; at = GetParent(at)) {
@@ -32,14 +34,19 @@ bool in_a_box(HWND window) {
     return false;
 }
 
-// Notes when the box or one of its controls finishes a paint: a paint is over when the box's loop
-// asks for its next message.
-bool paint_dispatched = false;
+// After each paint of the box a marker message is posted: posted messages come before paints, so it
+// is taken as soon as that paint is over. When no paint is left then, the box is fully shown.
+constexpr UINT paint_over = WM_APP + 1;
 LRESULT CALLBACK on_get_message(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* m = reinterpret_cast<const MSG*>(lparam);
     if (code == HC_ACTION && wparam == PM_REMOVE) {
-        if (paint_dispatched) last_paint_done = now_ms();
-        const auto* m = reinterpret_cast<const MSG*>(lparam);
-        paint_dispatched = m->message == WM_PAINT && in_a_box(m->hwnd);
+        if (m->message == WM_PAINT && in_a_box(m->hwnd)) {
+            box_painted = true;
+            PostThreadMessageW(GetCurrentThreadId(), paint_over, 0, 0);
+        } else if (m->message == paint_over && !m->hwnd && box_painted && shown_at == 0 &&
+                   !(HIWORD(GetQueueStatus(QS_PAINT)) & QS_PAINT)) {
+            shown_at = now_ms();
+        }
     }
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
@@ -59,10 +66,11 @@ void measure(const char* what, const std::function<void()>& show) {
     std::vector<double> samples;
     for (int i = 0; i < runs + 2; ++i) {
         SetTimer(nullptr, 0, keep_box_ms, close_box);
-        last_paint_done = 0;
+        box_painted = false;
+        shown_at = 0;
         const double start = now_ms();
         show();
-        if (i >= 2 && last_paint_done > 0) samples.push_back(last_paint_done - start);  // two runs to warm up
+        if (i >= 2 && shown_at > 0) samples.push_back(shown_at - start);  // two runs to warm up
     }
     const Spread s = spread_of(samples);
     std::printf("%-52s median %7.3f ms  low %7.3f  p90 %7.3f  high %7.3f  (%zu runs)\n", what, s.median, s.low, s.p90,
