@@ -10,6 +10,7 @@
 
 #include "assets/carried_files.h"
 #include "bench/common/bench_report.h"
+#include "bench/common/program_skin.h"
 #include "core/forms/form.h"
 #include "core/platform/carried_file.h"
 #include "navbar/nav_bar.h"
@@ -33,7 +34,7 @@ void send_click(HWND host, POINT p) {
 int main() {
     SkinEngine engine;
     NavBar bar;
-    skin_start();
+    start_program_skin(engine);
     Form window;
     window.create("澜汐音效软件", 50, 50, 625, 685, WS_POPUP | WS_MINIMIZEBOX | WS_CLIPCHILDREN, nullptr);
     window.add_control({"图片框1", ControlKind::picture_box, 8, 29, 616, 80, ""});
@@ -44,13 +45,6 @@ int main() {
             window.add_control({"音效" + std::to_string(page * buttons_per_page + b + 1), ControlKind::button,
                                 27 + 118 * (b % 5), 22 + 48 * (b / 5), 90, 40, "音效", "选择夹1", page});
     }
-    control_skins::install_control_skins();
-    ThemeOptions theme;
-    const auto background = carried_file(IDR_BACKGROUND_JPEG);
-    theme.picture.assign(background.begin(), background.end());
-    theme.picture_mode = picture_stretched;
-    engine.set_theme(theme);
-    engine.set_control_options(true, 0);
     AttachOptions options;
     options.caption_height = 25;
     options.resizable = false;

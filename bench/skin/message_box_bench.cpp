@@ -10,6 +10,7 @@
 
 #include "assets/carried_files.h"
 #include "bench/common/bench_clock.h"
+#include "bench/common/program_skin.h"
 #include "board/message_box.h"
 #include "core/forms/form.h"
 #include "core/platform/carried_file.h"
@@ -81,14 +82,7 @@ void measure(const char* what, const std::function<void()>& show) {
 
 int main() {
     SkinEngine engine;
-    skin_start();
-    control_skins::install_control_skins();
-    const auto background = carried_file(IDR_BACKGROUND_JPEG);
-    ThemeOptions theme;
-    theme.picture.assign(background.begin(), background.end());
-    theme.picture_mode = picture_stretched;
-    engine.set_theme(theme);
-    engine.set_control_options(true, 0);
+    start_program_skin(engine);
     Form owner;
     owner.create("澜汐音效软件", 50, 50, 625, 685, WS_POPUP | WS_CLIPCHILDREN, nullptr);
     engine.attach_window(owner.hwnd());

@@ -13,6 +13,7 @@
 
 #include "assets/carried_files.h"
 #include "bench/common/bench_report.h"
+#include "bench/common/program_skin.h"
 #include "core/forms/form.h"
 #include "core/platform/carried_file.h"
 #include "skin/controls/buttons.h"
@@ -39,14 +40,7 @@ HWND make_child(HWND parent, const wchar_t* cls, DWORD style, DWORD ex_style, RE
 
 int main() {
     SkinEngine engine;
-    skin_start();
-    control_skins::install_control_skins();
-    const auto background = carried_file(IDR_BACKGROUND_JPEG);
-    ThemeOptions theme;
-    theme.picture.assign(background.begin(), background.end());
-    theme.picture_mode = picture_stretched;
-    engine.set_theme(theme);
-    engine.set_control_options(true, 0);
+    start_program_skin(engine);
 
     Form window;
     window.create("澜汐音效软件", 50, 50, 625, 685, WS_POPUP | WS_MINIMIZEBOX | WS_CLIPCHILDREN, nullptr);

@@ -6,7 +6,6 @@
 source "$(dirname "$0")/../e2e_common/session.sh"
 e2e_setup "$1" "$2"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 fingerprint() { (cd "$E2E_DIR" && find yx.edb music -type f -print0 | sort -z | xargs -0 sha256sum; sha256sum "$(e2e_app_data)/bass.dll") ; }
 
 # 音效1 stands on the tab control (0,109) at (27,22); 停止 and 继续 at their places.

@@ -22,6 +22,19 @@ e2e_setup() {
   E2E_PROGRAM=$(basename "$E2E_EXE")
 }
 
+# Where a script's screenshots go: the build's Wine folder, e2e_NAME; `shots` names it.
+e2e_shots() {
+  shots="$E2E_WINE_ROOT/$1"
+  mkdir -p "$shots"
+}
+# Ends the script as failed, with a screenshot of the screen as it was.
+fail() {
+  echo "FAIL: $*" >&2
+  import -window root "${shots:-$E2E_WINE_ROOT}/failure.png" 2>/dev/null || true
+  exit 1
+}
+step() { echo "-- $*"; }
+
 e2e_teardown() {
   e2e_stop_program
   [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null

@@ -7,16 +7,9 @@
 #   controls_e2e.sh WINE_RUN EXE
 source "$(dirname "$0")/../e2e_common/session.sh"
 e2e_setup "$1" "$2"
-shots="$E2E_WINE_ROOT/e2e_controls"
-mkdir -p "$shots"
+e2e_shots e2e_controls
 here="$(dirname "$0")"
 
-fail() {
-  echo "FAIL: $*" >&2
-  import -window root "$shots/failure.png" 2>/dev/null || true
-  exit 1
-}
-step() { echo "-- $*"; }
 window_origin() { eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"; }
 # The contrast of the text in the box (window coordinates) of a screenshot.
 contrast() { python3 "$here/contrast.py" "$1" $((X + $2)) $((Y + $3)) "$4" "$5" "$6"; }

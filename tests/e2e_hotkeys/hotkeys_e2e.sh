@@ -6,13 +6,7 @@
 #   hotkeys_e2e.sh WINE_RUN EXE
 source "$(dirname "$0")/../e2e_common/session.sh"
 e2e_setup "$1" "$2"
-
-fail() {
-  echo "FAIL: $*" >&2
-  import -window root "$E2E_WINE_ROOT/e2e_hotkeys_failure.png" 2>/dev/null || true
-  exit 1
-}
-step() { echo "-- $*"; }
+e2e_shots e2e_hotkeys
 
 # Places in the main window: the sixth navigation item's centre; the tab control stands at (0,109),
 # a page's first button at (27,22) on it.

@@ -6,15 +6,7 @@
 #   message_boxes_e2e.sh WINE_RUN EXE
 source "$(dirname "$0")/../e2e_common/session.sh"
 e2e_setup "$1" "$2"
-shots="$E2E_WINE_ROOT/e2e_message_boxes"
-mkdir -p "$shots"
-
-fail() {
-  echo "FAIL: $*" >&2
-  import -window root "$shots/failure.png" 2>/dev/null || true
-  exit 1
-}
-step() { echo "-- $*"; }
+e2e_shots e2e_message_boxes
 
 page_button_1=(72 151)
 stop_button=(572 366)

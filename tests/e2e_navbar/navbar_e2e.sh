@@ -5,15 +5,7 @@
 #   navbar_e2e.sh WINE_RUN EXE
 source "$(dirname "$0")/../e2e_common/session.sh"
 e2e_setup "$1" "$2"
-shots="$E2E_WINE_ROOT/e2e_navbar"
-mkdir -p "$shots"
-
-fail() {
-  echo "FAIL: $*" >&2
-  import -window root "$shots/failure.png" 2>/dev/null || true
-  exit 1
-}
-step() { echo "-- $*"; }
+e2e_shots e2e_navbar
 
 # Item n's centre in the window; a page's first button (27,22 on the tab control at 0,109).
 nav_item_x() { echo $(( 57 + 103 * ($1 - 1) )); }

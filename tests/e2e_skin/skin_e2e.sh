@@ -6,15 +6,7 @@
 #   skin_e2e.sh WINE_RUN EXE
 source "$(dirname "$0")/../e2e_common/session.sh"
 e2e_setup "$1" "$2"
-shots="$E2E_WINE_ROOT/e2e_skin"
-mkdir -p "$shots"
-
-fail() {
-  echo "FAIL: $*" >&2
-  import -window root "$shots/failure.png" 2>/dev/null || true
-  exit 1
-}
-step() { echo "-- $*"; }
+e2e_shots e2e_skin
 
 # The colour (r,g,b) of a screen pixel.
 screen_pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | grep -o '([0-9, ]*)' | head -1 | tr -d '() '; }
