@@ -52,15 +52,14 @@ LRESULT CALLBACK on_get_message(int code, WPARAM wparam, LPARAM lparam) {
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
+BOOL CALLBACK close_if_a_box(HWND window, LPARAM) {
+    if (in_a_box(window)) PostMessageW(window, WM_COMMAND, IDOK, 0);
+    return TRUE;
+}
+
 void CALLBACK close_box(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM) {
-            if (in_a_box(window)) PostMessageW(window, WM_COMMAND, IDOK, 0);
-            return TRUE;
-        },
-        0);
+    EnumThreadWindows(GetCurrentThreadId(), close_if_a_box, 0);
 }
 
 void measure(const char* what, const std::function<void()>& show) {
