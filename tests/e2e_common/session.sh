@@ -61,6 +61,8 @@ e2e_program_running() { kill -0 "$E2E_PID" 2>/dev/null; }
 e2e_stop_program() {
   if [ -n "${E2E_PID:-}" ] && e2e_program_running; then
     /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+    # The next script's Wine must not meet this server on its way out.
+    /usr/lib/wine/wineserver -w >/dev/null 2>&1 || true
     wait "$E2E_PID" 2>/dev/null || true
   fi
   E2E_PID=
