@@ -11,6 +11,7 @@
 #include "drawing/glow.h"
 #include "drawing/linear_gradient_brush.h"
 #include "drawing/path_gradient_brush.h"
+#include "drawing/picture_cache.h"
 #include "drawing/round_rect.h"
 #include "drawing/solid_brush.h"
 #include "drawing/string_format.h"
@@ -54,11 +55,10 @@ void paint_disabled_face(drawing::Graphics& g, float x, float y, float w, float 
     outline(g, round_rect(x, y, w - 1, h - 1, body_corner), argb(black, 80));
 }
 
-// The picture button's pictures, decoded on use.
+// The picture button's pictures, decoded once: every paint and hover step draws them again.
 void draw_picture(drawing::Graphics& g, const std::vector<uint8_t>& bytes, float x, float y) {
     if (bytes.empty()) return;
-    const drawing::Image image = drawing::Image::from_bytes(bytes);
-    g.draw_image(image, x, y);
+    g.draw_image(drawing::cached_picture(bytes), x, y);
 }
 
 // The owner-draw state the button reports in WM_DRAWITEM, but for disabled.
@@ -175,7 +175,7 @@ void paint_picture_button(HWND button, HDC target, UINT state, const RECT& area)
             outline(g, round_rect(1, 1, fw - 4, fh - 4, body_corner), argb(white, 120));
         }
     }
-    const drawing::Image picture = drawing::Image::from_bytes(skin->picture);
+    const drawing::Image& picture = drawing::cached_picture(skin->picture);
     const bool has_picture = !skin->picture.empty();
     const RECT client = client_area(button);
     const float cw = static_cast<float>(client.right), ch = static_cast<float>(client.bottom);
@@ -205,7 +205,8 @@ void paint_state_picture_button(HWND button, HDC target, UINT state, const RECT&
     Canvas canvas(button, area);
     if (!canvas) return;
     drawing::Graphics& g = canvas.graphics();
-    const drawing::Image normal = drawing::Image::from_bytes(skin->picture);
+    // Held only while no other picture is asked of the cache.
+    const drawing::Image& normal = drawing::cached_picture(skin->picture);
     const auto nw = static_cast<float>(normal.width()), nh = static_cast<float>(normal.height());
     const COLORREF accent = options().accent_colour;
     auto framed = [&](float grow, Argb line, Argb from, Argb to, float corner) {
