@@ -9,13 +9,21 @@ jobs=$(nproc)
 
 for tree in "${trees[@]}"; do
   dir="$build_root/$tree"
+  targets=()
   case "$tree" in
     native) args=(-DCMAKE_BUILD_TYPE=Debug -DSOUNDBOARD_SANITIZE=ON) ;;
-    win64)  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-x86_64.cmake") ;;
-    win32)  args=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-i686.cmake" -DSOUNDBOARD_TESTS=OFF) ;;
+    # The test tree: optimised as the release, without debug information (which made every test
+    # program over 30 MB and linking the slowest step of the build).
+    win64)  args=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
+                  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-x86_64.cmake")
+            # tools/test.sh's number of Wine workers: a test that runs alone takes them all.
+            [ -z "${SOUNDBOARD_WINE_WORKERS:-}" ] || args+=(-DSOUNDBOARD_WINE_WORKERS="$SOUNDBOARD_WINE_WORKERS") ;;
+    # The 32-bit release: the program alone (its debug information kept apart), compiled and linked.
+    win32)  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-i686.cmake" -DSOUNDBOARD_TESTS=OFF)
+            targets=(--target LanxiSoundboard) ;;
     *) echo "build.sh: unknown tree '$tree'" >&2; exit 2 ;;
   esac
-  [ -f "$dir/build.ninja" ] || cmake -S "$top" -B "$dir" -G Ninja "${args[@]}" >/dev/null
+  cmake -S "$top" -B "$dir" -G Ninja "${args[@]}" >/dev/null  # quick on a configured tree; takes changed settings
   echo "build.sh: building $tree"
-  cmake --build "$dir" -j "$jobs"
+  cmake --build "$dir" -j "$jobs" "${targets[@]}"
 done

@@ -1,6 +1,7 @@
 #include "core/forms/input_box.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/text/utf16.h"
@@ -27,7 +28,7 @@ public:
     }
 
     void add(WORD id, WORD class_atom, DWORD style, short x, short y, short width, short height,
-             const std::wstring& text) {
+             std::wstring_view text) {
         while (bytes_.size() % 4) bytes_.push_back(0);
         append_dword(WS_CHILD | WS_VISIBLE | style);
         append_dword(0);  // extended style
@@ -50,7 +51,10 @@ private:
     }
     void append_word(WORD w) { append(&w, sizeof w); }
     void append_dword(DWORD d) { append(&d, sizeof d); }
-    void append_text(const std::wstring& text) { append(text.c_str(), (text.size() + 1) * sizeof(wchar_t)); }
+    void append_text(std::wstring_view text) {
+        append(text.data(), text.size() * sizeof(wchar_t));
+        append_word(0);
+    }
 
     std::vector<uint8_t> bytes_;
     size_t count_offset_ = 0;

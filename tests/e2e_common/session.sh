@@ -6,9 +6,10 @@ set -euo pipefail
 e2e_setup() {
   E2E_WINE_RUN=$1
   E2E_EXE=$2
-  E2E_WINE_ROOT=$(dirname "$E2E_WINE_RUN")/wine
-  export WINEPREFIX="$E2E_WINE_ROOT/prefix"
-  E2E_ALSA_FILE="$E2E_WINE_ROOT/home/alsa-out.raw"
+  # The prefix, capture file and display of this test's Wine worker (see wine-run.sh).
+  eval "$("$E2E_WINE_RUN" --env)"
+  E2E_WINE_ROOT=$SOUNDBOARD_WINE_DIR
+  E2E_ALSA_FILE=$SOUNDBOARD_ALSA_FILE
   E2E_DIR=$(mktemp -d)
   E2E_XVFB_PID=
   if [ -z "${DISPLAY:-}" ]; then
