@@ -11,6 +11,7 @@
 #include "skin/controls/control_registry.h"
 #include "skin/controls/painting.h"
 #include "skin/controls/pictures.h"
+#include "skin/window/child_answers.h"
 
 namespace control_skins {
 
@@ -75,6 +76,13 @@ LRESULT CALLBACK combo_procedure(HWND window, UINT message, WPARAM wparam, LPARA
         skin->hovered = false;
         paint_combo(window, false);
         r->hover_button = 0;
+        break;
+    case WM_COMMAND: redraw_changed_child(wparam, lparam); break;
+    case WM_CTLCOLOREDIT:
+        // Its own edit is translucent as a stand-alone edit is; the window would leave it alone.
+        if (skin_state().options.list_alpha_set)
+            if (const auto answer = answer_transparent(*r, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam)))
+                return *answer;
         break;
     default: break;
     }

@@ -421,6 +421,49 @@ TEST_F(ListSkinTest, AToolbarPaintsOverTheBackgroundAndHandsItToItsChildren) {
     EXPECT_GT(blue_of(button.at(40, 25)), red_of(button.at(40, 25)));
 }
 
+TEST_F(ListSkinTest, AToolbarSkinnedTwiceKeepsItsOwnProcedureBelowTheSkins) {
+    translucent_lists();
+    HWND toolbar = nullptr, inner = nullptr, plain_toolbar = nullptr;
+    HWND window = make_window([&](HWND p) {
+        toolbar = child(p, TOOLBARCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 10, 40, 300, 40);
+        inner = child(toolbar, L"BUTTON", BS_PUSHBUTTON, 200, 5, 80, 30, L"键");
+        plain_toolbar = child(p, TOOLBARCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 10, 100, 300, 40);
+    });
+    const int w = index_of(window);
+    skin_toolbars(w, window);
+    skin_toolbars(w, window);
+    for (HWND t : {plain_toolbar, toolbar}) {
+        // Else the skin's procedure would pass every message on to itself, for ever.
+        ASSERT_NE(GetWindowLongPtrW(t, GWLP_WNDPROC), int_property(t, skin_property::toolbar_procedure));
+        EXPECT_EQ(0, SendMessageW(t, TB_BUTTONCOUNT, 0, 0));
+    }
+    EXPECT_EQ(4, int_property(plain_toolbar, skin_property::toolbar_index)) << "recorded again, as each pass does";
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_TRUE(close_to(Grab(plain_toolbar, false).at(150, 20), picture_colour, 12));
+    EXPECT_GT(brightness(Grab(inner, false).at(40, 25)), brightness(picture_colour) + 60);
+}
+
+TEST_F(ListSkinTest, AToolbarSkinnedThroughTheSkinHandsItsTintToItsChildren) {
+    translucent_lists();
+    HWND toolbar = nullptr, inner = nullptr, plain_toolbar = nullptr;
+    make_window([&](HWND p) {
+        toolbar = child(p, TOOLBARCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 10, 40, 300, 40);
+        inner = child(toolbar, L"BUTTON", BS_PUSHBUTTON, 200, 5, 80, 30, L"键");
+        plain_toolbar = child(p, TOOLBARCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 10, 100, 300, 40);
+    });
+    ToolbarOptions options;
+    options.tint_colour = 0x0000FF;  // red
+    options.tint_alpha = 200;
+    EXPECT_EQ(inner, engine->skin_toolbar(toolbar, options)) << "its first child";
+    EXPECT_EQ(nullptr, engine->skin_toolbar(plain_toolbar));
+    EXPECT_NE(0, int_property(plain_toolbar, skin_property::toolbar_procedure));
+    RedrawWindow(plain_toolbar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_TRUE(close_to(Grab(plain_toolbar, false).at(150, 20), picture_colour, 12)) << "the background, not the button face";
+    RedrawWindow(toolbar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const COLORREF face = Grab(inner, false).at(40, 25);
+    EXPECT_GT(red_of(face), blue_of(face) + 40) << "the child's face over the toolbar's red tint " << std::hex << face;
+}
+
 TEST_F(ListSkinTest, HoversPaintsAndDestroyedControlsLeaveNothingBehind) {
     translucent_lists();
     const HWND window = make_window([](HWND) {});
