@@ -125,11 +125,14 @@ void tint_container(HWND container, HDC snapshot, const RECT& area) {
     const ControlSkin* skin = find_skin(container);
     if (!skin || skin->family != Family::container || skin->tint_colour == 0) return;
     drawing::Graphics g(snapshot);
+    // The tint's shape is the container's, wherever in it the snapshot lies: a snapshot of a part
+    // (a group box's title, a child) continues the tint seamlessly instead of shaping it anew.
+    const RECT whole = window_area(container);
+    const auto x = static_cast<float>(-area.left), y = static_cast<float>(-area.top);
+    const auto w = static_cast<float>(whole.right), h = static_cast<float>(whole.bottom);
     drawing::Path shape;
-    if (skin->group_box)
-        shape = round_rect(0, group_box_top, static_cast<float>(area.right), static_cast<float>(area.bottom - 6), 5);
-    else
-        shape.add_rectangle(0, 0, static_cast<float>(area.right), static_cast<float>(area.bottom));
+    if (skin->group_box) shape = round_rect(x, y + group_box_top, w, h - 6, 5);
+    else shape.add_rectangle(x, y, w, h);
     g.fill_path(drawing::SolidBrush(argb(skin->tint_colour, skin->tint_alpha)), shape);
 }
 

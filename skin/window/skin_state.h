@@ -90,7 +90,8 @@ struct SkinState {
     std::function<bool(int window_index, const DRAWITEMSTRUCT& item)> draw_owner_button;
     // Skins a container (a tab control, a panel) so that the controls inside it are skinned too.
     std::function<void(HWND container, const ContainerOptions& options)> skin_container;
-    // Lays a container's translucent tint over a snapshot of its background (a no-op without one).
+    // Lays a container's translucent tint over a snapshot of its background (a no-op without one);
+    // `area` is where the snapshot lies in the container's window coordinates.
     std::function<void(HWND container, HDC snapshot, const RECT& area)> tint_container;
     // Makes a button a picture button of its skinned window; false when it has none.
     std::function<bool(HWND button, const PictureButtonLooks& looks, const std::string& tooltip)> skin_picture_button;

@@ -464,6 +464,25 @@ TEST_F(ListSkinTest, AToolbarSkinnedThroughTheSkinHandsItsTintToItsChildren) {
     EXPECT_GT(red_of(face), blue_of(face) + 40) << "the child's face over the toolbar's red tint " << std::hex << face;
 }
 
+TEST_F(ListSkinTest, TheLinesOfATranslucentListKeepTheirWhitePixels) {
+    translucent_lists();
+    HWND list = nullptr;
+    make_window([&](HWND p) { list = child(p, WC_LISTBOXW, LBS_NOTIFY, 20, 40, 150, 100, L"", WS_EX_CLIENTEDGE); });
+    for (const wchar_t* line : {L"WWWW 一二三", L"second", L"third"})
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+    SendMessageW(list, LB_SETCURSEL, 0, 0);
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const Grab pixels(list, false);
+    const auto line_height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    int white = 0;
+    for (int y = 0; y < line_height; ++y)
+        for (int x = 0; x < pixels.width(); ++x) white += pixels.at(x, y) == 0xFFFFFF;
+    EXPECT_GT(white, 5) << "the selected line's white text";
+    const COLORREF face = pixels.at(70, 80);
+    EXPECT_GT(blue_of(face), red_of(face) + 10) << "below the lines the background still shows through";
+    EXPECT_LT(brightness(face), 3 * 250);
+}
+
 TEST_F(ListSkinTest, HoversPaintsAndDestroyedControlsLeaveNothingBehind) {
     translucent_lists();
     const HWND window = make_window([](HWND) {});

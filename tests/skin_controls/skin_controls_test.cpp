@@ -698,3 +698,53 @@ TEST_F(ControlSkinTest, ATintsNewAlphaRepaintsItsContainerAndNoneIsGivenWithoutA
     const COLORREF strong = WindowPixels(tinted).at(90, 100);
     EXPECT_GT(red_of(strong), red_of(faint) + 100) << std::hex << faint << " then " << strong;
 }
+
+TEST_F(ControlSkinTest, ATintedGroupBoxCarriesItsTintOnUnderItsTitle) {
+    HWND group = nullptr;
+    make_window([&](HWND p) { group = child(p, L"BUTTON", BS_GROUPBOX | BS_LEFT, 20, 40, 200, 120, L" "); });
+    ContainerOptions options;
+    options.tint_colour = 0x0000FF;
+    options.tint_alpha = 120;
+    engine->skin_tab_control(group, options);
+    RedrawWindow(group, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    // Below the frame lines every row is one colour across the face, the title's strip (at the
+    // left, its text blank) included.
+    WindowDc dc(group);
+    int odd = 0;
+    for (int y = 8; y < 40; ++y) {
+        const COLORREF row = GetPixel(dc.get(), 4, y);
+        for (int x = 4; x < 195; ++x) odd += !close_to(GetPixel(dc.get(), x, y), row, 6);
+    }
+    EXPECT_EQ(0, odd);
+    EXPECT_GT(red_of(GetPixel(dc.get(), 4, 20)), blue_of(GetPixel(dc.get(), 4, 20))) << "tinted red";
+}
+
+TEST_F(ControlSkinTest, AnEditWithScrollBarsKeepsItsSkinnedFrameAndLeavesTheScrollBarToTheSystem) {
+    engine->set_control_options(true, 160);
+    HWND edit = nullptr;
+    make_window([&](HWND p) {
+        edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | WS_VSCROLL, 20, 40,
+                               160, 80, p, nullptr, nullptr, nullptr);
+    });
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetScrollBarInfo(edit, OBJID_VSCROLL, &info));
+    RECT r;
+    GetWindowRect(edit, &r);
+    const POINT bar{(info.rcScrollBar.left + info.rcScrollBar.right) / 2 - r.left,
+                    (info.rcScrollBar.top + info.rcScrollBar.bottom) / 2 - r.top};
+    auto check = [&](const char* after) {
+        WindowPixels pixels(edit);
+        const COLORREF frame = pixels.at(40, 0), shaft = pixels.at(bar.x, bar.y);
+        EXPECT_GT(blue_of(frame), red_of(frame) + 8) << after << ": the skinned frame, not the system's grey border "
+                                                     << std::hex << frame;
+        EXPECT_LE(std::abs(blue_of(shaft) - red_of(shaft)), 8) << after << ": the system's scroll bar, not the face "
+                                                               << std::hex << shaft;
+    };
+    RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    check("a full repaint");
+    SendMessageW(edit, WM_NCPAINT, 1, 0);
+    check("a frame repaint");
+    paint_edit_frame(edit, false, true);
+    check("a hover");
+}
