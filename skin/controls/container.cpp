@@ -106,15 +106,9 @@ LRESULT CALLBACK container_procedure(HWND window, UINT message, WPARAM wparam, L
         if (lparam && draw_owner_button(owner_index(window), *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)))
             return TRUE;
         break;
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORLISTBOX:
-        if (const auto answer = answer_child_colour(*r, message, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam)))
-            return *answer;
+    default:
+        if (const auto answer = answer_child_message(*r, message, wparam, lparam)) return *answer;
         break;
-    case WM_COMMAND: redraw_changed_child(wparam, lparam); break;
-    default: break;
     }
     return call_previous(window, message, wparam, lparam);
 }

@@ -76,3 +76,8 @@ void redraw_changed_child(WPARAM wparam, LPARAM lparam) {
         (class_is(child, L"ComboBox") && (code == CBN_KILLFOCUS || code == CBN_SELCHANGE));
     if (scrolled_or_changed) InvalidateRect(child, nullptr, TRUE);
 }
+
+std::optional<LRESULT> answer_child_message(WindowSkinRecord& owner, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_COMMAND) redraw_changed_child(wparam, lparam);
+    return answer_child_colour(owner, message, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+}

@@ -17,6 +17,9 @@ std::optional<LRESULT> answer_child_colour(WindowSkinRecord& owner, UINT message
 std::optional<LRESULT> answer_transparent(WindowSkinRecord& owner, HDC dc, HWND child);
 // No background at all: the child draws over what lies behind it.
 LRESULT answer_null_brush(WindowSkinRecord& owner, HDC dc, HWND child);
+// Any message from a child: the answer to its colour messages, or nothing when the message goes on
+// to the previous procedure (WM_COMMAND always does, after a redraw of the child it names).
+std::optional<LRESULT> answer_child_message(WindowSkinRecord& owner, UINT message, WPARAM wparam, LPARAM lparam);
 // WM_COMMAND: an edit whose text changed or scrolled, a list whose selection moved or a combo box
 // that closed draws its translucent face again.
 void redraw_changed_child(WPARAM wparam, LPARAM lparam);

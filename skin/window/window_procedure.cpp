@@ -207,14 +207,6 @@ LRESULT SkinEngine::window_procedure(HWND window, UINT message, WPARAM wparam, L
             return 0;
         }
         break;
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORLISTBOX:
-        if (const auto answer = answer_child_colour(*r, message, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam)))
-            return *answer;
-        break;
-    case WM_COMMAND: redraw_changed_child(wparam, lparam); break;
     case WM_NOTIFY: redraw_expanding_tree(reinterpret_cast<const NMHDR*>(lparam)); break;
     case WM_DRAWITEM:
         if (state.draw_owner_button && lparam &&
@@ -222,7 +214,9 @@ LRESULT SkinEngine::window_procedure(HWND window, UINT message, WPARAM wparam, L
             return TRUE;
         break;
     case WM_ACTIVATEAPP: note_program_activation(wparam != 0); break;
-    default: break;
+    default:
+        if (const auto answer = answer_child_message(*r, message, wparam, lparam)) return *answer;
+        break;
     }
     return DefSubclassProc(window, message, wparam, lparam);
 }

@@ -69,6 +69,21 @@ protected:
         InitCommonControlsEx(&classes);
     }
     void translucent_lists() { engine->set_control_options(true, list_alpha); }
+
+    struct Toolbars {
+        HWND window, toolbar, inner, plain;
+    };
+    // A window with a toolbar holding a push button and, below it, a toolbar without children.
+    Toolbars make_toolbars() {
+        Toolbars t{};
+        constexpr DWORD style = CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER;
+        t.window = make_window([&](HWND p) {
+            t.toolbar = child(p, TOOLBARCLASSNAMEW, style, 10, 40, 300, 40);
+            t.inner = child(t.toolbar, L"BUTTON", BS_PUSHBUTTON, 200, 5, 80, 30, L"键");
+            t.plain = child(p, TOOLBARCLASSNAMEW, style, 10, 100, 300, 40);
+        });
+        return t;
+    }
     int index_of(HWND window) { return window_index_of(window); }
 };
 
@@ -394,12 +409,7 @@ TEST_F(ListSkinTest, AListViewHeaderShowsItsIconsAndWidensItsLastColumn) {
 
 TEST_F(ListSkinTest, AToolbarPaintsOverTheBackgroundAndHandsItToItsChildren) {
     translucent_lists();
-    HWND toolbar = nullptr, inner = nullptr, plain_toolbar = nullptr;
-    HWND window = make_window([&](HWND p) {
-        toolbar = child(p, TOOLBARCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 10, 40, 300, 40);
-        inner = child(toolbar, L"BUTTON", BS_PUSHBUTTON, 200, 5, 80, 30, L"键");
-        plain_toolbar = child(p, TOOLBARCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 10, 100, 300, 40);
-    });
+    const auto [window, toolbar, inner, plain_toolbar] = make_toolbars();
     const int w = index_of(window);
     skin_toolbars(w, window);
     EXPECT_GT(find_in_family(w, toolbar, Family::toolbar), 0);
@@ -423,12 +433,7 @@ TEST_F(ListSkinTest, AToolbarPaintsOverTheBackgroundAndHandsItToItsChildren) {
 
 TEST_F(ListSkinTest, AToolbarSkinnedTwiceKeepsItsOwnProcedureBelowTheSkins) {
     translucent_lists();
-    HWND toolbar = nullptr, inner = nullptr, plain_toolbar = nullptr;
-    HWND window = make_window([&](HWND p) {
-        toolbar = child(p, TOOLBARCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 10, 40, 300, 40);
-        inner = child(toolbar, L"BUTTON", BS_PUSHBUTTON, 200, 5, 80, 30, L"键");
-        plain_toolbar = child(p, TOOLBARCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 10, 100, 300, 40);
-    });
+    const auto [window, toolbar, inner, plain_toolbar] = make_toolbars();
     const int w = index_of(window);
     skin_toolbars(w, window);
     skin_toolbars(w, window);
@@ -445,12 +450,7 @@ TEST_F(ListSkinTest, AToolbarSkinnedTwiceKeepsItsOwnProcedureBelowTheSkins) {
 
 TEST_F(ListSkinTest, AToolbarSkinnedThroughTheSkinHandsItsTintToItsChildren) {
     translucent_lists();
-    HWND toolbar = nullptr, inner = nullptr, plain_toolbar = nullptr;
-    make_window([&](HWND p) {
-        toolbar = child(p, TOOLBARCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 10, 40, 300, 40);
-        inner = child(toolbar, L"BUTTON", BS_PUSHBUTTON, 200, 5, 80, 30, L"键");
-        plain_toolbar = child(p, TOOLBARCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 10, 100, 300, 40);
-    });
+    const auto [window, toolbar, inner, plain_toolbar] = make_toolbars();
     ToolbarOptions options;
     options.tint_colour = 0x0000FF;  // red
     options.tint_alpha = 200;
