@@ -32,6 +32,7 @@ constexpr int radio_inner = 9;
 constexpr int radio_dot = 6;
 constexpr COLORREF radio_dot_colour = 0x808000;
 constexpr COLORREF grey = 0x808080;
+constexpr UINT_PTR tooltip_id = 1;  // a picture button's one tool: its whole client area
 
 const ControlSkinOptions& options() { return skin_state().options; }
 
@@ -429,6 +430,31 @@ void skin_push_buttons(int window_index, HWND parent) {
         register_button(window_index, b, push_button).default_button = (style & button_type_mask) == BS_DEFPUSHBUTTON;
         SetWindowLongPtrW(b, GWL_STYLE, GetWindowLongPtrW(b, GWL_STYLE) | BS_OWNERDRAW);
     }
+}
+
+bool skin_picture_button(HWND button, const PictureButtonLooks& looks, const std::string& tooltip) {
+    const int window_index = find_skinned_ancestor(button);
+    if (!window_index) return false;
+    ControlSkin* skin = find_in_family(window_index, button, Family::button) ? find_skin(button) : nullptr;
+    if (!skin) skin = &register_button(window_index, button, push_button);
+    skin->kind = looks.per_state ? state_picture_button : picture_button;
+    skin->picture = looks.pictures.normal;
+    skin->hover_picture = looks.pictures.hover;
+    skin->pressed_picture = looks.pictures.pressed;
+    skin->disabled_picture = looks.pictures.disabled;
+    skin->layout = looks.layout;
+    skin->text = window_text(button);
+    if (!tooltip.empty()) {
+        if (skin->tooltip.window()) {
+            skin->tooltip.set_text(tooltip_id, tooltip);
+        } else {
+            skin->tooltip = drawing::ToolTipWindow(button, false);
+            skin->tooltip.add_tool(client_area(button), tooltip, tooltip_id);
+        }
+    }
+    SetWindowLongPtrW(button, GWL_STYLE, GetWindowLongPtrW(button, GWL_STYLE) | BS_OWNERDRAW);
+    InvalidateRect(button, nullptr, FALSE);
+    return true;
 }
 
 void skin_check_radio(int window_index, HWND parent) {

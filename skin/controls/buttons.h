@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
+
+#include "skin/window/skin_state.h"
 
 namespace control_skins {
 
@@ -17,6 +20,9 @@ inline constexpr UINT state_hover = ODS_HOTLIGHT;
 // Registration steps of the control pass.
 void skin_push_buttons(int window_index, HWND parent);
 void skin_check_radio(int window_index, HWND parent);
+// Makes a button of a skinned window a picture button (owner-drawn, subclassed once however often
+// it is called) with a tooltip unless the text is empty; false when it has no skinned window.
+bool skin_picture_button(HWND button, const PictureButtonLooks& looks, const std::string& tooltip);
 
 // Paints a skinned owner-drawn button for WM_DRAWITEM; false when the item is none.
 bool draw_owner_button(int window_index, const DRAWITEMSTRUCT& item);

@@ -11,6 +11,7 @@
 #include "skin/controls/control_registry.h"
 #include "skin/controls/painting.h"
 #include "skin/controls/pictures.h"
+#include "skin/window/child_answers.h"
 
 namespace control_skins {
 
@@ -32,6 +33,16 @@ std::string selected_text(HWND combo) {
     SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(length));
     return to_utf8(text);
+}
+
+// Whether `list` is the combo box's drop list and draws its lines onto the skin's translucent face.
+bool translucent_drop_list(HWND combo, HWND list) {
+    const ControlSkinOptions& o = skin_state().options;
+    if (!o.skin_controls || !o.list_alpha_set || !find_skin(list)) return false;
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    return SendMessageW(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)) && info.hwndList == list &&
+           !(GetWindowLongPtrW(list, GWL_STYLE) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE));
 }
 
 LRESULT CALLBACK combo_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -75,6 +86,18 @@ LRESULT CALLBACK combo_procedure(HWND window, UINT message, WPARAM wparam, LPARA
         skin->hovered = false;
         paint_combo(window, false);
         r->hover_button = 0;
+        break;
+    case WM_COMMAND: redraw_changed_child(wparam, lparam); break;
+    case WM_CTLCOLORLISTBOX:
+        // Its drop list lays its lines over the skin's face as a list box of the window does.
+        if (translucent_drop_list(window, reinterpret_cast<HWND>(lparam)))
+            return answer_null_brush(*r, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+        break;
+    case WM_CTLCOLOREDIT:
+        // Its own edit is translucent as a stand-alone edit is; the window would leave it alone.
+        if (skin_state().options.list_alpha_set)
+            if (const auto answer = answer_transparent(*r, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam)))
+                return *answer;
         break;
     default: break;
     }

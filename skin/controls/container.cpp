@@ -12,6 +12,7 @@
 #include "skin/controls/control_pass.h"
 #include "skin/controls/control_registry.h"
 #include "skin/controls/painting.h"
+#include "skin/window/child_answers.h"
 
 namespace control_skins {
 
@@ -22,6 +23,7 @@ constexpr int group_box_top = 5;
 constexpr LONG_PTR group_box_bit = 0x4;
 constexpr LONG_PTR centre_bits = BS_CENTER, left_bit = BS_LEFT;
 constexpr int title_margin = 10;
+constexpr int docked_margin = 2;  // a docked child keeps this far from the container's sides
 
 void paint_group_box(ControlSkin& skin, drawing::Graphics& g, int w, int h) {
     const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
@@ -74,7 +76,12 @@ LRESULT CALLBACK container_procedure(HWND window, UINT message, WPARAM wparam, L
     case WM_MOVE:
         if (skin->skin_background && skin->tint_alpha != opaque_tint) InvalidateRect(window, nullptr, FALSE);
         break;
-    case WM_SIZE: skin->needs_full_paint = true; break;
+    case WM_SIZE:
+        skin->needs_full_paint = true;
+        for (const DockedChild& docked : skin->docked_children)
+            MoveWindow(docked.window, docked_margin, docked.top, LOWORD(lparam) - 2 * docked_margin,
+                       HIWORD(lparam) - docked.top, TRUE);
+        break;
     case WM_PAINT:
         if (!skin->skin_background) break;
         {
@@ -94,13 +101,14 @@ LRESULT CALLBACK container_procedure(HWND window, UINT message, WPARAM wparam, L
         }
         break;
     case WM_NOTIFY: redraw_expanding_tree(reinterpret_cast<const NMHDR*>(lparam)); break;
-    case WM_DRAWITEM: {
-        const DRAWITEMSTRUCT item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+    case WM_DRAWITEM:
         // A skinned button is painted here; its window need not paint it a second time.
-        if (draw_owner_button(owner_index(window), item)) return TRUE;
+        if (lparam && draw_owner_button(owner_index(window), *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)))
+            return TRUE;
         break;
-    }
-    default: break;
+    default:
+        if (const auto answer = answer_child_message(*r, message, wparam, lparam)) return *answer;
+        break;
     }
     return call_previous(window, message, wparam, lparam);
 }
@@ -111,12 +119,29 @@ void tint_container(HWND container, HDC snapshot, const RECT& area) {
     const ControlSkin* skin = find_skin(container);
     if (!skin || skin->family != Family::container || skin->tint_colour == 0) return;
     drawing::Graphics g(snapshot);
+    // The tint's shape is the container's, wherever in it the snapshot lies: a snapshot of a part
+    // (a group box's title, a child) continues the tint seamlessly instead of shaping it anew.
+    const RECT whole = window_area(container);
+    const auto x = static_cast<float>(-area.left), y = static_cast<float>(-area.top);
+    const auto w = static_cast<float>(whole.right), h = static_cast<float>(whole.bottom);
     drawing::Path shape;
-    if (skin->group_box)
-        shape = round_rect(0, group_box_top, static_cast<float>(area.right), static_cast<float>(area.bottom - 6), 5);
-    else
-        shape.add_rectangle(0, 0, static_cast<float>(area.right), static_cast<float>(area.bottom));
+    if (skin->group_box) shape = round_rect(x, y + group_box_top, w, h - 6, 5);
+    else shape.add_rectangle(x, y, w, h);
     g.fill_path(drawing::SolidBrush(argb(skin->tint_colour, skin->tint_alpha)), shape);
+}
+
+void set_container_tint_alpha(HWND container, int alpha) {
+    ControlSkin* skin = find_skin(container);
+    if (!skin || skin->family != Family::container || skin->tint_colour == 0) return;
+    skin->tint_alpha = alpha;
+    InvalidateRect(container, nullptr, FALSE);
+}
+
+bool dock_in_container(HWND container, HWND child, int top) {
+    ControlSkin* skin = find_skin(container);
+    if (!skin || skin->family != Family::container || !child) return false;
+    skin->docked_children.push_back(DockedChild{child, top});
+    return true;
 }
 
 void paint_container(HWND container, HDC target) {

@@ -8,9 +8,11 @@
 #include "skin/controls/list_controls.h"
 #include "skin/controls/progress.h"
 #include "skin/controls/statics.h"
+#include "skin/controls/toolbars.h"
 #include "skin/controls/trackbar.h"
 #include "skin/controls/updowns.h"
 #include "skin/window/skin_state.h"
+#include "skin/window/window_record.h"
 
 namespace control_skins {
 
@@ -33,6 +35,12 @@ void install_control_skins() {
     state.draw_owner_button = draw_owner_button;
     state.skin_container = [](HWND container, const ContainerOptions& options) { skin_container(container, options); };
     state.tint_container = tint_container;
+    state.skin_picture_button = skin_picture_button;
+    state.skin_toolbar = [](HWND toolbar, const ToolbarOptions& options) -> HWND {
+        const int window_index = find_skinned_ancestor(toolbar);
+        return window_index ? skin_toolbar(window_index, toolbar, options) : nullptr;
+    };
+    state.set_container_tint_alpha = set_container_tint_alpha;
 }
 
 }  // namespace control_skins

@@ -13,6 +13,7 @@
 
 #include "drawing/face_cache.h"
 #include "drawing/font.h"
+#include "drawing/tooltip_window.h"
 #include "skin/window/skin_state.h"
 #include "skin/window/window_record.h"
 
@@ -64,6 +65,7 @@ struct ControlSkin {
     HWND parent = nullptr;
     std::vector<uint8_t> picture, hover_picture, pressed_picture, disabled_picture;
     int layout = 0;
+    drawing::ToolTipWindow tooltip;  // a picture button's, made when it is given a tooltip text
     drawing::FaceCache faces{kept_faces};  // the finished faces it showed last (push buttons)
 
     // Trackbars and progress bars.
@@ -100,6 +102,7 @@ struct ControlSkin {
     bool needs_full_paint = true;
     bool group_box = false;
     bool skin_background = true;
+    std::vector<DockedChild> docked_children;  // kept stretched across the container on its WM_SIZE
 
     const drawing::Font& text_font();
 };

@@ -116,11 +116,9 @@ LRESULT handle_message(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) 
         if (wparam != dialog_fade_timer_id) break;
         fade_step(*r);
         return 0;
-    case WM_DRAWITEM: {
-        const DRAWITEMSTRUCT item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-        if (draw_owner_button(index, item)) return TRUE;
+    case WM_DRAWITEM:
+        if (lparam && draw_owner_button(index, *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam))) return TRUE;
         break;
-    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:

@@ -48,8 +48,8 @@ LRESULT CALLBACK edit_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
         break;
     case WM_NCPAINT:
         paint_edit_frame(window, skin->focused, skin->hovered);
-        if (!has_scroll_bar(window)) return 0;
-        break;
+        draw_scroll_bars(window);
+        return 0;
     case WM_KEYDOWN:
     case WM_HSCROLL:
     case WM_VSCROLL:
@@ -107,6 +107,9 @@ void paint_edit_frame(HWND edit, bool focused, bool hovered) {
     canvas.copy_to(nullptr);
     WindowDc dc(edit, true);
     ExcludeClipRect(dc.get(), client.left, client.top, client.right, client.bottom);
+    RECT bars[2];
+    for (int i = 0, count = scroll_bar_areas(edit, bars); i < count; ++i)
+        ExcludeClipRect(dc.get(), bars[i].left, bars[i].top, bars[i].right, bars[i].bottom);
     BitBlt(dc.get(), 0, 0, canvas.width(), canvas.height(), canvas.dc(), 0, 0, SRCCOPY);
 }
 

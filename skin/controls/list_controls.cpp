@@ -26,73 +26,38 @@ bool owner_drawn(HWND list) { return is_list_box(list) && (GetWindowLongPtrW(lis
 
 bool is_arrow_key(WPARAM key) { return key >= VK_LEFT && key <= VK_DOWN; }
 
-// The visible scroll bars, in the list's window coordinates; the system draws them.
-int scroll_bar_areas(HWND list, RECT (&areas)[2]) {
-    const LONG_PTR style = GetWindowLongPtrW(list, GWL_STYLE);
-    RECT window;
-    GetWindowRect(list, &window);
-    int count = 0;
-    const struct {
-        LONG_PTR style;
-        LONG object;
-    } bars[] = {{WS_VSCROLL, OBJID_VSCROLL}, {WS_HSCROLL, OBJID_HSCROLL}};
-    for (const auto& bar : bars) {
-        if (!(style & bar.style)) continue;
-        SCROLLBARINFO info{};
-        info.cbSize = sizeof info;
-        if (!GetScrollBarInfo(list, bar.object, &info) || (info.rgstate[0] & STATE_SYSTEM_INVISIBLE)) continue;
-        areas[count] = info.rcScrollBar;
-        OffsetRect(&areas[count], -window.left, -window.top);
-        ++count;
-    }
-    return count;
-}
-
-// Lets the system draw the list's scroll bars and nothing else of its frame.
-void draw_scroll_bars(HWND list) {
-    RECT areas[2];
-    const int count = scroll_bar_areas(list, areas);
-    if (count == 0) return;
-    RECT window;
-    GetWindowRect(list, &window);
-    UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        RECT on_screen = areas[i];
-        OffsetRect(&on_screen, window.left, window.top);
-        UniqueRegion bar(CreateRectRgnIndirect(&on_screen));
-        CombineRgn(region.get(), region.get(), bar.get(), RGN_OR);
-    }
-    DefWindowProcW(list, WM_NCPAINT, reinterpret_cast<WPARAM>(region.get()), 0);
-}
-
 // The items, drawn by the control, over the skinned background behind its client area: through a
 // translucent white face, or, for a tree view (whose background colour is none), over the background
-// itself. The control paints its own background colour wherever it draws (behind each line of a list
-// box, all over a tree view), so it draws onto a layer of that colour, which is then left out as
-// the layer is laid onto the face. False when there is no skinned background to draw on.
+// itself. The control paints its own background wherever it draws (behind each line of a list box,
+// all over a tree view); it is made to paint it in the key colour, which is left out as the layer
+// is laid onto the face: keyed on the window colour instead, white item pixels (the text of a
+// selected line, parts of an icon) would go with it. False when there is no skinned background.
 bool paint_list_face(HWND list) {
     const RECT client = client_in_window(list);
     Canvas face(list, client);
     if (!face) return false;
     const int w = face.width(), h = face.height();
-    if (!is_tree_view(list))
+    const bool tree = is_tree_view(list);
+    if (!tree)
         face.graphics().fill_rectangle(drawing::SolidBrush(argb(white, options().list_alpha)),
                                        gp::RectF(0, 0, static_cast<float>(w), static_cast<float>(h)));
     face.copy_to(nullptr);  // ends drawing
-    const COLORREF own_background = GetSysColor(COLOR_WINDOW);
     BufferDc items;
     items.create();
     items.select(make_argb_bitmap(w, h));
     {
-        UniqueBrush fill(CreateSolidBrush(own_background));
+        UniqueBrush fill(CreateSolidBrush(transparent_key));
         const RECT all{0, 0, w, h};
         FillRect(items.dc(), &all, fill.get());
     }
-    SetBkColor(items.dc(), own_background);
+    SetBkColor(items.dc(), transparent_key);
+    // Before the paint begins: the tree's colour changes ask for a paint, which BeginPaint then takes.
+    const LRESULT tree_colour = tree ? SendMessageW(list, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(transparent_key)) : 0;
+    call_previous(list, WM_PAINT, reinterpret_cast<WPARAM>(items.dc()), 0);
+    if (tree) SendMessageW(list, TVM_SETBKCOLOR, 0, tree_colour);
     {
         PaintScope paint(list);
-        call_previous(list, WM_PAINT, reinterpret_cast<WPARAM>(items.dc()), 0);
-        TransparentBlt(face.dc(), 0, 0, w, h, items.dc(), 0, 0, w, h, own_background);
+        TransparentBlt(face.dc(), 0, 0, w, h, items.dc(), 0, 0, w, h, transparent_key);
         BitBlt(paint.dc(), 0, 0, w, h, face.dc(), 0, 0, SRCCOPY);
     }
     // Children (a list view's header) were painted over: they draw themselves again.

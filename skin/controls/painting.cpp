@@ -1,5 +1,6 @@
 #include "skin/controls/painting.h"
 
+#include "core/platform/gdi_owners.h"
 #include "drawing/linear_gradient_brush.h"
 #include "drawing/pen.h"
 #include "drawing/round_rect.h"
@@ -55,6 +56,43 @@ void outline(drawing::Graphics& g, const drawing::Path& path, Argb colour, float
 
 COLORREF text_colour(HWND control) {
     return static_cast<COLORREF>(int_property(control, skin_property::text_colour));
+}
+
+int scroll_bar_areas(HWND control, RECT (&areas)[2]) {
+    const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+    RECT window;
+    GetWindowRect(control, &window);
+    int count = 0;
+    const struct {
+        LONG_PTR style;
+        LONG object;
+    } bars[] = {{WS_VSCROLL, OBJID_VSCROLL}, {WS_HSCROLL, OBJID_HSCROLL}};
+    for (const auto& bar : bars) {
+        if (!(style & bar.style)) continue;
+        SCROLLBARINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetScrollBarInfo(control, bar.object, &info) || (info.rgstate[0] & STATE_SYSTEM_INVISIBLE)) continue;
+        areas[count] = info.rcScrollBar;
+        OffsetRect(&areas[count], -window.left, -window.top);
+        ++count;
+    }
+    return count;
+}
+
+void draw_scroll_bars(HWND control) {
+    RECT areas[2];
+    const int count = scroll_bar_areas(control, areas);
+    if (count == 0) return;
+    RECT window;
+    GetWindowRect(control, &window);
+    UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        RECT on_screen = areas[i];
+        OffsetRect(&on_screen, window.left, window.top);
+        UniqueRegion bar(CreateRectRgnIndirect(&on_screen));
+        CombineRgn(region.get(), region.get(), bar.get(), RGN_OR);
+    }
+    DefWindowProcW(control, WM_NCPAINT, reinterpret_cast<WPARAM>(region.get()), 0);
 }
 
 }  // namespace control_skins

@@ -55,6 +55,12 @@ void fill_gradient(drawing::Graphics& g, const drawing::Path& path, gp::PointF f
                    Argb start, Argb end);
 void outline(drawing::Graphics& g, const drawing::Path& path, Argb colour, float width = 1);
 
+// The visible scroll bars of a control (a list, an edit) in its window coordinates; their count.
+// The system draws them: the skin's frame leaves them out.
+int scroll_bar_areas(HWND control, RECT (&areas)[2]);
+// Lets the system draw the control's scroll bars and nothing else of its frame.
+void draw_scroll_bars(HWND control);
+
 // The control's text colour ("Kj_Ztys"; black when it has none).
 COLORREF text_colour(HWND control);
 

@@ -95,27 +95,39 @@ LRESULT CALLBACK toolbar_procedure(HWND window, UINT message, WPARAM wparam, LPA
 
 }  // namespace
 
+HWND skin_toolbar(int window_index, HWND toolbar, const ToolbarOptions& options) {
+    const COLORREF key_colour = options.background_colour.value_or(GetSysColor(COLOR_BTNFACE));
+    const auto installed = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(toolbar, GWLP_WNDPROC));
+    auto known = toolbar_skins().find(toolbar);
+    // Subclassed once: a second time the toolbar's procedure would become its own previous one.
+    const WNDPROC previous = known != toolbar_skins().end() ? known->second.previous_procedure : installed;
+    const int index = add_to_family(window_index, SkinnedControl{toolbar, previous}, Family::toolbar);
+    // Record and properties are in place before the first message reaches the new procedure.
+    toolbar_skins()[toolbar] = ToolbarSkin{toolbar, previous, key_colour};
+    set_int_property(toolbar, skin_property::toolbar_index, index);
+    set_int_property(toolbar, skin_property::toolbar_owner_index, window_index);
+    set_int_property(toolbar, skin_property::toolbar_procedure, reinterpret_cast<intptr_t>(previous));
+    if (known == toolbar_skins().end()) SetWindowLongPtrW(toolbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(toolbar_procedure));
+    // A toolbar that holds controls hands them its background as a container does.
+    HWND first_child = GetWindow(toolbar, GW_CHILD);
+    if (first_child && skin_state().skin_container) {
+        ContainerOptions container;
+        container.skin_background = false;
+        container.tint_colour = options.tint_colour;
+        container.tint_alpha = options.tint_alpha;
+        container.framed = false;
+        skin_state().skin_container(toolbar, container);
+    }
+    return first_child;
+}
+
 void skin_toolbars(int window_index, HWND parent, std::optional<COLORREF> key_colour) {
     if (!options().skin_controls) return;
-    for_each_child(parent, TOOLBARCLASSNAMEW, [&](HWND window) {
-        const auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
-        const int index = add_to_family(window_index, SkinnedControl{window, previous}, Family::toolbar);
-        // Record and properties are in place before the first message reaches the new procedure.
-        toolbar_skins()[window] = ToolbarSkin{window, previous, key_colour.value_or(GetSysColor(COLOR_BTNFACE))};
-        set_int_property(window, skin_property::toolbar_index, index);
-        set_int_property(window, skin_property::toolbar_owner_index, window_index);
-        set_int_property(window, skin_property::toolbar_procedure, reinterpret_cast<intptr_t>(previous));
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(toolbar_procedure));
-        // A toolbar that holds controls hands them its background as a container does.
-        if (GetWindow(window, GW_CHILD) && skin_state().skin_container) {
-            ContainerOptions container;
-            container.skin_background = false;
-            container.tint_colour = 0;
-            container.tint_alpha = 0;
-            container.framed = false;
-            skin_state().skin_container(window, container);
-        }
-    });
+    ToolbarOptions toolbar_options;
+    toolbar_options.background_colour = key_colour;
+    toolbar_options.tint_colour = 0;
+    toolbar_options.tint_alpha = 0;
+    for_each_child(parent, TOOLBARCLASSNAMEW, [&](HWND toolbar) { skin_toolbar(window_index, toolbar, toolbar_options); });
 }
 
 }  // namespace control_skins

@@ -94,8 +94,12 @@ HDC background_snapshot(HWND control, const RECT& rect) {
     snapshot->select(make_argb_bitmap(width, height));
     const POINT offset = source.window == control ? POINT{0, 0} : offset_in(control, source.window);
     BitBlt(snapshot->dc(), 0, 0, width, height, source.dc, offset.x + rect.left, offset.y + rect.top, SRCCOPY);
-    if (source.tinting_container && skin_state().tint_container)
-        skin_state().tint_container(source.tinting_container, snapshot->dc(), RECT{0, 0, width, height});
+    if (source.tinting_container && skin_state().tint_container) {
+        const POINT at = source.tinting_container == control ? POINT{0, 0} : offset_in(control, source.tinting_container);
+        RECT in_container = rect;
+        OffsetRect(&in_container, at.x, at.y);
+        skin_state().tint_container(source.tinting_container, snapshot->dc(), in_container);
+    }
     HDC dc = snapshot->dc();
     snapshot_registry().push_back(std::move(snapshot));
     return dc;

@@ -277,3 +277,29 @@ void SkinEngine::skin_tab_control(HWND control, const ContainerOptions& options)
     const SkinState& state = skin_state();
     if (control && state.skin_container) state.skin_container(control, options);
 }
+
+void SkinEngine::set_container_tint_alpha(HWND container, int alpha) {
+    const SkinState& state = skin_state();
+    if (container && state.set_container_tint_alpha) state.set_container_tint_alpha(container, alpha);
+}
+
+bool SkinEngine::skin_picture_button(HWND button, std::vector<uint8_t> picture, int layout, const std::string& tooltip) {
+    const SkinState& state = skin_state();
+    PictureButtonLooks looks;
+    looks.pictures.normal = std::move(picture);
+    looks.layout = layout;
+    return button && state.skin_picture_button && state.skin_picture_button(button, looks, tooltip);
+}
+
+bool SkinEngine::skin_state_picture_button(HWND button, const StatePictures& pictures, const std::string& tooltip) {
+    const SkinState& state = skin_state();
+    PictureButtonLooks looks;
+    looks.per_state = true;
+    looks.pictures = pictures;
+    return button && state.skin_picture_button && state.skin_picture_button(button, looks, tooltip);
+}
+
+HWND SkinEngine::skin_toolbar(HWND toolbar, const ToolbarOptions& options) {
+    const SkinState& state = skin_state();
+    return toolbar && state.skin_toolbar ? state.skin_toolbar(toolbar, options) : nullptr;
+}

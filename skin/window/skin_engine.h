@@ -92,6 +92,17 @@ public:
     void set_control_text_colour(HWND control, COLORREF colour);
     // Skins a tab control (or any container) whose children are then skinned like a window's.
     void skin_tab_control(HWND control, const ContainerOptions& options = {});
+    // Sets the alpha of a skinned container's tint and repaints it; nothing for a container without one.
+    void set_container_tint_alpha(HWND container, int alpha);
+    // Makes a button an owner-drawn picture button (its caption beside the picture when `layout` is
+    // non-zero, else under it) with a tooltip unless `tooltip` is empty; false when the button has
+    // no skinned window.
+    bool skin_picture_button(HWND button, std::vector<uint8_t> picture, int layout, const std::string& tooltip);
+    // The same with a picture for each state; an empty one leaves that state's look to the skin.
+    bool skin_state_picture_button(HWND button, const StatePictures& pictures, const std::string& tooltip);
+    // Skins a toolbar over the skinned background; returns its first child (then skinned as in a
+    // container), or null.
+    HWND skin_toolbar(HWND toolbar, const ToolbarOptions& options = {});
     COLORREF get_theme_colour() const;
 
     // Frame rendering.
@@ -144,8 +155,6 @@ private:
                     float width);
     void copy_to_window(const WindowSkinRecord& record, const RECT& area);
     void release_button(int window_index, int x, int y);
-    LRESULT answer_transparent(int window_index, UINT message, HDC dc, HWND control);
-    LRESULT answer_null_brush(int window_index, HDC dc, HWND control);
 
     int frame_margin_ = 0;
     int pointer_button_ = 0;

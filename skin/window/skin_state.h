@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/platform/unique_handle.h"
@@ -47,6 +48,27 @@ struct ContainerOptions {
     std::optional<bool> framed;           // 0
 };
 
+// A picture button's pictures (encoded) for each of its states; an empty one leaves that state's
+// look to the skin.
+struct StatePictures {
+    std::vector<uint8_t> normal, hover, pressed, disabled;
+};
+
+// A picture button: its one picture (`pictures.normal`) beside (layout non-zero) or above its
+// caption; or, with `per_state`, a picture for each state.
+struct PictureButtonLooks {
+    bool per_state = false;
+    StatePictures pictures;
+    int layout = 0;
+};
+
+// How a toolbar is skinned; an omitted argument takes its default.
+struct ToolbarOptions {
+    std::optional<COLORREF> background_colour;  // the colour the toolbar paints its ground in; the button face
+    std::optional<COLORREF> tint_colour;        // of the container a toolbar with children becomes
+    std::optional<int> tint_alpha;
+};
+
 struct IconTraits {
     using Handle = HICON;
     static constexpr LiveKind live_kind = LiveKind::gdi_object;
@@ -68,8 +90,14 @@ struct SkinState {
     std::function<bool(int window_index, const DRAWITEMSTRUCT& item)> draw_owner_button;
     // Skins a container (a tab control, a panel) so that the controls inside it are skinned too.
     std::function<void(HWND container, const ContainerOptions& options)> skin_container;
-    // Lays a container's translucent tint over a snapshot of its background (a no-op without one).
+    // Lays a container's translucent tint over a snapshot of its background (a no-op without one);
+    // `area` is where the snapshot lies in the container's window coordinates.
     std::function<void(HWND container, HDC snapshot, const RECT& area)> tint_container;
+    // Makes a button a picture button of its skinned window; false when it has none.
+    std::function<bool(HWND button, const PictureButtonLooks& looks, const std::string& tooltip)> skin_picture_button;
+    // Skins a toolbar; a toolbar holding controls also becomes a container. Its first child, or null.
+    std::function<HWND(HWND toolbar, const ToolbarOptions& options)> skin_toolbar;
+    std::function<void(HWND container, int alpha)> set_container_tint_alpha;
 };
 
 SkinState& skin_state();

@@ -13,6 +13,7 @@
 #include "core/platform/working_set_trim.h"
 #include "core/text/utf16.h"
 #include "skin/window/background_snapshot.h"
+#include "skin/window/child_answers.h"
 #include "skin/window/skin_engine.h"
 #include "skin/window/skin_state.h"
 
@@ -48,12 +49,6 @@ MONITORINFO monitor_of(HWND window) {
     info.cbSize = sizeof info;
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
     return info;
-}
-
-bool class_is(HWND window, const wchar_t* name) {
-    wchar_t class_name[64] = L"";
-    GetClassNameW(window, class_name, ARRAYSIZE(class_name));
-    return lstrcmpiW(class_name, name) == 0;
 }
 
 RECT client_rect(HWND window) {
@@ -212,34 +207,6 @@ LRESULT SkinEngine::window_procedure(HWND window, UINT message, WPARAM wparam, L
             return 0;
         }
         break;
-    case WM_CTLCOLOREDIT:
-        if (class_is(GetParent(reinterpret_cast<HWND>(lparam)), L"ComboBox")) break;
-        return answer_transparent(index, message, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
-    case WM_CTLCOLORSTATIC:
-        return answer_transparent(index, message, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
-    case WM_CTLCOLORBTN:
-        if (state.options.skin_controls && state.options.list_alpha_set)
-            return answer_null_brush(index, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
-        break;
-    case WM_CTLCOLORLISTBOX: {
-        auto* list = reinterpret_cast<HWND>(lparam);
-        const LONG_PTR owner_drawn = LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE;
-        if (state.options.skin_controls && state.options.list_alpha_set && class_is(list, L"ListBox") &&
-            !(GetWindowLongPtrW(list, GWL_STYLE) & owner_drawn))
-            return answer_null_brush(index, reinterpret_cast<HDC>(wparam), list);
-        break;
-    }
-    case WM_COMMAND:
-        if (state.options.list_alpha_set && state.options.skin_controls && lparam) {
-            auto* control = reinterpret_cast<HWND>(lparam);
-            const WORD code = HIWORD(wparam);
-            const bool scrolled_or_changed =
-                (class_is(control, L"Edit") && (code == EN_VSCROLL || code == EN_HSCROLL || code == EN_CHANGE || code == EN_UPDATE)) ||
-                (class_is(control, L"ListBox") && (code == LBN_SELCHANGE || code == LBN_SELCANCEL)) ||
-                (class_is(control, L"ComboBox") && (code == CBN_KILLFOCUS || code == CBN_SELCHANGE));
-            if (scrolled_or_changed) InvalidateRect(control, nullptr, TRUE);
-        }
-        break;
     case WM_NOTIFY: redraw_expanding_tree(reinterpret_cast<const NMHDR*>(lparam)); break;
     case WM_DRAWITEM:
         if (state.draw_owner_button && lparam &&
@@ -247,7 +214,9 @@ LRESULT SkinEngine::window_procedure(HWND window, UINT message, WPARAM wparam, L
             return TRUE;
         break;
     case WM_ACTIVATEAPP: note_program_activation(wparam != 0); break;
-    default: break;
+    default:
+        if (const auto answer = answer_child_message(*r, message, wparam, lparam)) return *answer;
+        break;
     }
     return DefSubclassProc(window, message, wparam, lparam);
 }
@@ -264,33 +233,6 @@ void SkinEngine::release_button(int window_index, int x, int y) {
     const int index = window_index_of(window);
     if (WindowSkinRecord* still = window_record(index); still && !still->needs_full_repaint)
         paint_caption_button(index, pressed, nullptr, false, still->hovered_button == pressed ? full_highlight : 0);
-}
-
-LRESULT SkinEngine::answer_transparent(int window_index, UINT message, HDC dc, HWND control) {
-    WindowSkinRecord* r = window_record(window_index);
-    const ControlSkinOptions& options = skin_state().options;
-    if (!(options.skin_controls && options.list_alpha_set) || !r->back_buffer)
-        return DefSubclassProc(r->window, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
-    SetTextColor(dc, static_cast<COLORREF>(int_property(control, skin_property::text_colour)));
-    SetBkMode(dc, TRANSPARENT);
-    ControlBackground& background = r->control_backgrounds[control];
-    background.brush.reset();
-    background.bitmap = edit_brush(control);
-    if (background.bitmap) background.brush.reset(CreatePatternBrush(background.bitmap.get()));
-    SetPropW(control, skin_property::background_brush, background.brush.get());
-    SetPropW(control, skin_property::background_bitmap, background.bitmap.get());
-    return reinterpret_cast<LRESULT>(background.brush.get());
-}
-
-LRESULT SkinEngine::answer_null_brush(int window_index, HDC dc, HWND control) {
-    WindowSkinRecord* r = window_record(window_index);
-    SetTextColor(dc, static_cast<COLORREF>(int_property(control, skin_property::text_colour)));
-    SetBkMode(dc, TRANSPARENT);
-    r->control_backgrounds.erase(control);
-    HGDIOBJ none = GetStockObject(NULL_BRUSH);
-    SetPropW(control, skin_property::background_brush, none);
-    SetPropW(control, skin_property::background_bitmap, nullptr);
-    return reinterpret_cast<LRESULT>(none);
 }
 
 void SkinEngine::begin_move_or_size(int window_index, LPARAM point, const RECT& client) {

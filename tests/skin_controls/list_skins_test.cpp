@@ -69,6 +69,21 @@ protected:
         InitCommonControlsEx(&classes);
     }
     void translucent_lists() { engine->set_control_options(true, list_alpha); }
+
+    struct Toolbars {
+        HWND window, toolbar, inner, plain;
+    };
+    // A window with a toolbar holding a push button and, below it, a toolbar without children.
+    Toolbars make_toolbars() {
+        Toolbars t{};
+        constexpr DWORD style = CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER;
+        t.window = make_window([&](HWND p) {
+            t.toolbar = child(p, TOOLBARCLASSNAMEW, style, 10, 40, 300, 40);
+            t.inner = child(t.toolbar, L"BUTTON", BS_PUSHBUTTON, 200, 5, 80, 30, L"键");
+            t.plain = child(p, TOOLBARCLASSNAMEW, style, 10, 100, 300, 40);
+        });
+        return t;
+    }
     int index_of(HWND window) { return window_index_of(window); }
 };
 
@@ -394,12 +409,7 @@ TEST_F(ListSkinTest, AListViewHeaderShowsItsIconsAndWidensItsLastColumn) {
 
 TEST_F(ListSkinTest, AToolbarPaintsOverTheBackgroundAndHandsItToItsChildren) {
     translucent_lists();
-    HWND toolbar = nullptr, inner = nullptr, plain_toolbar = nullptr;
-    HWND window = make_window([&](HWND p) {
-        toolbar = child(p, TOOLBARCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 10, 40, 300, 40);
-        inner = child(toolbar, L"BUTTON", BS_PUSHBUTTON, 200, 5, 80, 30, L"键");
-        plain_toolbar = child(p, TOOLBARCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 10, 100, 300, 40);
-    });
+    const auto [window, toolbar, inner, plain_toolbar] = make_toolbars();
     const int w = index_of(window);
     skin_toolbars(w, window);
     EXPECT_GT(find_in_family(w, toolbar, Family::toolbar), 0);
@@ -419,6 +429,58 @@ TEST_F(ListSkinTest, AToolbarPaintsOverTheBackgroundAndHandsItToItsChildren) {
     const Grab button(inner, false);
     EXPECT_GT(brightness(button.at(40, 25)), brightness(picture_colour) + 60) << "the child button's translucent face";
     EXPECT_GT(blue_of(button.at(40, 25)), red_of(button.at(40, 25)));
+}
+
+TEST_F(ListSkinTest, AToolbarSkinnedTwiceKeepsItsOwnProcedureBelowTheSkins) {
+    translucent_lists();
+    const auto [window, toolbar, inner, plain_toolbar] = make_toolbars();
+    const int w = index_of(window);
+    skin_toolbars(w, window);
+    skin_toolbars(w, window);
+    for (HWND t : {plain_toolbar, toolbar}) {
+        // Else the skin's procedure would pass every message on to itself, for ever.
+        ASSERT_NE(GetWindowLongPtrW(t, GWLP_WNDPROC), int_property(t, skin_property::toolbar_procedure));
+        EXPECT_EQ(0, SendMessageW(t, TB_BUTTONCOUNT, 0, 0));
+    }
+    EXPECT_EQ(4, int_property(plain_toolbar, skin_property::toolbar_index)) << "recorded again, as each pass does";
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_TRUE(close_to(Grab(plain_toolbar, false).at(150, 20), picture_colour, 12));
+    EXPECT_GT(brightness(Grab(inner, false).at(40, 25)), brightness(picture_colour) + 60);
+}
+
+TEST_F(ListSkinTest, AToolbarSkinnedThroughTheSkinHandsItsTintToItsChildren) {
+    translucent_lists();
+    const auto [window, toolbar, inner, plain_toolbar] = make_toolbars();
+    ToolbarOptions options;
+    options.tint_colour = 0x0000FF;  // red
+    options.tint_alpha = 200;
+    EXPECT_EQ(inner, engine->skin_toolbar(toolbar, options)) << "its first child";
+    EXPECT_EQ(nullptr, engine->skin_toolbar(plain_toolbar));
+    EXPECT_NE(0, int_property(plain_toolbar, skin_property::toolbar_procedure));
+    RedrawWindow(plain_toolbar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_TRUE(close_to(Grab(plain_toolbar, false).at(150, 20), picture_colour, 12)) << "the background, not the button face";
+    RedrawWindow(toolbar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const COLORREF face = Grab(inner, false).at(40, 25);
+    EXPECT_GT(red_of(face), blue_of(face) + 40) << "the child's face over the toolbar's red tint " << std::hex << face;
+}
+
+TEST_F(ListSkinTest, TheLinesOfATranslucentListKeepTheirWhitePixels) {
+    translucent_lists();
+    HWND list = nullptr;
+    make_window([&](HWND p) { list = child(p, WC_LISTBOXW, LBS_NOTIFY, 20, 40, 150, 100, L"", WS_EX_CLIENTEDGE); });
+    for (const wchar_t* line : {L"WWWW 一二三", L"second", L"third"})
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+    SendMessageW(list, LB_SETCURSEL, 0, 0);
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const Grab pixels(list, false);
+    const auto line_height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    int white = 0;
+    for (int y = 0; y < line_height; ++y)
+        for (int x = 0; x < pixels.width(); ++x) white += pixels.at(x, y) == 0xFFFFFF;
+    EXPECT_GT(white, 5) << "the selected line's white text";
+    const COLORREF face = pixels.at(70, 80);
+    EXPECT_GT(blue_of(face), red_of(face) + 10) << "below the lines the background still shows through";
+    EXPECT_LT(brightness(face), 3 * 250);
 }
 
 TEST_F(ListSkinTest, HoversPaintsAndDestroyedControlsLeaveNothingBehind) {

@@ -262,6 +262,14 @@ TEST_F(MessageBoxSkinTest, HitZonesOfTheFrame) {
     DestroyWindow(dialog);
 }
 
+TEST_F(MessageBoxSkinTest, ADrawItemWithoutItsStructureIsPassedOn) {
+    HWND dialog = make_dialog();
+    control_skins::skin_dialog(dialog);
+    SendMessageW(dialog, WM_DRAWITEM, 0, 0);
+    EXPECT_TRUE(IsWindow(dialog));
+    DestroyWindow(dialog);
+}
+
 TEST_F(MessageBoxSkinTest, FrameAndTheCloseButtonTurningRedOnHover) {
     HWND dialog = make_dialog(260, 150);
     control_skins::skin_dialog(dialog);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/platform/live_objects.h"
 #include "skin/controls/buttons.h"
@@ -495,4 +497,254 @@ TEST_F(ControlSkinTest, PictureButtonsShowTheirPictureAndTheirStates) {
     EXPECT_GT(green_of(plain.at(18, 18)), 200) << "the normal picture";
     EXPECT_TRUE(accent_tinted(lit.at(0, 18))) << "the accent frame of the hovered picture " << std::hex << lit.at(0, 18);
     EXPECT_NE(pressed.at(0, 18), plain.at(0, 18)) << "the pressed frame";
+}
+
+namespace {
+
+TOOLINFOW tool_of(HWND owner, wchar_t* text = nullptr) {
+    TOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.hwnd = owner;
+    info.uId = 1;
+    info.lpszText = text;
+    return info;
+}
+
+// The tooltips of the thread that have a tool for `owner`.
+std::vector<HWND> tooltips_of(HWND owner) {
+    struct Search {
+        HWND owner;
+        std::vector<HWND> found;
+    } search{owner, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) {
+            auto* s = reinterpret_cast<Search*>(data);
+            wchar_t name[64] = L"";
+            GetClassNameW(window, name, ARRAYSIZE(name));
+            TOOLINFOW tool = tool_of(s->owner);
+            if (lstrcmpiW(name, TOOLTIPS_CLASSW) == 0 && SendMessageW(window, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)))
+                s->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring tool_text(HWND tooltip, HWND owner) {
+    wchar_t text[1024] = L"";
+    TOOLINFOW info = tool_of(owner, text);
+    SendMessageW(tooltip, TTM_GETTEXTW, ARRAYSIZE(text), reinterpret_cast<LPARAM>(&info));
+    return text;
+}
+
+}  // namespace
+
+TEST_F(ControlSkinTest, PictureButtonsMadeThroughTheSkinPaintTheirPicturesAndCarryTheirTooltips) {
+    HWND button = nullptr, state_button = nullptr;
+    HWND window = make_window([&](HWND p) {
+        button = child(p, L"BUTTON", BS_PUSHBUTTON, 20, 40, 80, 60, L"图");
+        state_button = child(p, L"BUTTON", BS_PUSHBUTTON, 120, 40, 40, 40, L"");
+    });
+    const int w = window_index_of(window);
+    EXPECT_TRUE(engine->skin_picture_button(button, solid_picture(32, 32, 0x0000FF), 0, "播放"));  // red
+    StatePictures pictures;
+    pictures.normal = solid_picture(32, 32, 0x00FF00);  // green
+    pictures.hover = solid_picture(32, 32, 0xFF0000);   // blue
+    EXPECT_TRUE(engine->skin_state_picture_button(state_button, pictures, ""));
+    EXPECT_EQ(2u, record(0).controls.buttons.size()) << "the buttons the pass took are taken again, not added";
+    for (HWND b : {button, state_button}) {
+        EXPECT_EQ(BS_OWNERDRAW, GetWindowLongPtrW(b, GWL_STYLE) & 0xF);
+        EXPECT_EQ(w, int_property(b, skin_property::owner_index));
+    }
+
+    // Painted through the window's WM_DRAWITEM, as the system asks.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    {
+        WindowDc dc(button);
+        const COLORREF middle = GetPixel(dc.get(), 40, 20);
+        EXPECT_TRUE(red_of(middle) > 200 && blue_of(middle) < 60) << "the picture above the caption " << std::hex << middle;
+    }
+    {
+        WindowDc dc(state_button);
+        EXPECT_GT(green_of(GetPixel(dc.get(), 18, 18)), 200) << "the normal picture";
+    }
+    SendMessageW(state_button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    {
+        WindowDc dc(state_button);
+        const COLORREF hovered = GetPixel(dc.get(), 18, 18);
+        EXPECT_TRUE(blue_of(hovered) > 200 && green_of(hovered) < 60) << "the hover picture " << std::hex << hovered;
+    }
+
+    // One tooltip per button; asked again, the button keeps it with the new text.
+    ASSERT_EQ(1u, tooltips_of(button).size());
+    EXPECT_EQ(L"播放", tool_text(tooltips_of(button).front(), button));
+    EXPECT_TRUE(tooltips_of(state_button).empty()) << "no text, no tooltip";
+    EXPECT_TRUE(engine->skin_picture_button(button, solid_picture(32, 32, 0x0000FF), 1, "停止"));
+    ASSERT_EQ(1u, tooltips_of(button).size());
+    EXPECT_EQ(L"停止", tool_text(tooltips_of(button).front(), button));
+    EXPECT_EQ(2u, record(0).controls.buttons.size());
+
+    HWND loose = CreateWindowExW(0, L"BUTTON", L"", WS_POPUP, 0, 0, 40, 40, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(engine->skin_picture_button(loose, solid_picture(8, 8, 0), 0, "")) << "no skinned window above it";
+    DestroyWindow(loose);
+}
+
+TEST_F(ControlSkinTest, AContainerAnswersItsChildrenAsTheWindowDoes) {
+    engine->set_control_options(true, 160);
+    HWND tab = nullptr, edit = nullptr, label = nullptr, check = nullptr, list = nullptr;
+    make_window([&](HWND p) {
+        tab = child(p, WC_TABCONTROLW, WS_CLIPCHILDREN, 10, 40, 300, 200);
+        edit = child(tab, L"Edit", 0, 10, 30, 120, 24);
+        label = child(tab, L"Static", SS_LEFT, 10, 60, 120, 20, L"标签");
+        check = child(tab, L"BUTTON", BS_AUTOCHECKBOX, 10, 90, 120, 20, L"选项");
+        list = child(tab, WC_LISTBOXW, 0, 150, 30, 120, 100);
+    });
+    engine->skin_tab_control(tab);
+    struct Case {
+        UINT message;
+        HWND control;
+        bool background;  // its own background under translucent white; else no brush at all
+    };
+    WindowDc dc(tab);
+    for (const Case c : {Case{WM_CTLCOLOREDIT, edit, true}, Case{WM_CTLCOLORSTATIC, label, true},
+                         Case{WM_CTLCOLORBTN, check, false}, Case{WM_CTLCOLORLISTBOX, list, false}}) {
+        SCOPED_TRACE(testing::Message() << "message " << std::hex << c.message);
+        const auto brush = reinterpret_cast<HANDLE>(
+            SendMessageW(tab, c.message, reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(c.control)));
+        EXPECT_EQ(brush, GetPropW(c.control, skin_property::background_brush));
+        if (!c.background) {
+            EXPECT_EQ(brush, GetStockObject(NULL_BRUSH));
+            continue;
+        }
+        auto bitmap = static_cast<HBITMAP>(GetPropW(c.control, skin_property::background_bitmap));
+        ASSERT_NE(nullptr, bitmap);
+        HDC memory = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        const COLORREF face = GetPixel(memory, 5, 5);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        EXPECT_GT(brightness(face), brightness(picture_colour) + 150) << "under white " << std::hex << face;
+        EXPECT_GT(blue_of(face), red_of(face)) << "with the background showing through";
+    }
+    // A child whose text changed or scrolled, or whose selection moved, draws its face again.
+    for (const auto& [control, code] : {std::pair{edit, EN_CHANGE}, std::pair{edit, EN_VSCROLL}, std::pair{list, LBN_SELCHANGE}}) {
+        ValidateRect(control, nullptr);
+        SendMessageW(tab, WM_COMMAND, MAKEWPARAM(0, code), reinterpret_cast<LPARAM>(control));
+        RECT update{};
+        EXPECT_TRUE(GetUpdateRect(control, &update, FALSE)) << "notification " << code;
+    }
+    // A WM_DRAWITEM without its structure is passed on, not read.
+    SendMessageW(tab, WM_DRAWITEM, 0, 0);
+}
+
+TEST_F(ControlSkinTest, AnEditableComboAnswersForItsOwnEditAndRedrawsItAsItChanges) {
+    engine->set_control_options(true, 160);
+    HWND combo = nullptr;
+    make_window([&](HWND p) { combo = child(p, WC_COMBOBOXW, CBS_DROPDOWN, 20, 40, 200, 200); });
+    HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
+    ASSERT_NE(nullptr, edit);
+    WindowDc dc(edit);
+    const auto brush = reinterpret_cast<HANDLE>(
+        SendMessageW(combo, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(edit)));
+    EXPECT_NE(nullptr, brush);
+    EXPECT_EQ(brush, GetPropW(edit, skin_property::background_brush)) << "the edit's own background brush";
+    for (WORD code : {EN_CHANGE, EN_UPDATE, EN_HSCROLL}) {
+        ValidateRect(edit, nullptr);
+        SendMessageW(combo, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(edit), code), reinterpret_cast<LPARAM>(edit));
+        RECT update{};
+        EXPECT_TRUE(GetUpdateRect(edit, &update, FALSE)) << "notification " << code;
+    }
+}
+
+TEST_F(ControlSkinTest, AContainerKeepsItsDockedChildrenStretchedAcrossIt) {
+    HWND tab = nullptr;
+    HWND window = make_window([&](HWND p) { tab = child(p, WC_TABCONTROLW, WS_CLIPCHILDREN, 10, 40, 300, 200); });
+    engine->skin_tab_control(tab);
+    HWND page = CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, tab, nullptr, nullptr, nullptr);
+    constexpr int top = 30;
+    EXPECT_TRUE(dock_in_container(tab, page, top));
+    EXPECT_FALSE(dock_in_container(window, page, top)) << "a window that is no container";
+    SetWindowPos(tab, nullptr, 0, 0, 320, 220, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT r;
+    GetWindowRect(page, &r);
+    MapWindowPoints(nullptr, tab, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(2, r.left);
+    EXPECT_EQ(top, r.top);
+    EXPECT_EQ(320 - 2, r.right);
+    EXPECT_EQ(220, r.bottom);
+}
+
+TEST_F(ControlSkinTest, ATintsNewAlphaRepaintsItsContainerAndNoneIsGivenWithoutATint) {
+    HWND tinted = nullptr, plain = nullptr;
+    make_window([&](HWND p) {
+        tinted = child(p, WC_TABCONTROLW, WS_CLIPCHILDREN, 10, 40, 180, 200);
+        plain = child(p, WC_TABCONTROLW, WS_CLIPCHILDREN, 200, 40, 180, 200);
+    });
+    ContainerOptions options;
+    options.tint_colour = 0x0000FF;  // red
+    options.tint_alpha = 20;
+    engine->skin_tab_control(tinted, options);
+    engine->skin_tab_control(plain);
+    RedrawWindow(tinted, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const COLORREF faint = WindowPixels(tinted).at(90, 100);
+    for (HWND container : {tinted, plain}) ValidateRect(container, nullptr);
+    engine->set_container_tint_alpha(tinted, 220);
+    engine->set_container_tint_alpha(plain, 220);
+    RECT update{};
+    EXPECT_FALSE(GetUpdateRect(plain, &update, FALSE)) << "no tint, nothing to repaint";
+    ASSERT_TRUE(GetUpdateRect(tinted, &update, FALSE));
+    UpdateWindow(tinted);
+    const COLORREF strong = WindowPixels(tinted).at(90, 100);
+    EXPECT_GT(red_of(strong), red_of(faint) + 100) << std::hex << faint << " then " << strong;
+}
+
+TEST_F(ControlSkinTest, ATintedGroupBoxCarriesItsTintOnUnderItsTitle) {
+    HWND group = nullptr;
+    make_window([&](HWND p) { group = child(p, L"BUTTON", BS_GROUPBOX | BS_LEFT, 20, 40, 200, 120, L" "); });
+    ContainerOptions options;
+    options.tint_colour = 0x0000FF;
+    options.tint_alpha = 120;
+    engine->skin_tab_control(group, options);
+    RedrawWindow(group, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    // Below the frame lines every row is one colour across the face, the title's strip (at the
+    // left, its text blank) included.
+    WindowDc dc(group);
+    int odd = 0;
+    for (int y = 8; y < 40; ++y) {
+        const COLORREF row = GetPixel(dc.get(), 4, y);
+        for (int x = 4; x < 195; ++x) odd += !close_to(GetPixel(dc.get(), x, y), row, 6);
+    }
+    EXPECT_EQ(0, odd);
+    EXPECT_GT(red_of(GetPixel(dc.get(), 4, 20)), blue_of(GetPixel(dc.get(), 4, 20))) << "tinted red";
+}
+
+TEST_F(ControlSkinTest, AnEditWithScrollBarsKeepsItsSkinnedFrameAndLeavesTheScrollBarToTheSystem) {
+    engine->set_control_options(true, 160);
+    HWND edit = nullptr;
+    make_window([&](HWND p) {
+        edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | WS_VSCROLL, 20, 40,
+                               160, 80, p, nullptr, nullptr, nullptr);
+    });
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetScrollBarInfo(edit, OBJID_VSCROLL, &info));
+    RECT r;
+    GetWindowRect(edit, &r);
+    const POINT bar{(info.rcScrollBar.left + info.rcScrollBar.right) / 2 - r.left,
+                    (info.rcScrollBar.top + info.rcScrollBar.bottom) / 2 - r.top};
+    auto check = [&](const char* after) {
+        WindowPixels pixels(edit);
+        const COLORREF frame = pixels.at(40, 0), shaft = pixels.at(bar.x, bar.y);
+        EXPECT_GT(blue_of(frame), red_of(frame) + 8) << after << ": the skinned frame, not the system's grey border "
+                                                     << std::hex << frame;
+        EXPECT_LE(std::abs(blue_of(shaft) - red_of(shaft)), 8) << after << ": the system's scroll bar, not the face "
+                                                               << std::hex << shaft;
+    };
+    RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    check("a full repaint");
+    SendMessageW(edit, WM_NCPAINT, 1, 0);
+    check("a frame repaint");
+    paint_edit_frame(edit, false, true);
+    check("a hover");
 }
