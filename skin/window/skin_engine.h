@@ -130,7 +130,8 @@ public:
 
     // The skinned window procedure and what it drives.
     LRESULT window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    void begin_move_or_size(int window_index, LPARAM point, const RECT& client);
+    // True when the press went to the system's move or size loop, which ends with the button's release.
+    bool begin_move_or_size(int window_index, LPARAM point, const RECT& client);
     void update_size_cursor(int window_index, LPARAM point, const RECT& client);
     void layout_docked_children(int window_index);
 
@@ -144,6 +145,7 @@ private:
                     float width);
     void copy_to_window(const WindowSkinRecord& record, const RECT& area);
     void release_button(int window_index, int x, int y);
+    void start_hover_fade_out(int window_index);
     LRESULT answer_transparent(int window_index, UINT message, HDC dc, HWND control);
     LRESULT answer_null_brush(int window_index, HDC dc, HWND control);
 

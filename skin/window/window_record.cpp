@@ -58,6 +58,10 @@ void renumber_window_records() {
 }  // namespace
 
 void release_window_record(HWND window) {
+    // A window's property list must be empty when it goes: the skin's own entries leave first.
+    for (const wchar_t* name : {skin_property::window_index, skin_property::previous_procedure,
+                                skin_property::back_buffer_bitmap, skin_property::first_back_buffer_bitmap})
+        RemovePropW(window, name);
     WindowSkinTable& table = window_skin_table();
     if (int index = find_window_record(window)) {
         std::unique_ptr<WindowSkinRecord> record = std::move(table[static_cast<size_t>(index - 1)]);
