@@ -169,7 +169,7 @@ void NavBar::paint_item(int n, drawing::Graphics* given_surface, bool full_rende
     paint_item_look(*surface, item, r, hovered, pressed, alpha);
     paint_picture_and_caption(*surface, item, r);
     if (item.dropdown_width >= 1) {
-        const drawing::Image& arrow = drawing::cached_picture(carried_file(IDR_NAV_DROP_ARROW));
+        const drawing::CachedPicture arrow = drawing::cached_picture(carried_file(IDR_NAV_DROP_ARROW));
         surface->draw_image(arrow, r.x + static_cast<float>(item.dropdown_offset) + 2,
                             r.y + (r.height - arrow_height) / 2);
     }

@@ -94,7 +94,7 @@ int SkinEngine::find_maximize_button(int window_index) const {
 
 void SkinEngine::draw_glyph(drawing::Graphics& surface, const WindowSkinRecord& r, const CaptionButton& b, float width) {
     const bool restore_symbol = b.kind == CaptionButtonKind::maximise && r.maximised;
-    const drawing::Image& glyph = drawing::cached_picture(restore_symbol ? b.second_glyph : b.glyph);
+    const drawing::CachedPicture glyph = drawing::cached_picture(restore_symbol ? b.second_glyph : b.glyph);
     const Box box = drawn_box(r, b);
     if (glyph) surface.draw_image(glyph, gp::RectF(box.x, box.y, width, box.height));
 }
