@@ -345,6 +345,6 @@ void SkinEngine::layout_docked_children(int window_index) {
     if (!r) return;
     const RECT client = client_rect(r->window);
     for (const DockedChild& child : r->docked_children)
-        if (child.window)
+        if (child.window && GetParent(child.window) == r->window)  // not one gone or moved elsewhere
             MoveWindow(child.window, 2, child.top, client.right - 4, client.bottom - child.top - r->status_height - 3, TRUE);
 }

@@ -39,6 +39,18 @@ int window_index_of(HWND window) {
     return record && record->window == window ? index : 0;
 }
 
+bool dock_child_window(HWND parent, HWND child, int top) {
+    WindowSkinRecord* r = window_record(find_window_record(parent));
+    if (!r || !child) return false;
+    for (DockedChild& docked : r->docked_children)
+        if (docked.window == child) {
+            docked.top = top;
+            return true;
+        }
+    r->docked_children.push_back({child, top});
+    return true;
+}
+
 namespace {
 
 void renumber_window_records() {
