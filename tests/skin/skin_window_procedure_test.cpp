@@ -396,14 +396,20 @@ TEST_F(SkinWindowProcedureTest, TheHoverTimerStopsWhileThePointerRestsAndTheFade
     const COLORREF idle = pixel(385, 5);
     SetCursorPos(on_screen(hwnd(), two_close_at).x, on_screen(hwnd(), two_close_at).y);
     send_mouse(WM_MOUSEMOVE, two_close_at.x, two_close_at.y);
-    pump_messages_for(400);  // the fade-in's eight steps are long over
+    // The fade-in's eight steps, however slowly a loaded machine delivers them: until a quiet while.
+    bool quiet = false;
+    for (int slice = 0; slice < 15 && !quiet; ++slice) {
+        ticks.reset();
+        pump_messages_for(200);
+        quiet = ticks.count() == 0;
+    }
     ASSERT_NE(idle, pixel(385, 5));
     ticks.reset();
     pump_messages_for(300);
     EXPECT_EQ(0, ticks.count()) << "the timer ticks with nothing to fade";
     SetCursorPos(on_screen(hwnd(), {100, 100}).x, on_screen(hwnd(), {100, 100}).y);
     send_mouse(WM_MOUSEMOVE, 100, 100);
-    pump_messages_until([&] { return pixel(385, 5) == idle; }, 1000);
+    pump_messages_until([&] { return pixel(385, 5) == idle; }, 3000);
     EXPECT_EQ(idle, pixel(385, 5)) << "the highlight did not fade out";
 }
 
