@@ -75,7 +75,11 @@ void Banner::attach(HWND box) {
 
 void Banner::show(Picture picture) {
     picture_ = picture;
-    image_ = drawing::Image::from_bytes(carried_file(banner_resources[picture]));
+    show_picture(carried_file(banner_resources[picture]));
+}
+
+void Banner::show_picture(std::span<const uint8_t> bytes) {
+    image_ = drawing::Image::from_bytes(bytes);
     delays_ = image_.frame_delays();
     frame_ = 0;
     picture_rect_ = fitted(image_.width(), image_.height(), area_);
@@ -115,7 +119,12 @@ UINT Banner::frame_delay_ms() const {
 }
 
 void Banner::start_frame_timer() {
-    if (box_ && image_.frame_count() > 1) SetTimer(box_, frame_timer_id, frame_delay_ms(), nullptr);
+    if (!box_) return;
+    // A still picture has no next frame: the timer of the picture before it must not run on.
+    if (image_.frame_count() > 1)
+        SetTimer(box_, frame_timer_id, frame_delay_ms(), nullptr);
+    else
+        KillTimer(box_, frame_timer_id);
 }
 
 // The space around the picture, once per picture; frames then paint the picture alone. Under the

@@ -3,6 +3,8 @@
 // 图片框2, changed every five seconds by the timer 时钟2, each playing its frames at their own delays.
 #include <windows.h>
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/platform/gdi_owners.h"
@@ -25,6 +27,8 @@ public:
     void attach(HWND box);
     // Shows `picture` from its first frame.
     void show(Picture picture);
+    // Shows any encoded picture, animated or still, from its first frame; picture() stays as it was.
+    void show_picture(std::span<const uint8_t> bytes);
     // One tick of 时钟2: the picture that `banner_state` names, and the next state (A, B, C, D, A ...).
     void tick();
     // The next frame of the picture shown, as the animation timer does after each frame's delay.

@@ -43,5 +43,8 @@ void MainWindow::fill_device_list() {
 }
 
 void on_nav_item(int item) {
-    if (item >= 1 && item <= slot::pages) program().main_window->set_value(control::effect_pages, item - 1);
+    if (item < 1 || item > slot::pages) return;
+    // A page switched through the tab strip selects its item, which reports here: it is shown already.
+    MainWindow& window = *program().main_window;
+    if (window.value(control::effect_pages) != item - 1) window.set_value(control::effect_pages, item - 1);
 }

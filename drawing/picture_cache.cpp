@@ -12,51 +12,72 @@ namespace drawing {
 namespace {
 
 // More than the skins use at once (background, caption glyphs, check boxes, arrows, icons), so the
-// cache never churns; past it, it starts afresh rather than growing.
+// cache never churns; past it, the picture unused longest that nobody holds goes.
 constexpr size_t kept_pictures = 48;
+constexpr int as_decoded = 0;  // the width and height of an entry kept at the picture's own size
 
-struct CachedPicture {
+struct Entry {
     size_t size;
     size_t hash;
-    int width, height;  // 0 x 0: as decoded
-    Image image;
+    int width, height;
+    std::shared_ptr<const Image> image;
+    uint64_t last_use;
 };
 
-std::vector<CachedPicture>& cache() {
-    static std::vector<CachedPicture> pictures;
+std::vector<Entry>& cache() {
+    static std::vector<Entry> pictures;
     return pictures;
+}
+
+uint64_t next_use = 0;
+
+Image decoded(std::span<const uint8_t> bytes, int width, int height) {
+    if (width == as_decoded && height == as_decoded) return Image::from_bytes(bytes);
+    Image source = Image::from_bytes(bytes);
+    Bitmap scaled(width, height);
+    if (source && scaled) {
+        Graphics surface(scaled);
+        surface.set_interpolation_mode(gp::InterpolationModeHighQualityBicubic);
+        surface.set_pixel_offset_mode(gp::PixelOffsetModeHalf);
+        surface.draw_image(source, gp::RectF(0, 0, static_cast<float>(width), static_cast<float>(height)));
+    }
+    return scaled;
+}
+
+// Makes room for one more entry; entries that someone still holds are never let go.
+void make_room(std::vector<Entry>& pictures) {
+    if (pictures.size() < kept_pictures) return;
+    auto unused_longest = pictures.end();
+    for (auto it = pictures.begin(); it != pictures.end(); ++it)
+        if (it->image.use_count() == 1 && (unused_longest == pictures.end() || it->last_use < unused_longest->last_use))
+            unused_longest = it;
+    if (unused_longest != pictures.end()) pictures.erase(unused_longest);
+}
+
+CachedPicture picture_at(std::span<const uint8_t> bytes, int width, int height) {
+    const size_t hash =
+        std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    std::vector<Entry>& pictures = cache();
+    for (Entry& p : pictures)
+        if (p.size == bytes.size() && p.hash == hash && p.width == width && p.height == height) {
+            p.last_use = ++next_use;
+            return CachedPicture(p.image);
+        }
+    make_room(pictures);
+    pictures.push_back({bytes.size(), hash, width, height, std::make_shared<const Image>(decoded(bytes, width, height)),
+                        ++next_use});
+    return CachedPicture(pictures.back().image);
 }
 
 }  // namespace
 
-const Image& cached_picture(std::span<const uint8_t> bytes, int width, int height) {
-    if (width < 0 || height < 0) width = height = 0;
-    const size_t hash =
-        std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    std::vector<CachedPicture>& pictures = cache();
-    for (const CachedPicture& p : pictures)
-        if (p.size == bytes.size() && p.hash == hash && p.width == width && p.height == height) return p.image;
-
-    Image made;
-    if (width == 0 && height == 0) {
-        made = Image::from_bytes(bytes);
-    } else if (width > 0 && height > 0) {
-        Image source = Image::from_bytes(bytes);
-        Bitmap scaled(width, height);
-        if (source && scaled) {
-            Graphics surface(scaled);
-            surface.set_interpolation_mode(gp::InterpolationModeHighQualityBicubic);
-            surface.set_pixel_offset_mode(gp::PixelOffsetModeHalf);
-            surface.draw_image(source, gp::RectF(0, 0, static_cast<float>(width), static_cast<float>(height)));
-        }
-        made = std::move(scaled);
-    }
-    if (pictures.size() >= kept_pictures) pictures.clear();
-    pictures.reserve(kept_pictures);  // references stay valid as entries are added
-    pictures.push_back({bytes.size(), hash, width, height, std::move(made)});
-    return pictures.back().image;
+CachedPicture cached_picture(std::span<const uint8_t> bytes, int width, int height) {
+    // One empty picture for every such size, held here like the cached ones.
+    static const auto nothing = std::make_shared<const Image>();
+    if (width <= 0 || height <= 0) return CachedPicture(nothing);
+    return picture_at(bytes, width, height);
 }
 
-const Image& cached_picture(std::span<const uint8_t> bytes) { return cached_picture(bytes, 0, 0); }
+CachedPicture cached_picture(std::span<const uint8_t> bytes) { return picture_at(bytes, as_decoded, as_decoded); }
 
 }  // namespace drawing

@@ -2,20 +2,36 @@
 // Pictures decoded once and kept: the skins draw the same few glyphs and backgrounds on every
 // repaint and hover step, and decoding them each time was most of that time.
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "drawing/image.h"
 
 namespace drawing {
 
+// A picture from the cache. The cache lets go of pictures that nobody holds; one held here stays
+// whole however many others are asked for meanwhile.
+class CachedPicture {
+public:
+    explicit CachedPicture(std::shared_ptr<const Image> image) : image_(std::move(image)) {}
+
+    // The picture; an empty image when the bytes hold none.
+    const Image& get() const { return *image_; }
+    operator const Image&() const { return get(); }
+    const Image* operator->() const { return &get(); }
+    explicit operator bool() const { return static_cast<bool>(get()); }
+
+private:
+    std::shared_ptr<const Image> image_;
+};
+
 // The picture those bytes hold, decoded on first use (an empty image for bytes that do not decode).
-// Pictures are told apart by their contents. A handful are kept; the reference holds until the next
-// call with other bytes.
-const Image& cached_picture(std::span<const uint8_t> bytes);
+// Pictures are told apart by their contents.
+CachedPicture cached_picture(std::span<const uint8_t> bytes);
 
 // The same picture scaled once to `width` x `height` pixels (high-quality), to be drawn at that size
-// unscaled: shrinking a large icon on every paint was most of a paint's time. Empty for sizes that
-// are not positive.
-const Image& cached_picture(std::span<const uint8_t> bytes, int width, int height);
+// unscaled: shrinking a large icon on every paint was most of a paint's time. Empty, so that nothing
+// is drawn, for a width or height that is not positive.
+CachedPicture cached_picture(std::span<const uint8_t> bytes, int width, int height);
 
 }  // namespace drawing

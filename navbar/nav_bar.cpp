@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "skin/window/window_record.h"
+
 namespace {
 
 constexpr char default_font_name[] = "宋体";
@@ -50,11 +52,11 @@ NavBar::NavBar(const NavBar& other)
       orientation_(other.orientation_) {}
 
 void NavBar::detach() {
-    if (host_ && subclassed_) {
-        KillTimer(host_, nav_fade_timer_id);
-        RemoveWindowSubclass(host_, subclass_procedure, reinterpret_cast<UINT_PTR>(this));
+    if (subclassed_host_) {
+        KillTimer(subclassed_host_, nav_fade_timer_id);
+        RemoveWindowSubclass(subclassed_host_, subclass_procedure, reinterpret_cast<UINT_PTR>(this));
     }
-    subclassed_ = false;
+    subclassed_host_ = nullptr;
 }
 
 LRESULT CALLBACK NavBar::subclass_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
@@ -115,7 +117,7 @@ void NavBar::attach_host(HWND host, int default_item_width, int default_item_hei
     background_colour_ = options.background_colour.value_or(0);
     selection_mode_ = options.selection_mode.value_or(0);
     dropdown_width_ = nav_dropdown_width;
-    subclassed_ = SetWindowSubclass(host, subclass_procedure, reinterpret_cast<UINT_PTR>(this), 0) != FALSE;
+    if (SetWindowSubclass(host, subclass_procedure, reinterpret_cast<UINT_PTR>(this), 0)) subclassed_host_ = host;
 }
 
 NavRect NavBar::placed_rect(size_t index, float width, float height) const {
@@ -149,6 +151,11 @@ void NavBar::add_item(std::vector<uint8_t> picture, const NavItemOptions& option
         LONG_PTR style = GetWindowLongPtrW(item.page_window, GWL_STYLE);
         SetWindowLongPtrW(item.page_window, GWL_STYLE, (style & ~static_cast<LONG_PTR>(WS_POPUP)) | WS_CHILD);
         SetParent(item.page_window, parent);
+        // The parent's skin keeps it stretched below the bar and paints behind it.
+        RECT host_rect;
+        GetWindowRect(host_, &host_rect);
+        MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&host_rect), 2);
+        dock_child_window(parent, item.page_window, host_rect.bottom);
     }
     if (selection_mode_ == 1 && item.selected) {
         for (NavItem& other : items_) other.selected = false;
@@ -165,8 +172,13 @@ void NavBar::add_item(std::vector<uint8_t> picture, const NavItemOptions& option
 
 bool NavBar::remove_item(int n) {
     if (n < 1 || n > item_count()) return false;
-    if (n == hovered_item_) hovered_item_ = highlighted_item_ = 0;
-    if (n == last_clicked_item_) last_clicked_item_ = 0;
+    // Every number that names an item keeps naming it; one naming the removed item names none.
+    const auto renumber = [n](int& item) { item = item == n ? 0 : item > n ? item - 1 : item; };
+    for (int* item : {&hovered_item_, &highlighted_item_, &last_clicked_item_, &selected_item_}) renumber(*item);
+    for (NavFade* fade : {&fade_in_, &fade_out_}) {
+        renumber(fade->item);
+        if (fade->item == 0) *fade = NavFade{};
+    }
     tooltip_.delete_tool(static_cast<UINT_PTR>(item_count()));
     items_.erase(items_.begin() + (n - 1));
     rects_.erase(rects_.begin() + (n - 1));
@@ -272,7 +284,8 @@ void NavBar::handle_click(POINT p) {
         if (selection_mode_ == 1 && b != previous) show_page_window(b, true);
     }
     const bool report = selection_mode_ == 1 ? b != previous && !was_selected : true;
-    selected_item_ = b;
+    // A drop-down part reports on its own and selects nothing.
+    if (!d) selected_item_ = b;
     if (click_routine_ && !d && report) click_routine_(b);
     if (dropdown_routine_ && d) dropdown_routine_(d);
 }
@@ -281,6 +294,16 @@ bool NavBar::set_item_selected(int n, bool value) {
     if (n < 1 || n > item_count()) return false;
     last_clicked_item_ = value ? n : 0;
     NavItem& item = items_[static_cast<size_t>(n - 1)];
+    if (selection_mode_ == 1 && !value) {
+        // Only this item leaves the selection, shown as such; the bar then has none selected.
+        item.selected = false;
+        if (selected_item_ == n) {
+            selected_item_ = 0;
+            show_page_window(n, false);
+        }
+        repaint_item(n, false);
+        return true;
+    }
     if (selection_mode_ == 1) {
         for (NavItem& other : items_) other.selected = false;
         item.selected = value;
@@ -332,17 +355,29 @@ void NavBar::animation_step() {
         paint_item(fade_out_.item, nullptr, false, false, false,
                    nav_fade_peak_alpha - fade_out_.step * nav_fade_alpha_step);
     }
-    if (fade_out_.step >= nav_fade_steps && !mouse_inside_) {
+    // Also when the mouse came and went through a gap and nothing faded at all.
+    const auto done = [](const NavFade& f) { return f.item == 0 || f.step >= nav_fade_steps; };
+    if (done(fade_out_) && done(fade_in_) && !mouse_inside_) {
         fade_in_ = fade_out_ = NavFade{};
         KillTimer(host_, nav_fade_timer_id);
     }
 }
 
 LRESULT NavBar::nav_window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (hwnd != host_) {
+        // A host left by reset_bar: the bar no longer draws on it or answers its mouse.
+        if (message == WM_NCDESTROY && hwnd == subclassed_host_) detach();
+        return DefSubclassProc(hwnd, message, wparam, lparam);
+    }
     const POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
     switch (message) {
     case WM_MOVE: render_bar(); break;
-    case WM_SIZE: needs_full_render_ = true; break;
+    case WM_SIZE:
+        // The back buffer is made at the host's size: the next full render makes it at the new one.
+        host_width_ = LOWORD(lparam);
+        host_height_ = HIWORD(lparam);
+        needs_full_render_ = true;
+        break;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
@@ -358,7 +393,7 @@ LRESULT NavBar::nav_window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPA
         KillTimer(hwnd, nav_fade_timer_id);
         back_buffer_.reset();
         RemoveWindowSubclass(hwnd, subclass_procedure, reinterpret_cast<UINT_PTR>(this));
-        subclassed_ = false;
+        if (hwnd == subclassed_host_) subclassed_host_ = nullptr;
         tooltip_ = drawing::ToolTipWindow();
         reset_bar();
         return DefSubclassProc(hwnd, message, wparam, lparam);

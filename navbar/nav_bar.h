@@ -152,7 +152,7 @@ private:
     void detach();
 
     HWND host_ = nullptr;
-    bool subclassed_ = false;
+    HWND subclassed_host_ = nullptr;  // kept through reset_bar, so the subclass always comes off
     int default_item_width_ = 0, default_item_height_ = 0;
     int host_width_ = 0, host_height_ = 0;
     COLORREF caption_colour_ = 0;

@@ -118,7 +118,7 @@ std::uint64_t NavBar::item_face_key(const NavItem& item, const NavRect& r, bool 
     key.add_value(r).add_value(pressed).add_value(alpha).add_value(item.selected);
     key.add_value(hovered && item.dropdown_width >= 1);  // only the drop-down divider shows the hover
     key.add_bytes(item.picture.data(), item.picture.size()).add(item.caption).add_value(item.layout);
-    key.add_value(item.dropdown_offset).add_value(item.dropdown_width);
+    key.add_value(item.dropdown_offset).add_value(item.dropdown_width).add_value(background_colour_);
     key.add_value(caption_colour_mode_ ? ~skin_state().theme.colour & 0xFFFFFF : caption_colour_);
     key.add(font_name_).add_value(font_size_).add_value(caption_effect_on_).add_value(caption_effect_kind_);
     key.add_value(caption_effect_colours_[0]).add_value(caption_effect_colours_[1]);
@@ -140,8 +140,7 @@ void NavBar::paint_item(int n, drawing::Graphics* given_surface, bool full_rende
         if (!back_buffer_) return;  // nothing rendered yet: the first paint renders the whole bar
         {
             SnapshotScope background(host_, RECT{x, y, x + w, y + h});
-            // A background colour clears the rest of the bar too: such a paint is not one picture.
-            if (background.dc() && !background_colour_) {
+            if (background.dc()) {
                 key = item_face_key(item, r, hovered, pressed, alpha, background.dc());
                 if (item.faces.draw(*key, back_buffer_.dc(), x, y)) {
                     copy_to_host(dc, x, y, w, h);
@@ -152,7 +151,8 @@ void NavBar::paint_item(int n, drawing::Graphics* given_surface, bool full_rende
         }
         own_surface.emplace(back_buffer_.dc());
         surface = &*own_surface;
-        surface->set_clip(gp::RectF(r.x, r.y, static_cast<float>(host_width_), static_cast<float>(host_height_)));
+        // The item's own rectangle: a background colour must not clear the items beside it.
+        surface->set_clip(gp::RectF(r.x, r.y, r.width, r.height));
         if (background_colour_) surface->clear(argb_from_colorref(background_colour_));
     }
 
@@ -169,7 +169,7 @@ void NavBar::paint_item(int n, drawing::Graphics* given_surface, bool full_rende
     paint_item_look(*surface, item, r, hovered, pressed, alpha);
     paint_picture_and_caption(*surface, item, r);
     if (item.dropdown_width >= 1) {
-        const drawing::Image& arrow = drawing::cached_picture(carried_file(IDR_NAV_DROP_ARROW));
+        const drawing::CachedPicture arrow = drawing::cached_picture(carried_file(IDR_NAV_DROP_ARROW));
         surface->draw_image(arrow, r.x + static_cast<float>(item.dropdown_offset) + 2,
                             r.y + (r.height - arrow_height) / 2);
     }

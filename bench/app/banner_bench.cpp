@@ -9,12 +9,9 @@
 #include <vector>
 
 #include "app/start.h"
-#include "audio/audio_engine.h"
 #include "bench/common/bench_clock.h"
-#include "board/main_window.h"
-#include "board/program.h"
+#include "bench/common/program_objects.h"
 #include "core/platform/working_set_trim.h"
-#include "core/store/effect_store.h"
 #include "tests/common/temp_dir.h"
 
 namespace {
@@ -32,11 +29,7 @@ int wmain(int argc, wchar_t** argv) {
     int steps = argc > 1 ? _wtoi(argv[1]) : 200;
     TempDir run_dir;
     CreateDirectoryW((run_dir.path() + L"\\music").c_str(), nullptr);
-    Program& p = program();
-    p.run_directory = run_dir.path();
-    p.audio_engine = new AudioEngine();  // never destroyed: its teardown ends the process
-    p.store = new EffectStore();
-    p.main_window = new MainWindow();
+    Program& p = make_program_objects(run_dir.path());
     if (!load_main_window(*p.main_window)) return 1;
     Banner& banner = p.main_window->banner();
 

@@ -8,12 +8,9 @@
 #include <vector>
 
 #include "app/start.h"
-#include "audio/audio_engine.h"
 #include "bench/common/bench_clock.h"
-#include "board/main_window.h"
-#include "board/program.h"
+#include "bench/common/program_objects.h"
 #include "core/platform/file_io.h"
-#include "core/store/effect_store.h"
 #include "hotkeys/dispatch_hotkey.h"
 #include "hotkeys/reload_slots.h"
 #include "tests/audio/wav_writer.h"
@@ -61,11 +58,7 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "cannot write the store\n");
         return 1;
     }
-    Program& p = program();
-    p.run_directory = run_dir.path();
-    p.audio_engine = new AudioEngine();  // never destroyed: its teardown ends the process
-    p.store = new EffectStore();
-    p.main_window = new MainWindow();
+    Program& p = make_program_objects(run_dir.path());
     double start = now_ms();
     if (!load_main_window(*p.main_window)) return 1;
     double load = now_ms() - start;

@@ -94,7 +94,7 @@ int SkinEngine::find_maximize_button(int window_index) const {
 
 void SkinEngine::draw_glyph(drawing::Graphics& surface, const WindowSkinRecord& r, const CaptionButton& b, float width) {
     const bool restore_symbol = b.kind == CaptionButtonKind::maximise && r.maximised;
-    const drawing::Image& glyph = drawing::cached_picture(restore_symbol ? b.second_glyph : b.glyph);
+    const drawing::CachedPicture glyph = drawing::cached_picture(restore_symbol ? b.second_glyph : b.glyph);
     const Box box = drawn_box(r, b);
     if (glyph) surface.draw_image(glyph, gp::RectF(box.x, box.y, width, box.height));
 }
@@ -219,6 +219,24 @@ void SkinEngine::run_caption_command(int window_index, int button) {
     }
 }
 
+namespace {
+
+bool fading(const Fade& f) { return f.button > 0 && f.step < fade_steps; }
+
+}  // namespace
+
+void SkinEngine::start_hover_fade_out(int window_index) {
+    WindowSkinRecord* r = window_record(window_index);
+    if (!r) return;
+    // A fade-out still running ends at once; the leaving button fades out from the alpha it shows.
+    if (fading(r->fade_out)) paint_caption_button(window_index, r->fade_out.button, nullptr, false, 0);
+    const int shown_steps = r->fade_in.button == r->hovered_button ? r->fade_in.step : fade_steps;
+    r->fade_out = {r->hovered_button, fade_steps - shown_steps};
+    if (r->fade_in.button == r->hovered_button) r->fade_in = {};
+    // The timer stopped if the pointer rested: the fade needs it again.
+    SetTimer(r->window, caption_fade_timer_id, caption_fade_period_ms, nullptr);
+}
+
 void SkinEngine::hover_mouse_move(int window_index, int x, int y) {
     WindowSkinRecord* r = window_record(window_index);
     if (!r || !r->caption_active) return;
@@ -232,42 +250,41 @@ void SkinEngine::hover_mouse_move(int window_index, int x, int y) {
         r->hover_timer_running = false;  // the timer runs on until its step stops it
     }
     pointer_button_ = hit_test_caption_button(window_index, x, y);
-    if (r->hovered_button > 0 && pointer_button_ != r->hovered_button) {
-        if (r->fade_out.step < fade_steps) paint_caption_button(window_index, r->fade_out.button, nullptr, false, 0);
-        r->fade_out = {r->hovered_button, 0};
+    if (r->hovered_button > 0 && pointer_button_ != r->hovered_button) start_hover_fade_out(window_index);
+    if (pointer_button_ > 0 && pointer_button_ != r->hovered_button) {
+        r->fade_in = {pointer_button_, 0};
+        SetTimer(r->window, caption_fade_timer_id, caption_fade_period_ms, nullptr);
     }
-    if (pointer_button_ > 0 && pointer_button_ != r->hovered_button) r->fade_in = {pointer_button_, 0};
     r->hovered_button = pointer_button_;
 }
 
 void SkinEngine::hover_timer_step(int window_index) {
     WindowSkinRecord* r = window_record(window_index);
     if (!r || !r->caption_active) return;
-    if (r->fade_in.button > 0 && r->fade_in.step < fade_steps) {
+    if (fading(r->fade_in)) {
         ++r->fade_in.step;
         paint_caption_button(window_index, r->fade_in.button, nullptr, false, r->fade_in.step * fade_alpha_step);
     }
-    if (r->fade_out.button > 0 && r->fade_out.step < fade_steps) {
+    if (fading(r->fade_out)) {
         ++r->fade_out.step;
         paint_caption_button(window_index, r->fade_out.button, nullptr, false,
                              fade_steps * fade_alpha_step - r->fade_out.step * fade_alpha_step);
     }
-    if ((!r->mouse_tracked || !r->hover_timer_running) && (r->fade_out.step >= fade_steps || r->fade_out.button == 0)) {
+    if ((!r->mouse_tracked || !r->hover_timer_running) && !fading(r->fade_out)) {
         r->hover_timer_running = false;
         KillTimer(r->window, caption_fade_timer_id);
         r->hovered_button = 0;
         r->fade_in = {};
         r->fade_out = {};
+    } else if (!fading(r->fade_in) && !fading(r->fade_out)) {
+        // Nothing fades while the pointer rests in the strip: the next fade starts the timer again.
+        KillTimer(r->window, caption_fade_timer_id);
     }
 }
 
 void SkinEngine::hover_mouse_leave(int window_index) {
     WindowSkinRecord* r = window_record(window_index);
     if (!r || !r->caption_active || r->hovered_button <= 0) return;
-    if (r->fade_out.step < fade_steps && r->fade_in.step < fade_steps) {
-        paint_caption_button(window_index, r->fade_out.button);
-        r->fade_in = {};
-    }
-    r->fade_out = {r->hovered_button, 0};
+    start_hover_fade_out(window_index);
     r->hovered_button = 0;
 }

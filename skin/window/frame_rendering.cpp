@@ -203,8 +203,8 @@ void SkinEngine::paint_background_layer(drawing::Graphics& surface, const Window
         if (mode == picture_tiled) {
             surface.draw_image(drawing::tile_picture_strip(picture, size.cx), 0, 0);
         } else {
-            const drawing::Image& image = drawing::cached_picture(picture);
-            const auto pw = static_cast<float>(image.width()), ph = static_cast<float>(image.height());
+            const drawing::CachedPicture image = drawing::cached_picture(picture);
+            const auto pw = static_cast<float>(image->width()), ph = static_cast<float>(image->height());
             switch (mode) {
             case picture_top_left: surface.draw_image(image, 0, 0); break;
             case picture_top_right: surface.draw_image(image, w - pw, 0); break;

@@ -141,7 +141,8 @@ public:
 
     // The skinned window procedure and what it drives.
     LRESULT window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    void begin_move_or_size(int window_index, LPARAM point, const RECT& client);
+    // True when the press went to the system's move or size loop, which ends with the button's release.
+    bool begin_move_or_size(int window_index, LPARAM point, const RECT& client);
     void update_size_cursor(int window_index, LPARAM point, const RECT& client);
     void layout_docked_children(int window_index);
 
@@ -155,6 +156,7 @@ private:
                     float width);
     void copy_to_window(const WindowSkinRecord& record, const RECT& area);
     void release_button(int window_index, int x, int y);
+    void start_hover_fade_out(int window_index);
 
     int frame_margin_ = 0;
     int pointer_button_ = 0;

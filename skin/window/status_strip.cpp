@@ -85,8 +85,8 @@ void SkinEngine::paint_status_item(int window_index, drawing::Graphics* surface,
     const drawing::TextFont font{r->status_font_name, static_cast<float>(r->status_font_size)};
     gp::RectF text_box(x + 3, y + (h - status_text_height) / 2, w, h);
     if (!it.icon.empty()) {
-        const drawing::Image& icon = drawing::cached_picture(it.icon);
-        const auto pw = static_cast<float>(icon.width()), ph = static_cast<float>(icon.height());
+        const drawing::CachedPicture icon = drawing::cached_picture(it.icon);
+        const auto pw = static_cast<float>(icon->width()), ph = static_cast<float>(icon->height());
         surface->draw_image(icon, x + 2, y + (h - ph) / 2);
         text_box = gp::RectF(x + pw + 3, y + (h - status_text_height) / 2, w - pw - 3, h);
     }

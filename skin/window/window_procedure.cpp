@@ -150,7 +150,11 @@ LRESULT SkinEngine::window_procedure(HWND window, UINT message, WPARAM wparam, L
             break;
         case SC_RESTORE:
             r->needs_full_repaint = true;
-            r->minimised = false;
+            // Restoring a minimised window brings back whatever it was; otherwise it leaves maximised.
+            if (IsIconic(window))
+                r->minimised = false;
+            else
+                r->maximised = false;
             break;
         case SC_MINIMIZE:
             r->needs_full_repaint = true;
@@ -166,19 +170,29 @@ LRESULT SkinEngine::window_procedure(HWND window, UINT message, WPARAM wparam, L
             paint_caption_text(index, nullptr, to_utf8(text ? text : L""));
         }
         break;
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
         r->fade_in.button = 0;
-        if (r->caption_active) {
-            if (!r->maximised && !r->minimised) begin_move_or_size(index, lparam, client_rect(window));
-            r = window_record(window_index_of(window));
-            if (!r) break;
-            pointer_button_ = hit_test_caption_button(index, x, y);
-            if (pointer_button_ > 0) {
-                paint_caption_button(index, pointer_button_, nullptr, true);
-                // The command runs only if the button goes up over the same caption button.
-                r->pressed_button = pointer_button_;
-                SetCapture(window);
-            }
+        if (!r->caption_active) break;
+        // The system's move or size loop ends with the button's release: nothing is pressed then.
+        if (!r->maximised && !r->minimised && begin_move_or_size(index, lparam, client_rect(window))) break;
+        const int now = window_index_of(window);  // the loop may have closed other windows
+        r = window_record(now);
+        if (!r) break;
+        pointer_button_ = hit_test_caption_button(now, x, y);
+        if (pointer_button_ > 0) {
+            paint_caption_button(now, pointer_button_, nullptr, true);
+            // The command runs only if the button goes up over the same caption button.
+            r->pressed_button = pointer_button_;
+            SetCapture(window);
+        }
+        break;
+    }
+    case WM_CAPTURECHANGED:
+        // Capture taken away (another window, a system loop): the press is over without a command.
+        if (reinterpret_cast<HWND>(lparam) != window && r->pressed_button > 0) {
+            const int pressed = std::exchange(r->pressed_button, 0);
+            if (!r->needs_full_repaint)
+                paint_caption_button(index, pressed, nullptr, false, r->hovered_button == pressed ? full_highlight : 0);
         }
         break;
     case WM_LBUTTONUP: release_button(index, x, y); break;
@@ -235,31 +249,30 @@ void SkinEngine::release_button(int window_index, int x, int y) {
         paint_caption_button(index, pressed, nullptr, false, still->hovered_button == pressed ? full_highlight : 0);
 }
 
-void SkinEngine::begin_move_or_size(int window_index, LPARAM point, const RECT& client) {
+bool SkinEngine::begin_move_or_size(int window_index, LPARAM point, const RECT& client) {
     WindowSkinRecord* r = window_record(window_index);
-    if (!r) return;
+    if (!r) return false;
     const int x = GET_X_LPARAM(point), y = GET_Y_LPARAM(point);
-    if (r->strip.x <= x && x <= r->strip.x + r->strip.width && button_strip_top <= y && y <= r->strip.height) return;
-    if (!r->caption_active) return;
+    if (r->strip.x <= x && x <= r->strip.x + r->strip.width && button_strip_top <= y && y <= r->strip.height)
+        return false;
+    if (!r->caption_active) return false;
     HWND window = r->window;
     auto move_by_caption = [window, x, y] {
         POINT at{x, y};
         ClientToScreen(window, &at);
         SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+        return true;
     };
-    if (!r->resizable && y <= r->caption_height) {
-        move_by_caption();
-        return;
-    }
+    if (!r->resizable && y <= r->caption_height) return move_by_caption();
     if (r->resizable) {
         if (const std::optional<FrameZone> zone = frame_zone(x, y, client, frame_margin_)) {
             r->needs_full_repaint = true;
             SetCursor(LoadCursorW(nullptr, zone->cursor));
             SendMessageW(window, WM_SYSCOMMAND, zone->command, 0);
-            return;
+            return true;
         }
     }
-    if (y <= r->caption_height) move_by_caption();
+    return y <= r->caption_height && move_by_caption();
 }
 
 void SkinEngine::update_size_cursor(int window_index, LPARAM point, const RECT& client) {
@@ -274,6 +287,6 @@ void SkinEngine::layout_docked_children(int window_index) {
     if (!r) return;
     const RECT client = client_rect(r->window);
     for (const DockedChild& child : r->docked_children)
-        if (child.window)
+        if (child.window && GetParent(child.window) == r->window)  // not one gone or moved elsewhere
             MoveWindow(child.window, 2, child.top, client.right - 4, client.bottom - child.top - r->status_height - 3, TRUE);
 }

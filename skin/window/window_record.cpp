@@ -39,6 +39,18 @@ int window_index_of(HWND window) {
     return record && record->window == window ? index : 0;
 }
 
+bool dock_child_window(HWND parent, HWND child, int top) {
+    WindowSkinRecord* r = window_record(find_window_record(parent));
+    if (!r || !child) return false;
+    for (DockedChild& docked : r->docked_children)
+        if (docked.window == child) {
+            docked.top = top;
+            return true;
+        }
+    r->docked_children.push_back({child, top});
+    return true;
+}
+
 namespace {
 
 void renumber_window_records() {
@@ -58,6 +70,10 @@ void renumber_window_records() {
 }  // namespace
 
 void release_window_record(HWND window) {
+    // A window's property list must be empty when it goes: the skin's own entries leave first.
+    for (const wchar_t* name : {skin_property::window_index, skin_property::previous_procedure,
+                                skin_property::back_buffer_bitmap, skin_property::first_back_buffer_bitmap})
+        RemovePropW(window, name);
     WindowSkinTable& table = window_skin_table();
     if (int index = find_window_record(window)) {
         std::unique_ptr<WindowSkinRecord> record = std::move(table[static_cast<size_t>(index - 1)]);

@@ -197,6 +197,10 @@ int find_skinned_ancestor(HWND window);
 // skinned.
 int window_index_of(HWND window);
 
+// Keeps `child` stretched across the skinned window `parent` from `top` down, below which the skin
+// paints behind it; false when `parent` is not skinned.
+bool dock_child_window(HWND parent, HWND child, int top);
+
 // Releases the record of a destroyed window (its buffers, caches and the backgrounds of its
 // controls), removes it from the table and renumbers the windows and controls left.
 void release_window_record(HWND window);

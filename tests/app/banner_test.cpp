@@ -6,6 +6,9 @@
 #include "board/banner.h"
 #include "board/board_names.h"
 #include "core/platform/live_objects.h"
+#include "drawing/bitmap.h"
+#include "drawing/graphics.h"
+#include "tests/common/message_counter.h"
 #include "tests/common/message_pump.h"
 #include "tests/common/program_fixture.h"
 
@@ -98,6 +101,24 @@ TEST_F(BannerTest, AThousandFramesAndPictureChangesLeaveNothingAlive) {
         if (i % 125 == 0) banner.tick();  // A, B, C, D twice: back to D, the picture counted before
     }
     EXPECT_EQ(before, live_objects::total());
+}
+
+TEST_F(BannerTest, AStillPictureStopsTheFrameTimerOfThePictureBefore) {
+    Banner& banner = window->banner();
+    HWND box = window->control(control::banner_box);
+    banner.show(Banner::B);
+    MessageCounter ticks(box, WM_TIMER);
+    pump_messages_for(300);
+    ASSERT_GT(ticks.count(), 0);  // B's frames advance on the timer
+    drawing::Bitmap still(40, 20);
+    drawing::Graphics(still).clear(0xFF2040C0);
+    banner.show_picture(still.save_png());
+    ticks.reset();
+    pump_messages_for(300);
+    EXPECT_EQ(ticks.count(), 0);
+    const RECT r = banner.picture_rect();
+    EXPECT_EQ(r.right - r.left, 40);
+    EXPECT_EQ(GetPixel(banner.back_buffer(), (r.left + r.right) / 2, (r.top + r.bottom) / 2), RGB(0x20, 0x40, 0xC0));
 }
 
 }  // namespace

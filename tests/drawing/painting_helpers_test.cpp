@@ -11,6 +11,7 @@
 #include "drawing/colour.h"
 #include "drawing/face_cache.h"
 #include "drawing/glow.h"
+#include "drawing/picture_cache.h"
 #include "drawing/painted_text.h"
 #include "drawing/round_rect.h"
 #include "drawing/skin_pictures.h"
@@ -379,6 +380,39 @@ TEST(Fingerprint, TheSamePixelsAnywhereAreAlikeAndOneChangedPixelTellsThemApart)
     EXPECT_NE(of(RECT{0, 0, 4, 3}), of(RECT{5, 6, 9, 9}));
     EXPECT_NE(Fingerprint().add_value(1).add_value(2).value(), Fingerprint().add_value(2).add_value(1).value());
     EXPECT_NE(Fingerprint().add("ab").add("c").value(), Fingerprint().add("a").add("bc").value());
+}
+
+// Pictures of the cache are held as `const auto&`: whatever the cache hands out, held so, is what a
+// painter holding it sees.
+TEST(PictureCache, SizesOfZeroOrLessDrawNothing) {
+    const auto png = solid_png(6, 4, 0xFF00C000);
+    const SIZE sizes[] = {{0, 0}, {-2, -2}, {0, 5}, {5, 0}, {-1, 4}};
+    for (const SIZE size : sizes) {
+        const auto& held = drawing::cached_picture(png, size.cx, size.cy);
+        const drawing::Image& picture = held;
+        EXPECT_EQ(picture.width(), 0) << size.cx << " x " << size.cy;
+        drawing::Bitmap canvas = filled_bitmap(16, 16, 0xFF000000);
+        drawing::Graphics(canvas).draw_image(picture, 0, 0);
+        EXPECT_EQ(ink_pixels(canvas, 0xFF000000), 0) << size.cx << " x " << size.cy;
+    }
+    const auto& scaled = drawing::cached_picture(png, 3, 2);
+    EXPECT_EQ(static_cast<const drawing::Image&>(scaled).width(), 3);
+    const auto& as_decoded = drawing::cached_picture(png);
+    EXPECT_EQ(static_cast<const drawing::Image&>(as_decoded).width(), 6);
+}
+
+TEST(PictureCache, APictureHeldStaysWholeHoweverManyOthersAreAskedForAndTheRestAreLetGo) {
+    constexpr Argb red = 0xFFFF0000;
+    const auto& held = drawing::cached_picture(solid_png(3, 3, red));
+    const auto live_before = live_objects::count(LiveKind::gdiplus_object);
+    for (Argb i = 0; i < 200; ++i) (void)drawing::cached_picture(solid_png(5, 5, 0xFF000000 | i));
+    const drawing::Image& picture = held;
+    ASSERT_EQ(picture.width(), 3);
+    drawing::Bitmap canvas = filled_bitmap(8, 8, 0xFF000000);
+    drawing::Graphics(canvas).draw_image(picture, 0, 0);
+    EXPECT_EQ(canvas.pixel(1, 1), red);
+    // The cache does not grow with the pictures asked of it.
+    EXPECT_LE(live_objects::count(LiveKind::gdiplus_object) - live_before, 48);
 }
 
 }  // namespace

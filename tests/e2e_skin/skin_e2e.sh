@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The skin as a user sees it: the rounded corner shows what lies behind, the caption shows the icon
 # and the title, the close button turns red under the pointer and back, dragging the caption moves
-# the window, the capture window opens skinned and closes with its drawn close button, and the main
-# window's drawn close button ends the program. Screenshots go to the build's wine folder.
+# the window (also from its top rows over a caption button, after which a click on an effect button
+# still plays it), the capture window opens skinned and closes with its drawn close button, and the
+# main window's drawn close button ends the program. Screenshots go to the build's wine folder.
 #   skin_e2e.sh WINE_RUN EXE
 source "$(dirname "$0")/../e2e_common/session.sh"
 e2e_setup "$1" "$2"
@@ -54,6 +55,24 @@ sleep 0.5
 old_x=$X old_y=$Y
 window_origin
 [ "$X" = $((old_x + 60)) ] && [ "$Y" = $((old_y + 40)) ] || fail "moved to $X,$Y from $old_x,$old_y"
+
+step "a press on the caption's top rows over a caption button moves the window; the next click still plays"
+press_x=$((X + 572)); press_y=$((Y + 2))  # above the strip, over the minimise button
+xdotool mousemove "$press_x" "$press_y"
+sleep 0.3
+xdotool mousedown 1
+sleep 0.3
+for i in 1 2 3; do xdotool mousemove $((press_x + 4 * i)) "$press_y"; sleep 0.1; done
+sleep 0.2
+xdotool mouseup 1
+sleep 0.5
+old_x=$X
+window_origin
+[ "$X" = $((old_x + 12)) ] || fail "moved to $X from $old_x"
+mark=$(e2e_capture_size)
+e2e_click 72 151  # 音效1
+e2e_wait_sound_since "$mark" 200 || fail "the click on 音效1 after the move was lost"
+e2e_click 572 366  # 停止
 
 step "the capture window opens skinned and closes with its drawn close button"
 e2e_click 72 151 3   # the context menu of 音效1

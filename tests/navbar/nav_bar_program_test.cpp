@@ -7,6 +7,7 @@
 #include "board/board_names.h"
 #include "board/program.h"
 #include "navbar/nav_bar.h"
+#include "tests/common/message_counter.h"
 #include "tests/common/program_fixture.h"
 
 namespace {
@@ -78,6 +79,17 @@ TEST_F(NavBarProgramTest, ThePageSwitchedByTheTabStripIsSelectedInTheBar) {
     // And the bar's own switch moves the strip.
     click_item(6);
     EXPECT_EQ(TabCtrl_GetCurSel(tabs()), 5);
+}
+
+TEST_F(NavBarProgramTest, APageSwitchedByTheTabStripIsSwitchedOnce) {
+    MessageCounter selections(tabs(), TCM_SETCURSEL);
+    click_tab(2);
+    ASSERT_EQ(page(), 2);
+    EXPECT_TRUE(bar().is_item_selected(3));
+    EXPECT_EQ(selections.count(), 0) << "the page was switched again after the strip switched it";
+    click_item(5);
+    EXPECT_EQ(page(), 4);
+    EXPECT_EQ(selections.count(), 1);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "assets/carried_files.h"
 #include "core/platform/live_objects.h"
 #include "skin/window/background_snapshot.h"
+#include "tests/common/message_counter.h"
+#include "tests/common/message_pump.h"
 #include "tests/navbar/nav_bar_fixture.h"
 
 namespace {
@@ -247,8 +249,11 @@ TEST_F(NavBarFixture, ADropDownPartShowsItsArrowAndReportsItsOwnClicks) {
     EXPECT_EQ(drops, std::vector<int>{1});
     EXPECT_TRUE(clicks.empty());
     EXPECT_FALSE(bar.is_item_selected(1));
+    click({20, 40});  // the drop-down part selected nothing: the item's own click is reported
+    EXPECT_EQ(clicks, std::vector<int>{1});
+    EXPECT_TRUE(bar.is_item_selected(1));
     click({20 + nav_test_default_width + nav_item_gap, 40});
-    EXPECT_EQ(clicks, std::vector<int>{2});
+    EXPECT_EQ(clicks, (std::vector<int>{1, 2}));
 }
 
 TEST_F(NavBarFixture, SetItemSelectedRepaintsBothItemsAndAlwaysReports) {
@@ -296,13 +301,18 @@ TEST_F(NavBarFixture, CaptionEffectAndBackgroundColourChangeThePaint) {
     bar.attach_host(host, nav_test_default_width, nav_test_item_height, options);
     NavItemOptions item;
     item.caption = "主持专用";
-    bar.add_item(picture, item);
+    for (int i = 0; i < 3; ++i) bar.add_item(picture, item);
     render();
     EXPECT_TRUE(close_to(pixel(5, 30), 0x0000FF, 4));
     bar.set_caption_effect(1, {std::nullopt, std::nullopt, 0xFF0000, 0xFFFFFF});
     bar.request_redraw();
     render();
     EXPECT_GT(blue_pixels({0, 58, nav_test_default_width, nav_test_item_height}), 10);
+    // A highlight step repaints its item alone: the background colour does not clear the others.
+    const int pitch = nav_test_default_width + nav_item_gap;
+    bar.paint_item(1, nullptr, false, true, false, nav_fade_peak_alpha);
+    for (int n = 2; n <= 3; ++n) EXPECT_TRUE(close_to(pixel((n - 1) * pitch + 49, 30), nav_test_green, 4)) << n;
+    EXPECT_TRUE(close_to(pixel(pitch - 2, 30), 0x0000FF, 4)) << "the gap";
 }
 
 TEST_F(NavBarFixture, TheHostPaintsTheBarAndPresentsTheBackBuffer) {
@@ -402,4 +412,117 @@ TEST_F(NavBarFixture, AThousandFadesAndClicksLeaveNoObjectBehind) {
     EXPECT_EQ(snapshot_count(), snapshots);
     for (int n = 1; n <= 6; ++n) EXPECT_LE(bar.item(n).faces.size(), nav_kept_faces) << n;
     EXPECT_EQ(clicks.size(), 999u);  // all but the first, on the item selected at the start
+}
+
+TEST_F(NavBarFixture, RemovingAnItemKeepsTheSelectionOnItsItem) {
+    attach_six();
+    render();
+    click(centre(4));
+    clicks.clear();
+    ASSERT_TRUE(bar.remove_item(2));  // item 4 is item 3 now, item 5 is item 4
+    EXPECT_TRUE(bar.is_item_selected(3));
+    click(centre(4));
+    EXPECT_EQ(clicks, std::vector<int>{4}) << "item 4 taken for the selected one";
+    ASSERT_TRUE(bar.remove_item(4));  // the selected item goes: none is selected
+    click(centre(4));
+    EXPECT_EQ(clicks, (std::vector<int>{4, 4}));
+}
+
+TEST_F(NavBarFixture, RemovingAnEarlierItemKeepsAFadeOnItsItem) {
+    attach_six();
+    render();
+    mouse(WM_MOUSEMOVE, centre(4));
+    for (int i = 0; i < 3; ++i) timer_tick();
+    ASSERT_TRUE(bar.remove_item(2));  // item 4 is item 3 now
+    render();
+    timer_tick();
+    const int grey = brightness(nav_test_grey);
+    EXPECT_GT(brightness(pixel(2 * item_pitch + gloss_probe.x, gloss_probe.y)), grey + 20);
+    EXPECT_NEAR(brightness(pixel(3 * item_pitch + gloss_probe.x, gloss_probe.y)), grey, 6);
+}
+
+TEST_F(NavBarFixture, DeselectingAnItemLeavesTheOthersAndLetsItsNextClickReport) {
+    attach_six();
+    render();
+    EXPECT_TRUE(bar.set_item_selected(3, true));
+    EXPECT_TRUE(bar.set_item_selected(5, false));
+    EXPECT_TRUE(bar.is_item_selected(3)) << "another item's deselection took the selection";
+    const int grey = brightness(nav_test_grey);
+    EXPECT_LT(brightness(pixel(2 * item_pitch + frame_probe.x, frame_probe.y)), grey - 60);
+    EXPECT_TRUE(bar.set_item_selected(3, false));
+    EXPECT_FALSE(bar.is_item_selected(3));
+    EXPECT_NEAR(brightness(pixel(2 * item_pitch + frame_probe.x, frame_probe.y)), grey, 6) << "still drawn selected";
+    clicks.clear();
+    click(centre(3));
+    EXPECT_EQ(clicks, std::vector<int>{3});
+}
+
+TEST_F(NavBarFixture, EnteringAndLeavingWhereNoItemIsLeavesNoTimerTicking) {
+    attach_six();
+    render();
+    MessageCounter ticks(host, WM_TIMER, nav_fade_timer_id);
+    for (POINT empty : {POINT{100, 40}, POINT{614, 40}}) {  // a gap, the right margin
+        ticks.reset();
+        mouse(WM_MOUSEMOVE, empty);
+        mouse(WM_MOUSEHOVER, empty);
+        mouse(WM_MOUSELEAVE, empty);
+        pump_messages_for(300);
+        EXPECT_LE(ticks.count(), 1) << empty.x;
+    }
+}
+
+TEST_F(NavBarFixture, AResizedHostIsRenderedAtItsNewSize) {
+    SetWindowPos(host, nullptr, 0, 0, 200, 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    attach_six();
+    render();
+    SetWindowPos(host, nullptr, 0, 0, 616, 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    render();
+    EXPECT_TRUE(close_to(pixel(2 * item_pitch + 49, 30), nav_test_green, 4)) << std::hex << pixel(2 * item_pitch + 49, 30);
+}
+
+TEST_F(NavBarFixture, AfterAResetTheOldHostIsNoLongerTheBars) {
+    const HWND first = host;
+    attach_six();
+    render();
+    bar.reset_bar();
+    host = form().add_control({"图片框2", ControlKind::picture_box, 8, 110, 616, 80, ""});
+    attach_six();
+    render();
+    const POINT p = centre(4);
+    SendMessageW(first, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessageW(first, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_TRUE(clicks.empty()) << "the old host still reports to the bar";
+    click(centre(4));
+    EXPECT_EQ(clicks, std::vector<int>{4});
+}
+
+TEST_F(NavBarFixture, PageWindowsStayStretchedWhenTheSkinnedWindowIsResized) {
+    NavHostOptions options;
+    options.selection_mode = 1;
+    bar.attach_host(host, nav_test_default_width, nav_test_item_height, options);
+    HWND page = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    NavItemOptions item;
+    item.selected = true;
+    item.page_window = page;
+    bar.add_item(picture, item);
+    SetWindowPos(hwnd(), nullptr, 0, 0, 700, 260, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT placed;
+    GetWindowRect(page, &placed);
+    MapWindowPoints(HWND_DESKTOP, hwnd(), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, 2);
+    EXPECT_EQ(placed.top, 29 + 80);
+    EXPECT_EQ(placed.right, 700 - 2);
+    EXPECT_GT(placed.bottom, 200);
+    DestroyWindow(page);
+}
+
+TEST_F(NavBarFixture, AnItemTooSmallForItsPictureDrawsNone) {
+    bar.attach_host(host, nav_test_default_width, nav_test_item_height);
+    NavItemOptions item;
+    item.caption = "菜单";
+    item.width = 20;
+    item.height = 10;  // below the caption's font size: no room for the picture
+    bar.add_item(solid_picture(64, 64, nav_test_green), item);
+    render();
+    EXPECT_TRUE(close_to(pixel(40, 30), nav_test_grey, 6)) << std::hex << pixel(40, 30);
 }

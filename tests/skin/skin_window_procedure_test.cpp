@@ -2,10 +2,15 @@
 // caption and sizing from the frame with real mouse input, maximising to the work area, the
 // WM_CTLCOLOR answers, renumbering, and windows opened and closed without leaving objects behind.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/platform/live_objects.h"
+#include "core/platform/working_set_trim.h"
+#include "core/text/utf16.h"
 #include "hotkeys/capture_window.h"
 #include "board/program.h"
+#include "tests/common/message_counter.h"
 #include "tests/common/message_pump.h"
 #include "tests/skin/skin_fixture.h"
 
@@ -245,6 +250,194 @@ TEST_F(SkinWindowProcedureTest, OpeningTheCaptureWindowAHundredTimesLeavesNoObje
     EXPECT_EQ(live, live_objects::total());
     EXPECT_EQ(1u, window_skin_table().size());
     program().capture_skin = nullptr;
+}
+
+// Real mouse input: a press, a move of a few steps and a release where the first drag ended.
+void real_click(POINT at) {
+    drag(at, at);
+}
+
+POINT on_screen(HWND window, POINT client) {
+    ClientToScreen(window, &client);
+    return client;
+}
+
+TEST_F(SkinWindowProcedureTest, APressOnTheTopRowsOverACaptionButtonMovesTheWindowAndTheNextClickCounts) {
+    AttachOptions options;
+    options.resizable = false;  // as the main window: the caption moves it
+    open_window(400, 300, WS_MINIMIZEBOX, options);
+    form().add_control({"按钮", ControlKind::button, 150, 150, 90, 30, "按钮"});
+    int clicks = 0;
+    form().on_click("按钮", [&] { ++clicks; });
+    pump_messages_for(50);
+    const RECT before = window_rect();
+    // The second row of pixels lies above the strip but over the minimise button.
+    const POINT press = on_screen(hwnd(), {two_minimise_at.x, 2});
+    drag(press, {press.x + 12, press.y});
+    const RECT after = window_rect();
+    EXPECT_EQ(before.left + 12, after.left);
+    EXPECT_NE(hwnd(), GetCapture()) << "capture taken with no button down";
+    EXPECT_FALSE(IsIconic(hwnd()));
+    real_click(on_screen(form().control("按钮"), {45, 15}));
+    EXPECT_EQ(1, clicks) << "the click after the move was lost";
+}
+
+TEST_F(SkinWindowProcedureTest, WindowsClosedDuringTheMoveLoopLeaveTheOthersButtonsUnpressed) {
+    AttachOptions options;
+    options.resizable = false;
+    for (int n = 0; n < 3; ++n) open_window(400, 300, WS_MINIMIZEBOX, options);
+    const COLORREF third_idle = pixel(two_minimise_at.x, 15, 2);
+    // The system's loop, stood in for: while it runs, the first window goes.
+    form(1).on_message(WM_NCLBUTTONDOWN, [&](WPARAM, LPARAM, LRESULT* result) {
+        forms[0]->destroy();
+        *result = 0;
+        return true;
+    });
+    send_mouse(WM_LBUTTONDOWN, two_minimise_at.x, 2, 1);
+    ASSERT_FALSE(IsWindow(hwnd(0)));
+    EXPECT_EQ(third_idle, pixel(two_minimise_at.x, 15, 2)) << "another window's button was pressed";
+    EXPECT_NE(hwnd(1), GetCapture());
+    send_mouse(WM_LBUTTONUP, two_minimise_at.x, 10, 1);
+    EXPECT_FALSE(IsIconic(hwnd(1)));
+    EXPECT_FALSE(IsIconic(hwnd(2)));
+}
+
+TEST_F(SkinWindowProcedureTest, LosingTheCaptureEndsAPressWithoutItsCommand) {
+    open_window(400, 300, WS_MINIMIZEBOX);
+    const COLORREF idle = pixel(two_minimise_at.x, 15);
+    send_mouse(WM_LBUTTONDOWN, two_minimise_at.x, two_minimise_at.y);
+    ASSERT_NE(idle, pixel(two_minimise_at.x, 15));
+    ReleaseCapture();  // as when another window or a system loop takes the mouse
+    EXPECT_EQ(idle, pixel(two_minimise_at.x, 15));
+    send_mouse(WM_LBUTTONUP, two_minimise_at.x, two_minimise_at.y);
+    EXPECT_FALSE(IsIconic(hwnd()));
+}
+
+TEST_F(SkinWindowProcedureTest, AButtonLeftMidFadeInFadesOutFromTheAlphaItShowed) {
+    open_window(400, 300, WS_MINIMIZEBOX);
+    SendMessageW(hwnd(), WM_MOUSEHOVER, 0, 0);
+    const auto redness = [&] { return red_of(pixel(385, 5)) - green_of(pixel(385, 5)); };
+    const int idle = redness();
+    send_mouse(WM_MOUSEMOVE, two_close_at.x, two_close_at.y);
+    for (int step = 0; step < 3; ++step) fade_timer_tick();  // alpha 90 of 240
+    const int caught = redness();
+    ASSERT_GT(caught, idle);
+    SendMessageW(hwnd(), WM_MOUSELEAVE, 0, 0);
+    int last = caught;
+    for (int step = 1; step <= 3; ++step) {
+        fade_timer_tick();
+        EXPECT_LT(redness(), last) << "fade-out step " << step;
+        last = redness();
+    }
+    for (int step = 0; step < 8; ++step) fade_timer_tick();
+    EXPECT_EQ(idle, redness());
+}
+
+TEST_F(SkinWindowProcedureTest, AfterTheSystemRestoresAMaximisedWindowTheCaptionMovesItAgain) {
+    AttachOptions options;
+    options.resizable = false;
+    open_window(400, 300, WS_MINIMIZEBOX | WS_MAXIMIZEBOX, options);
+    const RECT normal = window_rect();
+    click(maximise_at.x, maximise_at.y);
+    ASSERT_TRUE(IsZoomed(hwnd()));
+    SendMessageW(hwnd(), WM_SYSCOMMAND, SC_RESTORE, 0);  // the system menu's or the taskbar's restore
+    ASSERT_FALSE(IsZoomed(hwnd()));
+    const RECT restored = window_rect();
+    ASSERT_TRUE(EqualRect(&normal, &restored));
+    pump_messages_for(50);
+    drag({restored.left + 150, restored.top + 12}, {restored.left + 190, restored.top + 42});
+    const RECT moved = window_rect();
+    EXPECT_EQ(restored.left + 40, moved.left);
+    EXPECT_EQ(restored.top + 30, moved.top);
+}
+
+// The skin's property names: every one starts with one of these.
+bool skin_property_name(const std::wstring& name) {
+    for (const wchar_t* prefix : {L"Hw_", L"Kj_", L"Ck_", L"Mb_", L"Wxk_"})
+        if (name.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+BOOL CALLBACK note_skin_property(HWND, LPWSTR name, HANDLE, ULONG_PTR found) {
+    if (!IS_INTRESOURCE(name) && skin_property_name(name))
+        reinterpret_cast<std::vector<std::wstring>*>(found)->push_back(name);
+    return TRUE;
+}
+
+// Below the skin's subclass: sees WM_NCDESTROY after the skin has handled it.
+LRESULT CALLBACK properties_left_at_destroy(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                            DWORD_PTR found) {
+    if (message == WM_NCDESTROY) {
+        EnumPropsExW(window, note_skin_property, static_cast<LPARAM>(found));
+        RemoveWindowSubclass(window, properties_left_at_destroy, id);
+    }
+    return DefSubclassProc(window, message, wparam, lparam);
+}
+
+TEST_F(SkinWindowProcedureTest, TheSkinsWindowPropertiesAreGoneWhenTheWindowIs) {
+    Form window;
+    ASSERT_TRUE(window.create("测试窗口", 100, 100, 400, 300, WS_POPUP | WS_MINIMIZEBOX, nullptr));
+    std::vector<std::wstring> left;
+    SetWindowSubclass(window.hwnd(), properties_left_at_destroy, 1, reinterpret_cast<DWORD_PTR>(&left));
+    engine->attach_window(window.hwnd());
+    ShowWindow(window.hwnd(), SW_SHOWNOACTIVATE);
+    UpdateWindow(window.hwnd());
+    pump_messages_for(0);
+    ASSERT_NE(nullptr, GetPropW(window.hwnd(), L"Hw_lbID"));
+    window.destroy();
+    std::wstring names;
+    for (const std::wstring& name : left) names += name + L" ";
+    EXPECT_TRUE(left.empty()) << to_utf8(names.c_str());
+}
+
+TEST_F(SkinWindowProcedureTest, TheHoverTimerStopsWhileThePointerRestsAndTheFadeOutStillRuns) {
+    open_window(400, 300, WS_MINIMIZEBOX);
+    MessageCounter ticks(hwnd(), WM_TIMER, caption_fade_timer_id);
+    const COLORREF idle = pixel(385, 5);
+    SetCursorPos(on_screen(hwnd(), two_close_at).x, on_screen(hwnd(), two_close_at).y);
+    send_mouse(WM_MOUSEMOVE, two_close_at.x, two_close_at.y);
+    // The fade-in's eight steps, however slowly a loaded machine delivers them: until a quiet while.
+    bool quiet = false;
+    for (int slice = 0; slice < 15 && !quiet; ++slice) {
+        ticks.reset();
+        pump_messages_for(200);
+        quiet = ticks.count() == 0;
+    }
+    ASSERT_NE(idle, pixel(385, 5));
+    ticks.reset();
+    pump_messages_for(300);
+    EXPECT_EQ(0, ticks.count()) << "the timer ticks with nothing to fade";
+    SetCursorPos(on_screen(hwnd(), {100, 100}).x, on_screen(hwnd(), {100, 100}).y);
+    send_mouse(WM_MOUSEMOVE, 100, 100);
+    pump_messages_until([&] { return pixel(385, 5) == idle; }, 3000);
+    EXPECT_EQ(idle, pixel(385, 5)) << "the highlight did not fade out";
+}
+
+// The system tells every top-level window of the program that it gained or lost the activation.
+BOOL CALLBACK tell_activation(HWND window, LPARAM active) {
+    SendMessageW(window, WM_ACTIVATEAPP, static_cast<WPARAM>(active), 0);
+    return TRUE;
+}
+void tell_program_activation(bool active) {
+    EnumThreadWindows(GetCurrentThreadId(), tell_activation, active);
+}
+
+int trims = 0;
+void count_trim() { ++trims; }
+
+TEST_F(SkinWindowProcedureTest, EachDeactivationTrimsTheWorkingSetOnceHoweverManyWindowsHearIt) {
+    open_window(400, 300);
+    open_window(300, 200);
+    set_working_set_trimmer(count_trim);
+    trims = 0;
+    for (int round = 1; round <= 3; ++round) {
+        tell_program_activation(true);
+        tell_program_activation(false);
+        EXPECT_EQ(round, trims) << "round " << round;
+        tell_program_activation(false);  // heard again: still the same deactivation
+        EXPECT_EQ(round, trims) << "round " << round;
+    }
+    set_working_set_trimmer(nullptr);
 }
 
 }  // namespace
