@@ -13,5 +13,7 @@ struct DecoderChoice {
     bool has_id3v1 = false;            // an MP3's ID3v1 tag in its last 128 bytes
 };
 
-// WAVE (PCM and float by our own reader, other codings through ACM) or MP3 (through ACM).
+// Recognised by content: WAVE (PCM and float by our own reader, other codings through ACM), AIFF and
+// AIFF-C (our own reader), MP3 (through ACM), Ogg Vorbis (stb_vorbis), and everything else through
+// the system's codec framework (Media Foundation).
 DecoderChoice open_decoder(ByteSource& source);
