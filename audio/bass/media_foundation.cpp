@@ -1,5 +1,7 @@
 #include "audio/bass/media_foundation.h"
 
+#include <mfapi.h>
+
 #include "audio/bass/mf_decoder.h"
 #include "core/platform/unique_handle.h"
 

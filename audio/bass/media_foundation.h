@@ -4,9 +4,17 @@
 // the media pack) the library still loads and plays what it decodes itself. Starting it is slow
 // (under Wine it starts GStreamer), so it starts on a thread of its own when the library starts.
 #include <windows.h>
-#include <mfapi.h>
-#include <mfidl.h>
-#include <mfreadwrite.h>
+#include <unknwn.h>
+
+// Declared here, defined by the framework's headers: those clash with the audio client's, which
+// the library's other files include.
+struct IMFAsyncCallback;
+struct IMFAsyncResult;
+struct IMFAttributes;
+struct IMFMediaSource;
+struct IMFMediaType;
+struct IMFSourceReader;
+struct IMFSourceResolver;
 
 struct MediaFoundation {
     HRESULT(WINAPI* create_source_resolver)(IMFSourceResolver**) = nullptr;

@@ -144,7 +144,8 @@ DecoderChoice open_wave(ByteSource& source, std::vector<uint8_t>& head) {
 DecoderChoice open_aiff(ByteSource& source, std::vector<uint8_t>& head) {
     uint64_t aiff_size = source.size_known() ? source.size() : UINT64_MAX;
     auto layout = parse_headers(source, head, aiff_size, parse_aiff);
-    if (!layout) return open_by_framework(source, AudioContainer::aiff);  // AIFF-C with a real codec
+    if (!layout) return fail(BASS_ERROR_FILEFORM);
+    if (layout->compressed) return open_by_framework(source, AudioContainer::aiff);
     DecoderChoice c;
     c.decoder = std::make_unique<PcmDecoder>(source, pcm_layout(*layout));
     return c;

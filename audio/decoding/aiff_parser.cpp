@@ -26,7 +26,16 @@ struct Comm {
     char compression[4] = {'N', 'O', 'N', 'E'};
 };
 
-// The sample coding for AIFF-C's compression type and the sample size; nullopt for a real codec.
+// AIFF-C's names for samples stored as they are.
+constexpr const char* kUncompressedTypes[] = {"NONE", "twos", "sowt", "raw ", "in24", "in32", "fl32", "FL32", "fl64", "FL64"};
+
+bool is_uncompressed(const Comm& c) {
+    for (const char* type : kUncompressedTypes)
+        if (std::memcmp(c.compression, type, 4) == 0) return true;
+    return false;
+}
+
+// The sample coding for an uncompressed type and the sample size; nullopt when they do not agree.
 std::optional<SampleCoding> coding_of(const Comm& c) {
     auto type = [&](const char* id) { return std::memcmp(c.compression, id, 4) == 0; };
     if (type("NONE") || type("twos")) {
@@ -111,13 +120,16 @@ std::optional<AiffLayout> parse_aiff(std::span<const uint8_t> head, uint64_t fil
         at = body + size + (size & 1);  // chunks are padded to an even size
     }
     if (!comm || !have_ssnd) return std::nullopt;
-    std::optional<SampleCoding> coding = coding_of(*comm);
-    if (!coding) return std::nullopt;
-
     AiffLayout layout;
-    layout.coding = *coding;
     layout.channels = comm->channels;
     layout.sample_rate = comm->rate;
+    if (!is_uncompressed(*comm)) {
+        layout.compressed = true;
+        return layout;
+    }
+    std::optional<SampleCoding> coding = coding_of(*comm);
+    if (!coding) return std::nullopt;
+    layout.coding = *coding;
     layout.block_align = static_cast<uint32_t>(sample_bytes(*coding)) * comm->channels;
     // The samples start `offset` bytes into the chunk's data, after its own 8-byte header.
     uint64_t offset = read_be32(&head[static_cast<size_t>(ssnd_body)]);

@@ -8,6 +8,9 @@
 #include "audio/decoding/pcm_samples.h"
 
 struct AiffLayout {
+    // AIFF-C with a real codec (IMA ADPCM, µ-law...): only the channels and rate below are set, for
+    // a codec framework to take over.
+    bool compressed = false;
     SampleCoding coding = SampleCoding::int16_be;
     uint16_t channels = 0;
     uint32_t sample_rate = 0;
@@ -17,8 +20,8 @@ struct AiffLayout {
 };
 
 // Parses the headers. `head` is the start of the file (enough of it to reach the sound data);
-// `file_size` the size of the whole file. nullopt when it is no AIFF file we can play: no FORM
-// signature, no COMM or SSND chunk, a compressed coding, or numbers that make no sense.
+// `file_size` the size of the whole file. nullopt when it is no AIFF file: no FORM signature, no COMM
+// or SSND chunk, or numbers that make no sense.
 std::optional<AiffLayout> parse_aiff(std::span<const uint8_t> head, uint64_t file_size);
 
 // The 80-bit IEEE extended number that AIFF stores its sample rate in, rounded to whole hertz;

@@ -103,7 +103,6 @@ TEST(AiffParser, HostileHeadersAreRefusedOrKeptInsideTheFile) {
         {"a rate of zero", [&](auto& b) { std::memset(&b[comm + 8], 0, 10); }, false},
         {"an absurd rate", [&](auto& b) { put(b, comm + 8, 0x7FFE, 2); }, false},
         {"12-bit samples", [&](auto& b) { put(b, comm + 6, 12, 2); }, false},
-        {"compressed (IMA ADPCM)", [&](auto& b) { std::memcpy(&b[comm + 18], "ima4", 4); }, false},
         {"a COMM chunk too short", [&](auto& b) { put(b, comm - 4, 10, 4); }, false},
         {"a COMM chunk past the end", [&](auto& b) { put(b, comm - 4, 0xFFFFFFF0u, 4); }, false},
         {"no SSND chunk", [&](auto& b) { std::memcpy(&b[ssnd - 8], "JUNK", 4); }, false},
@@ -119,16 +118,25 @@ TEST(AiffParser, HostileHeadersAreRefusedOrKeptInsideTheFile) {
         auto layout = parse_aiff(bytes, bytes.size());
         ASSERT_EQ(layout.has_value(), c.accepted);
         if (layout) {
+            EXPECT_FALSE(layout->compressed);
             EXPECT_EQ(layout->frames, 1000u);
             EXPECT_LE(layout->data_offset + layout->frames * layout->block_align, bytes.size());
         }
     }
+    // A real codec is left to the system's codecs, with the channels and rate it needs.
+    auto ima = good;
+    std::memcpy(&ima[comm + 18], "ima4", 4);
+    auto layout = parse_aiff(ima, ima.size());
+    ASSERT_TRUE(layout);
+    EXPECT_TRUE(layout->compressed);
+    EXPECT_EQ(layout->channels, 2);
+    EXPECT_EQ(layout->sample_rate, 44100u);
     // Cut anywhere: refused, or never beyond what is left.
     for (size_t n = 0; n < good.size(); n += 37) {
         std::span<const uint8_t> cut(good.data(), n);
-        auto layout = parse_aiff(cut, n);
-        if (layout) {
-            EXPECT_LE(layout->data_offset + layout->frames * layout->block_align, n);
+        auto cut_layout = parse_aiff(cut, n);
+        if (cut_layout && !cut_layout->compressed) {
+            EXPECT_LE(cut_layout->data_offset + cut_layout->frames * cut_layout->block_align, n);
         }
     }
 }

@@ -12,7 +12,12 @@ void put_be(std::vector<uint8_t>& b, uint64_t v, size_t bytes) {
 void put_le(std::vector<uint8_t>& b, uint64_t v, size_t bytes) {
     for (size_t i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
-void put_id(std::vector<uint8_t>& b, const char* id) { b.insert(b.end(), id, id + 4); }
+void put_id(std::vector<uint8_t>& b, const char* id) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(id[i]));
+}
+void put_bytes(std::vector<uint8_t>& b, const std::vector<uint8_t>& bytes) {
+    for (uint8_t x : bytes) b.push_back(x);
+}
 
 uint64_t quantise(double v, int bits) {
     double scale = std::ldexp(1.0, bits - 1);
@@ -67,7 +72,7 @@ std::vector<uint8_t> make_aiff(const AiffSpec& spec, size_t frames, const Signal
     put_be(comm, frames, 4);
     put_be(comm, width * 8, 2);
     std::vector<uint8_t> rate = extended_rate(spec.rate);
-    comm.insert(comm.end(), rate.begin(), rate.end());
+    put_bytes(comm, rate);
     if (aifc) {
         put_id(comm, spec.compression.c_str());
         comm.push_back(0);  // an empty name, padded to an even length
@@ -85,10 +90,10 @@ std::vector<uint8_t> make_aiff(const AiffSpec& spec, size_t frames, const Signal
     put_id(file, aifc ? "AIFC" : "AIFF");
     put_id(file, "COMM");
     put_be(file, comm.size(), 4);
-    file.insert(file.end(), comm.begin(), comm.end());
+    put_bytes(file, comm);
     put_id(file, "SSND");
     put_be(file, ssnd.size(), 4);
-    file.insert(file.end(), ssnd.begin(), ssnd.end());
+    put_bytes(file, ssnd);
     if (ssnd.size() & 1) file.push_back(0);
     uint64_t form = file.size() - 8;
     for (int i = 0; i < 4; ++i) file[4 + i] = static_cast<uint8_t>(form >> (8 * (3 - i)));

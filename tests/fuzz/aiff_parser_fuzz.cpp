@@ -1,5 +1,5 @@
 // The AIFF header parser and the container sniffer on arbitrary bytes: whatever the parser accepts
-// must describe whole frames that lie inside the input, in a layout that makes sense.
+// must describe whole frames (unless it is left to a codec) that lie inside the input, in a layout that makes sense.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!layout) continue;
         if (layout->channels == 0 || layout->channels > 32) std::abort();
         if (layout->sample_rate == 0 || layout->sample_rate > 768000) std::abort();
+        if (layout->compressed) continue;
         if (layout->block_align != sample_bytes(layout->coding) * layout->channels) std::abort();
         if (layout->frames == 0 || layout->data_offset + layout->frames * layout->block_align > file_size) std::abort();
     }
