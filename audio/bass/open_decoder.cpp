@@ -9,6 +9,7 @@
 
 #include "audio/bass/acm_decoder.h"
 #include "audio/bass/bass_api.h"
+#include "audio/bass/decoded_heads.h"
 #include "audio/bass/mf_decoder.h"
 #include "audio/bass/pcm_decoder.h"
 #include "audio/bass/vorbis_decoder.h"
@@ -127,6 +128,7 @@ DecoderChoice open_by_framework(ByteSource& source, AudioContainer container) {
     DecoderChoice c;
     c.decoder = MfDecoder::open(source, container_extension(container));
     if (!c.decoder) c.error = BASS_ERROR_FILEFORM;
+    c.slow_to_open = true;
     return c;
 }
 
@@ -155,6 +157,7 @@ DecoderChoice open_vorbis(ByteSource& source) {
     DecoderChoice c;
     c.decoder = VorbisDecoder::open(source);
     if (!c.decoder) return open_by_framework(source, AudioContainer::ogg_vorbis);
+    c.slow_to_open = true;
     return c;
 }
 
@@ -184,9 +187,7 @@ DecoderChoice open_tagged_or_unknown(ByteSource& source, uint64_t size) {
     return open_by_framework(source, AudioContainer::unknown);
 }
 
-}  // namespace
-
-DecoderChoice open_decoder(ByteSource& source) {
+DecoderChoice open_by_content(ByteSource& source) {
     source.wait_for(kFirstLook);
     uint64_t size = source.size();
     if (size == 0) return fail(BASS_ERROR_FILEFORM);
@@ -200,4 +201,24 @@ DecoderChoice open_decoder(ByteSource& source) {
     case AudioContainer::unknown: return open_tagged_or_unknown(source, size);
     default: return open_by_framework(source, container);
     }
+}
+
+}  // namespace
+
+DecoderChoice open_decoder(ByteSource& source) {
+    std::wstring key = source.identity();
+    if (!key.empty()) {
+        if (std::shared_ptr<const DecodedHead> head = DecodedHeads::instance().find(key)) {
+            DecoderChoice c;
+            ByteSource* from = &source;  // the channel keeps the source for as long as the decoder
+            c.decoder = play_kept_head(std::move(head), [from] { return open_by_content(*from).decoder; });
+            return c;
+        }
+    }
+    DecoderChoice c = open_by_content(source);
+    if (c.decoder && c.slow_to_open && !key.empty()) {
+        if (std::unique_ptr<ByteSource> copy = source.reopen())
+            keep_head_later(std::move(copy), [](ByteSource& s) { return open_by_content(s).decoder; });
+    }
+    return c;
 }
