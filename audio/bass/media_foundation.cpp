@@ -41,10 +41,11 @@ DWORD WINAPI start_thread(void*) {
     // alive for as long as the process runs, and the library's threads join it implicitly.
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     g_available = load();
-    // The first decoder of a process pays for the framework's own start (GStreamer's, under Wine):
-    // pay it here, on a sound that nobody hears.
-    if (g_available) warm_up_media_foundation(g_functions);
     SetEvent(g_started);
+    // The first decoder of a process pays for the framework's own start (GStreamer's, under Wine) and
+    // each container's for loading its decoders: paid here, on sounds that nobody hears. A play
+    // meanwhile need not wait for it.
+    if (g_available) warm_up_media_foundation(g_functions);
     for (;;) Sleep(INFINITE);
 }
 

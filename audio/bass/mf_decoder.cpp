@@ -9,6 +9,7 @@
 #include <string>
 
 #include "audio/bass/mf_byte_stream.h"
+#include "audio/bass/warm_up/warm_up_sounds.h"
 
 namespace {
 
@@ -167,23 +168,20 @@ bool MfDecoder::seek(uint64_t frame) {
 }
 
 void warm_up_media_foundation(const MediaFoundation& mf) {
-    // A tenth of a second of silence, 16-bit mono at 8 kHz, as a WAVE file.
-    constexpr uint32_t kFrames = 800, kRate = 8000, kDataBytes = kFrames * 2;
-    std::vector<uint8_t> wav(44 + kDataBytes, 0);
-    auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) wav[at + i] = static_cast<uint8_t>(v >> (8 * i)); };
-    std::memcpy(&wav[0], "RIFF", 4);
-    put32(4, static_cast<uint32_t>(wav.size() - 8));
-    std::memcpy(&wav[8], "WAVEfmt ", 8);
-    put32(16, 16);
-    put32(20, 1 | 1u << 16);  // PCM, one channel
-    put32(24, kRate);
-    put32(28, kRate * 2);
-    put32(32, 2 | 16u << 16);  // block align, bits
-    std::memcpy(&wav[36], "data", 4);
-    put32(40, kDataBytes);
-    MemorySource source(wav.data(), wav.size());
-    if (auto d = MfDecoder::open_with(mf, source, L"wav")) {
-        std::vector<float> frames(kFrames);
-        d->decode(frames.data(), frames.size());
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&warm_up_media_foundation), &self);
+    const std::pair<int, const wchar_t*> sounds[] = {{IDR_WARM_UP_M4A, L"m4a"}, {IDR_WARM_UP_FLAC, L"flac"}};
+    for (const auto& [id, extension] : sounds) {
+        HRSRC found = FindResourceW(self, MAKEINTRESOURCEW(id), RT_RCDATA);
+        HGLOBAL loaded = found ? LoadResource(self, found) : nullptr;
+        const void* bytes = loaded ? LockResource(loaded) : nullptr;
+        if (!bytes) continue;
+        MemorySource source(static_cast<const uint8_t*>(bytes), SizeofResource(self, found));
+        if (auto d = MfDecoder::open_with(mf, source, extension)) {
+            std::vector<float> frames(4096 * static_cast<size_t>(d->channels()));
+            while (d->decode(frames.data(), 4096) > 0) {
+            }
+        }
     }
 }

@@ -46,6 +46,6 @@ private:
     bool ended_ = false;
 };
 
-// Opens the framework's decoding once on a sound that nobody hears, so that the first real file
-// does not pay for the framework's own start.
+// Decodes the silent files the library carries (AAC in MP4, FLAC) once, so that the first real file
+// does not pay for the framework's start and for loading those decoders.
 void warm_up_media_foundation(const MediaFoundation& mf);

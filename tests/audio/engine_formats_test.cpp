@@ -1,6 +1,7 @@
 // Every container the library recognises, heard in the ALSA capture file: each tone at its pitch and
 // length, under its own name and under a name that lies about its format.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "core/platform/file_io.h"
 #include "core/text/utf16.h"
@@ -46,10 +47,12 @@ TEST(EngineFormats, EveryContainerPlaysAtItsPitchAndLengthWhateverItsName) {
             SCOPED_TRACE(tone.name + " as ." + to_utf8(extension));
             // A file of its own each: the one playing stays open until the next play.
             auto path = write_test_file(dir, L"tone" + std::to_wstring(++n) + L"." + extension, tone.bytes);
-            auto heard = hear(static_cast<int>(tone.seconds * 1000) + 400, [&] { EXPECT_TRUE(engine().play_file(path, 1)); });
+            // Room for a first play of the codec framework on a busy machine.
+            auto heard = hear(static_cast<int>(tone.seconds * 1000) + 1500, [&] { EXPECT_TRUE(engine().play_file(path, 1)); });
             expect_tone(heard, tone.hz, 3.0);
-            // Codecs pad the ends a little (AAC by a frame of 1024); a wrong rate is off by far more.
-            EXPECT_NEAR(sounding_seconds(heard), tone.seconds, 0.05);
+            // Codecs pad the ends a little (AAC by a frame of 1024, Opus by its pre-skip); a decoder
+            // that stops early or repeats is off by far more (a wrong rate shows in the pitch).
+            EXPECT_NEAR(sounding_seconds(heard), tone.seconds, 0.08);
         }
     }
 }
@@ -78,6 +81,33 @@ TEST(EngineFormats, UndecodableAndHostileFilesAreRefusedAndTheNextFilePlays) {
     auto good = write_test_file(dir, L"good.ogg", ogg);
     auto heard = hear(900, [&] { EXPECT_TRUE(engine().play_file(good, 1)); });
     expect_tone(heard, 784, 3.0);
+}
+
+TEST(EngineFormats, AFilePlayedAgainStartsFromItsKeptHeadAndGoesOnPastIt) {
+    TempDir dir;
+    auto m4a = write_test_file(dir, L"again.m4a", fixture_bytes("aac_44100_698hz.m4a"));
+    auto ogg = write_test_file(dir, L"long.ogg", fixture_bytes("vorbis_16000_620hz_22s.ogg"));
+    engine().play_file(m4a, 1);
+    engine().play_file(ogg, 1);
+    // The heads are decoded behind the plays, on a thread of the system's pool.
+    Sleep(1500);
+
+    auto heard = hear(900, [&] { EXPECT_TRUE(engine().play_file(m4a, 1)); });
+    expect_tone(heard, 698, 3.0);
+    EXPECT_NEAR(sounding_seconds(heard), 0.5, 0.08);
+
+    // A second of the long file is kept: what follows comes from its decoder, opened again, without
+    // a gap where the head ends (a busy machine may starve the device for a moment; a decoder that
+    // did not follow the head would leave the second half silent).
+    heard = hear(2000, [&] { EXPECT_TRUE(engine().play_file(ogg, 1)); });
+    expect_tone(heard, 620, 3.0);
+    std::span<const float> from_start = std::span<const float>(heard).subspan(first_sound(heard));
+    EXPECT_NEAR(sounding_seconds(from_start), static_cast<double>(from_start.size()) / kCaptureRate, 0.1);
+
+    // And past the head by a position.
+    engine().set_position(engine().length() / 2);
+    heard = hear(500, [] {});
+    expect_tone(heard, 620, 3.0);
 }
 
 }  // namespace

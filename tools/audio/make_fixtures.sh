@@ -58,6 +58,9 @@ tone t784 44100 2 0.5 784
 sox -D "$work/t784.wav" -C 3 "$out/vorbis_44100_784hz.ogg"
 tone t659 48000 2 0.5 659
 sox -D "$work/t659.wav" "$out/flac_48000_659hz.flac"
+# Longer than the library keeps whole of a file played before: its head, then its decoder again.
+tone t620 16000 1 22 620
+sox -D "$work/t620.wav" -C 0 "$out/vorbis_16000_620hz_22s.ogg"
 # gst_tone NAME FREQUENCY RATE ENCODER ! MUXER: 0.5 s of stereo.
 gst_tone() {
   local name="$1" freq="$2" rate="$3"; shift 3
