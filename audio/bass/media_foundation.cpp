@@ -2,8 +2,9 @@
 
 #include <mfapi.h>
 
+#include <string>
+
 #include "audio/bass/mf_decoder.h"
-#include "core/platform/unique_handle.h"
 
 namespace {
 
@@ -18,10 +19,18 @@ bool find(HMODULE module, const char* name, Function& function) {
     return function != nullptr;
 }
 
+// From the system folder by its full path: never a file of that name beside the program.
+HMODULE load_system_library(const wchar_t* name) {
+    wchar_t folder[MAX_PATH] = {};
+    UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return nullptr;
+    return LoadLibraryW((std::wstring(folder) + L"\\" + name).c_str());
+}
+
 bool load() {
     // Kept loaded for the rest of the process: streams and the framework's threads use them.
-    HMODULE platform = LoadLibraryExW(L"mfplat.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    HMODULE readwrite = LoadLibraryExW(L"mfreadwrite.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    HMODULE platform = load_system_library(L"mfplat.dll");
+    HMODULE readwrite = load_system_library(L"mfreadwrite.dll");
     if (!platform || !readwrite) return false;
     HRESULT(WINAPI * startup)(ULONG, DWORD) = nullptr;
     MediaFoundation f;

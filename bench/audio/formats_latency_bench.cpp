@@ -11,6 +11,7 @@
 
 #include "audio/audio_engine.h"
 #include "bench/common/bench_clock.h"
+#include "bench/common/bench_folder.h"
 #include "core/platform/file_io.h"
 #include "tests/audio/fixture_files.h"
 #include "tests/audio/wav_writer.h"
@@ -22,14 +23,6 @@ namespace {
 // the codec framework starts meanwhile.
 constexpr DWORD kStartMs = 1500;
 constexpr int kRuns = 30;
-
-std::wstring temp_folder() {
-    wchar_t base[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, base);
-    std::wstring folder = std::wstring(base) + L"formats-latency-bench-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
 
 double timed_play(const std::wstring& path) {
     double start = now_ms();
@@ -46,7 +39,7 @@ struct Effect {
 }  // namespace
 
 int main() {
-    std::wstring folder = temp_folder();
+    std::wstring folder = bench_folder(L"formats-latency-bench");
     std::vector<Effect> effects = {
         {"WAV (16-bit stereo 44.1 kHz)", folder + L"tone.wav", {}},
         {"M4A (AAC 44.1 kHz stereo)", folder + L"tone.m4a", {}},
