@@ -2,7 +2,8 @@
 // on the device (BASS_ChannelPlay returns once it is): an M4A (AAC), a FLAC and an Ogg Vorbis effect
 // played before, against a WAVE file of the same length played before; and the first M4A play of the
 // process, once the program's start has given the codec framework time to start in the background.
-// Prints the figures; asserts nothing.
+// And the speed of the loudness meter, in seconds of audio measured per second. Prints the
+// figures; asserts nothing.
 #include <windows.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "audio/audio_engine.h"
+#include "audio/decoding/loudness.h"
 #include "bench/common/bench_clock.h"
 #include "bench/common/bench_folder.h"
 #include "core/platform/file_io.h"
@@ -28,6 +30,19 @@ double timed_play(const std::wstring& path) {
     double start = now_ms();
     engine().play_file(path, 1);
     return now_ms() - start;
+}
+
+// Seconds of 44.1 kHz stereo audio the meter measures per second of work.
+double loudness_speed() {
+    constexpr uint32_t kRate = 44100;
+    constexpr double kSeconds = 60;
+    std::vector<float> audio(static_cast<size_t>(kRate * kSeconds) * 2);
+    for (size_t i = 0; i < audio.size(); ++i) audio[i] = static_cast<float>((i * 7919 % 2001) / 1000.0 - 1.0) * 0.3f;
+    double start = now_ms();
+    LoudnessMeter meter(2, kRate);
+    meter.add(audio.data(), audio.size() / 2);
+    meter.integrated();
+    return kSeconds / ((now_ms() - start) / 1000.0);
 }
 
 struct Effect {
@@ -80,6 +95,7 @@ int main() {
         std::printf("  %-30s played before: median %6.2f ms  p90 %6.2f ms  worst %6.2f ms   %5.2fx the WAV (%d runs)\n",
                     e.what, s.median, s.p90, s.high, s.median / wav, kRuns);
     }
+    std::printf("  loudness measurement (BS.1770-4, 44.1 kHz stereo): %.0f seconds of audio per second\n", loudness_speed());
     engine().stop();
     for (const Effect& e : effects) delete_file(e.path);
     delete_file(first_m4a);
