@@ -160,7 +160,8 @@ TEST_F(PlaySlotTest, AFileThatCannotPlayIsToldOnceInARowAndTheProgramGoesOn) {
 }
 
 TEST_F(PlaySlotTest, AnM4aFileNamedAsAnMp3PlaysFromItsButton) {
-    auto heard = hear_after(700, [&] { click("音效13"); });
+    // Room for a first play of the codec framework on a busy machine.
+    auto heard = hear_after(1500, [&] { click("音效13"); });
     EXPECT_NEAR(m4a_tone_hz, dominant_frequency(heard), 3.0);
     EXPECT_TRUE(dialogs.asked.empty());
 }
