@@ -10,6 +10,8 @@ packages=(
   googletest zlib1g-dev
   locales fonts-wqy-microhei
   imagemagick sox libsox-fmt-mp3 lame espeak-ng python3
+  libstb-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
 )
 
 missing=()

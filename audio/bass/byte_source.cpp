@@ -13,10 +13,22 @@ std::unique_ptr<FileSource> FileSource::open(const std::wstring& path, uint64_t 
     uint64_t total = static_cast<uint64_t>(size.QuadPart);
     if (offset > total) return nullptr;
     auto source = std::make_unique<FileSource>();
+    source->path_ = path;
     source->file_ = std::move(file);
     source->base_ = offset;
     source->size_ = length == 0 ? total - offset : std::min(length, total - offset);
+    FILETIME written{};
+    if (GetFileTime(source->file_.get(), nullptr, nullptr, &written)) {
+        uint64_t time = uint64_t{written.dwHighDateTime} << 32 | written.dwLowDateTime;
+        source->identity_ = path + L"|" + std::to_wstring(offset) + L"|" + std::to_wstring(source->size_) + L"|" +
+                            std::to_wstring(total) + L"|" + std::to_wstring(time);
+    }
     return source;
+}
+
+std::unique_ptr<ByteSource> FileSource::reopen() const {
+    // A window that ran to the end of the file is asked for by its size, which names the same bytes.
+    return open(path_, base_, size_);
 }
 
 size_t FileSource::read(uint64_t offset, void* dst, size_t n) {

@@ -23,6 +23,11 @@ public:
     virtual bool complete() const { return true; }
     // Waits until the first `bytes` bytes are there or the download has ended.
     virtual void wait_for(uint64_t /*bytes*/) {}
+    // Names these very bytes: the same text only while they are unchanged (a file's path, window,
+    // size and last write). Empty when nothing can say so (memory, downloads).
+    virtual std::wstring identity() const { return {}; }
+    // The same bytes opened afresh, for another reader; nullptr when that cannot be done.
+    virtual std::unique_ptr<ByteSource> reopen() const { return nullptr; }
 };
 
 // A window of a file, read with positioned reads: opening it reads nothing but the file's size.
@@ -32,11 +37,15 @@ public:
     static std::unique_ptr<FileSource> open(const std::wstring& path, uint64_t offset, uint64_t length);
     size_t read(uint64_t offset, void* dst, size_t n) override;
     uint64_t size() const override { return size_; }
+    std::wstring identity() const override { return identity_; }
+    std::unique_ptr<ByteSource> reopen() const override;
 
 private:
+    std::wstring path_;
     UniqueFile file_;
     uint64_t base_ = 0;
     uint64_t size_ = 0;
+    std::wstring identity_;
 };
 
 // Bytes that the caller keeps in memory for as long as the stream lives.

@@ -1,6 +1,7 @@
 #include "audio/bass/library.h"
 
 #include "audio/bass/acm_codecs.h"
+#include "audio/bass/media_foundation.h"
 #include "audio/bass/open_decoder.h"
 #include "audio/bass/srw_hold.h"
 #include "core/text/utf16.h"
@@ -18,7 +19,10 @@ int last_error() { return t_error; }
 
 Library& Library::instance() {
     // Never destroyed: the device thread may still run while the process exits.
-    static Library* library = new Library();
+    static Library* library = [] {
+        start_media_foundation();  // slow to start: begun now, so that no play waits for it
+        return new Library();
+    }();
     return *library;
 }
 

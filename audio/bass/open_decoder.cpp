@@ -9,7 +9,12 @@
 
 #include "audio/bass/acm_decoder.h"
 #include "audio/bass/bass_api.h"
+#include "audio/bass/decoded_heads.h"
+#include "audio/bass/mf_decoder.h"
 #include "audio/bass/pcm_decoder.h"
+#include "audio/bass/vorbis_decoder.h"
+#include "audio/decoding/aiff_parser.h"
+#include "audio/decoding/audio_container.h"
 #include "audio/decoding/id3_tags.h"
 #include "audio/decoding/mp3_frames.h"
 #include "audio/decoding/wav_parser.h"
@@ -39,7 +44,7 @@ DecoderChoice fail(int error) {
 DecoderChoice open_wav(ByteSource& source, const WavLayout& layout) {
     DecoderChoice c;
     if (layout.format.coding != WavCoding::compressed) {
-        c.decoder = std::make_unique<PcmDecoder>(source, layout);
+        c.decoder = std::make_unique<PcmDecoder>(source, pcm_layout(layout));
         return c;
     }
     uint64_t frames = wav_frame_count(layout);
@@ -106,26 +111,59 @@ DecoderChoice open_mp3(ByteSource& source, const Mp3Stream& s) {
     return c;
 }
 
-}  // namespace
-
-DecoderChoice open_decoder(ByteSource& source) {
-    source.wait_for(kFirstLook);
-    uint64_t size = source.size();
-    if (size == 0) return fail(BASS_ERROR_FILEFORM);
-    std::vector<uint8_t> head = read_bytes(source, 0, kFirstLook);
-
-    if (head.size() >= 12 && std::memcmp(head.data(), "RIFF", 4) == 0 && std::memcmp(head.data() + 8, "WAVE", 4) == 0) {
-        // A download of unknown length holds what its data chunk says, not just what has arrived.
-        uint64_t wav_size = source.size_known() ? size : kLargestRiff;
-        auto layout = parse_wav(head, wav_size);
-        if (!layout && wav_size > head.size()) {
-            source.wait_for(kSecondLook);
-            head = read_bytes(source, 0, kSecondLook);
-            layout = parse_wav(head, wav_size);
-        }
-        return layout ? open_wav(source, *layout) : fail(BASS_ERROR_FILEFORM);
+// Headers parsed from the first look at the file, or from a second, larger one when the first
+// ended before the samples began.
+template <typename Parse>
+auto parse_headers(ByteSource& source, std::vector<uint8_t>& head, uint64_t file_size, Parse parse) {
+    auto layout = parse(head, file_size);
+    if (!layout && file_size > head.size()) {
+        source.wait_for(kSecondLook);
+        head = read_bytes(source, 0, kSecondLook);
+        layout = parse(head, file_size);
     }
+    return layout;
+}
 
+DecoderChoice open_by_framework(ByteSource& source, AudioContainer container) {
+    DecoderChoice c;
+    c.decoder = MfDecoder::open(source, container_extension(container));
+    if (!c.decoder) c.error = BASS_ERROR_FILEFORM;
+    c.slow_to_open = true;
+    return c;
+}
+
+DecoderChoice open_wave(ByteSource& source, std::vector<uint8_t>& head) {
+    // A download of unknown length holds what its data chunk says, not just what has arrived.
+    uint64_t wav_size = source.size_known() ? source.size() : kLargestRiff;
+    auto layout = parse_headers(source, head, wav_size, parse_wav);
+    if (!layout) return fail(BASS_ERROR_FILEFORM);
+    DecoderChoice c = open_wav(source, *layout);
+    // A coding that no ACM codec takes may still be one the codec framework knows.
+    if (!c.decoder) c = open_by_framework(source, AudioContainer::wave);
+    return c;
+}
+
+DecoderChoice open_aiff(ByteSource& source, std::vector<uint8_t>& head) {
+    uint64_t aiff_size = source.size_known() ? source.size() : UINT64_MAX;
+    auto layout = parse_headers(source, head, aiff_size, parse_aiff);
+    if (!layout) return fail(BASS_ERROR_FILEFORM);
+    if (layout->compressed) return open_by_framework(source, AudioContainer::aiff);
+    DecoderChoice c;
+    c.decoder = std::make_unique<PcmDecoder>(source, pcm_layout(*layout));
+    return c;
+}
+
+DecoderChoice open_vorbis(ByteSource& source) {
+    DecoderChoice c;
+    c.decoder = VorbisDecoder::open(source);
+    if (!c.decoder) return open_by_framework(source, AudioContainer::ogg_vorbis);
+    c.slow_to_open = true;
+    return c;
+}
+
+// MPEG audio after any ID3v2 tags, or another container behind such tags; else whatever the codec
+// framework makes of the bytes.
+DecoderChoice open_tagged_or_unknown(ByteSource& source, uint64_t size) {
     // ID3v2 tags may be long (pictures): walk them header by header rather than reading them.
     uint64_t tags = 0;
     for (;;) {
@@ -135,6 +173,8 @@ DecoderChoice open_decoder(ByteSource& source) {
         tags += n;
     }
     if (tags >= size) return fail(BASS_ERROR_FILEFORM);
+    AudioContainer behind_tags = sniff_container(read_bytes(source, tags, kFirstLook));
+    if (behind_tags != AudioContainer::unknown) return open_by_framework(source, behind_tags);
     // A download's tail is not there yet: its trailing tags are not known.
     std::vector<uint8_t> tail;
     if (source.complete()) tail = read_bytes(source, size - std::min<uint64_t>(size, kTailBytes), kTailBytes);
@@ -144,5 +184,41 @@ DecoderChoice open_decoder(ByteSource& source) {
         if (auto s = scan_mp3(audio, tags, tail, size)) return open_mp3(source, *s);
         if (audio.size() < look) break;
     }
-    return fail(BASS_ERROR_FILEFORM);
+    return open_by_framework(source, AudioContainer::unknown);
+}
+
+DecoderChoice open_by_content(ByteSource& source) {
+    source.wait_for(kFirstLook);
+    uint64_t size = source.size();
+    if (size == 0) return fail(BASS_ERROR_FILEFORM);
+    std::vector<uint8_t> head = read_bytes(source, 0, kFirstLook);
+
+    // By what the bytes are, never by the file's name: downloaded effects often carry the wrong one.
+    switch (AudioContainer container = sniff_container(head)) {
+    case AudioContainer::wave: return open_wave(source, head);
+    case AudioContainer::aiff: return open_aiff(source, head);
+    case AudioContainer::ogg_vorbis: return open_vorbis(source);
+    case AudioContainer::unknown: return open_tagged_or_unknown(source, size);
+    default: return open_by_framework(source, container);
+    }
+}
+
+}  // namespace
+
+DecoderChoice open_decoder(ByteSource& source) {
+    std::wstring key = source.identity();
+    if (!key.empty()) {
+        if (std::shared_ptr<const DecodedHead> head = DecodedHeads::instance().find(key)) {
+            DecoderChoice c;
+            ByteSource* from = &source;  // the channel keeps the source for as long as the decoder
+            c.decoder = play_kept_head(std::move(head), [from] { return open_by_content(*from).decoder; });
+            return c;
+        }
+    }
+    DecoderChoice c = open_by_content(source);
+    if (c.decoder && c.slow_to_open && !key.empty()) {
+        if (std::unique_ptr<ByteSource> copy = source.reopen())
+            keep_head_later(std::move(copy), [](ByteSource& s) { return open_by_content(s).decoder; });
+    }
+    return c;
 }

@@ -11,7 +11,11 @@ struct DecoderChoice {
     int error = 0;                     // BASS_ERROR_* when `decoder` is null
     uint64_t id3v2_bytes = 0;          // an MP3's ID3v2 tags at offset 0
     bool has_id3v1 = false;            // an MP3's ID3v1 tag in its last 128 bytes
+    bool slow_to_open = false;         // worth keeping its decoded head for the next play
 };
 
-// WAVE (PCM and float by our own reader, other codings through ACM) or MP3 (through ACM).
+// Recognised by content: WAVE (PCM and float by our own reader, other codings through ACM), AIFF and
+// AIFF-C (our own reader), MP3 (through ACM), Ogg Vorbis (stb_vorbis), and everything else through
+// the system's codec framework (Media Foundation). A file played before whose decoder is slow to
+// open starts from its decoded head, kept from that play.
 DecoderChoice open_decoder(ByteSource& source);

@@ -16,15 +16,24 @@ SampleCoding coding_of(const WavFormat& f) {
 
 }  // namespace
 
-PcmDecoder::PcmDecoder(ByteSource& source, const WavLayout& layout)
+PcmLayout pcm_layout(const WavLayout& wav) {
+    return {coding_of(wav.format), wav.format.channels, wav.format.sample_rate, wav.format.block_align, wav.data_offset,
+            wav_frame_count(wav)};
+}
+
+PcmLayout pcm_layout(const AiffLayout& aiff) {
+    return {aiff.coding, aiff.channels, aiff.sample_rate, aiff.block_align, aiff.data_offset, aiff.frames};
+}
+
+PcmDecoder::PcmDecoder(ByteSource& source, const PcmLayout& layout)
     : source_(source),
       data_offset_(layout.data_offset),
-      frames_(wav_frame_count(layout)),
-      block_align_(layout.format.block_align),
-      coding_(coding_of(layout.format)),
-      buffer_(new uint8_t[kChunkFrames * layout.format.block_align]) {
-    channels_ = layout.format.channels;
-    sample_rate_ = layout.format.sample_rate;
+      frames_(layout.frames),
+      block_align_(layout.block_align),
+      coding_(layout.coding),
+      buffer_(new uint8_t[kChunkFrames * layout.block_align]) {
+    channels_ = layout.channels;
+    sample_rate_ = layout.sample_rate;
     frame_count_ = frames_;
 }
 

@@ -1,15 +1,29 @@
 #pragma once
-// WAVE files holding PCM or float samples: read straight from the file, block by block.
+// Uncompressed samples (WAVE and AIFF files): read straight from the file, block by block.
 #include <memory>
 
 #include "audio/bass/byte_source.h"
 #include "audio/bass/decoder.h"
+#include "audio/decoding/aiff_parser.h"
 #include "audio/decoding/pcm_samples.h"
 #include "audio/decoding/wav_parser.h"
 
+// Where the samples lie and how they are stored.
+struct PcmLayout {
+    SampleCoding coding = SampleCoding::int16;
+    int channels = 0;
+    uint32_t sample_rate = 0;
+    size_t block_align = 0;  // bytes of one frame
+    uint64_t data_offset = 0;
+    uint64_t frames = 0;
+};
+
+PcmLayout pcm_layout(const WavLayout& wav);
+PcmLayout pcm_layout(const AiffLayout& aiff);
+
 class PcmDecoder : public Decoder {
 public:
-    PcmDecoder(ByteSource& source, const WavLayout& layout);
+    PcmDecoder(ByteSource& source, const PcmLayout& layout);
     size_t decode(float* out, size_t max_frames) override;
     bool ended() const override { return ended_; }
     bool seek(uint64_t frame) override;

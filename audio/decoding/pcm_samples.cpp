@@ -1,5 +1,6 @@
 #include "audio/decoding/pcm_samples.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -7,18 +8,66 @@
 
 size_t sample_bytes(SampleCoding coding) {
     switch (coding) {
-    case SampleCoding::uint8: return 1;
-    case SampleCoding::int16: return 2;
-    case SampleCoding::int24: return 3;
-    case SampleCoding::int32: return 4;
-    case SampleCoding::float32: return 4;
-    case SampleCoding::float64: return 8;
+    case SampleCoding::uint8:
+    case SampleCoding::int8: return 1;
+    case SampleCoding::int16:
+    case SampleCoding::int16_be: return 2;
+    case SampleCoding::int24:
+    case SampleCoding::int24_be: return 3;
+    case SampleCoding::int32:
+    case SampleCoding::int32_be:
+    case SampleCoding::float32:
+    case SampleCoding::float32_be: return 4;
+    case SampleCoding::float64:
+    case SampleCoding::float64_be: return 8;
     }
     return 1;
 }
 
+namespace {
+
+// The little-endian coding that holds the same samples as a big-endian one.
+SampleCoding little_endian_of(SampleCoding coding) {
+    switch (coding) {
+    case SampleCoding::int16_be: return SampleCoding::int16;
+    case SampleCoding::int24_be: return SampleCoding::int24;
+    case SampleCoding::int32_be: return SampleCoding::int32;
+    case SampleCoding::float32_be: return SampleCoding::float32;
+    case SampleCoding::float64_be: return SampleCoding::float64;
+    default: return coding;
+    }
+}
+
+// Big-endian samples, turned around a piece at a time on the stack and converted as little-endian.
+void big_endian_to_float(const uint8_t* in, SampleCoding coding, size_t count, float* out) {
+    constexpr size_t kPieceBytes = 1024;
+    uint8_t piece[kPieceBytes];
+    size_t width = sample_bytes(coding);
+    size_t per_piece = kPieceBytes / width;
+    SampleCoding little = little_endian_of(coding);
+    for (size_t done = 0; done < count;) {
+        size_t n = std::min(per_piece, count - done);
+        for (size_t i = 0; i < n; ++i)
+            for (size_t b = 0; b < width; ++b) piece[i * width + b] = in[(done + i) * width + width - 1 - b];
+        samples_to_float(piece, little, n, out + done);
+        done += n;
+    }
+}
+
+}  // namespace
+
 void samples_to_float(const uint8_t* in, SampleCoding coding, size_t count, float* out) {
     switch (coding) {
+    case SampleCoding::int8:
+        for (size_t i = 0; i < count; ++i) out[i] = static_cast<int8_t>(in[i]) * (1.0f / 128);
+        break;
+    case SampleCoding::int16_be:
+    case SampleCoding::int24_be:
+    case SampleCoding::int32_be:
+    case SampleCoding::float32_be:
+    case SampleCoding::float64_be:
+        big_endian_to_float(in, coding, count, out);
+        break;
     case SampleCoding::uint8:
         for (size_t i = 0; i < count; ++i) out[i] = (static_cast<int>(in[i]) - 128) * (1.0f / 128);
         break;

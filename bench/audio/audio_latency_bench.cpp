@@ -13,6 +13,7 @@
 
 #include "assets/carried_files.h"
 #include "bench/common/bench_clock.h"
+#include "bench/common/bench_folder.h"
 #include "audio/audio_engine.h"
 #include "audio/bass_loader.h"
 #include "core/platform/carried_file.h"
@@ -56,14 +57,6 @@ std::vector<uint8_t> big_mp3(const std::vector<uint8_t>& second, int extra) {
     return out;
 }
 
-std::wstring temp_folder() {
-    wchar_t base[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, base);
-    std::wstring folder = std::wstring(base) + L"audio-latency-bench-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
-
 // The plain path: free and init with nothing kept, read the whole file for its size, create, play.
 double plain_play(const std::wstring& path) {
     const BassFunctions& b = bass();
@@ -80,7 +73,7 @@ double plain_play(const std::wstring& path) {
 }  // namespace
 
 int main() {
-    std::wstring folder = temp_folder();
+    std::wstring folder = bench_folder(L"audio-latency-bench");
     auto second = fixture("bench_cbr_44100_500hz.mp3");
     auto small_mp3 = fixture("mpeg1_cbr_44100_1000hz.mp3");
     if (second.empty() || small_mp3.empty()) {

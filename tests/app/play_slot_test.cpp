@@ -13,26 +13,37 @@
 #include "tests/common/message_pump.h"
 #include "tests/common/program_fixture.h"
 #include "tests/common/test_audio.h"
+#include "tests/audio/fixture_files.h"
 #include "tests/audio/wav_writer.h"
+#include "tests/hotkeys/scripted_dialogs.h"
 
 namespace {
 
 constexpr double tone_hz = 440.0;
 constexpr double chinese_tone_hz = 660.0;
+constexpr double m4a_tone_hz = 698.0;
 
 class PlaySlotTest : public ProgramFixture {
 protected:
     // A store with slot 3 playing a long 440 Hz tone, slot 7 a short one under a Chinese name, and
-    // nothing for slot 5; the files lie in the run directory's "music".
+    // nothing for slot 5; slot 9 names a missing file, slot 11 one that nothing decodes, slot 13 an
+    // M4A file named as an MP3. The files lie in the run directory's "music".
     void prepare_run_directory() override {
         ProgramFixture::prepare_run_directory();
         WavSpec spec;
         write_file(music_folder() + L"\\tone.wav", tone_wav(spec, 4.0, tone_hz, 0.8));
         write_file(music_folder() + L"\\倒开水.wav", tone_wav(spec, 0.4, chinese_tone_hz, 0.8));
+        write_file(music_folder() + L"\\坏文件.mp3", std::vector<uint8_t>(3000, 'x'));
+        write_file(music_folder() + L"\\掌声.mp3", fixture_bytes("aac_44100_698hz.m4a"));
+        auto record = [](int slot, const char* title, const char* file) {
+            return FieldAssignments{{field::slot, StoredNumber(slot)}, {field::title, std::string(title)}, {field::file, std::string(file)}};
+        };
         ASSERT_TRUE(create_store(store_file(), store_password(),
-                                 {{{field::slot, StoredNumber(3)}, {field::title, std::string("长音")}, {field::file, std::string("tone.wav")}},
-                                  {{field::slot, StoredNumber(7)}, {field::title, std::string("倒开水")}, {field::file, std::string("倒开水.wav")}}}));
+                                 {record(3, "长音", "tone.wav"), record(7, "倒开水", "倒开水.wav"), record(9, "不存在", "不存在.wav"),
+                                  record(11, "坏文件", "坏文件.mp3"), record(13, "掌声", "掌声.mp3")}));
     }
+
+    ScriptedDialogs dialogs;
 
     std::vector<float> hear_after(int ms, const std::function<void()>& action) {
         return hear(ms, [&] { action(); });
@@ -117,6 +128,42 @@ TEST_F(PlaySlotTest, ASecondEffectCutsOffTheFirst) {
     auto heard = hear_after(350, [&] { play_slot(7); });
     auto tail = std::span(heard).subspan(capture_frames(120), capture_frames(200));
     EXPECT_NEAR(chinese_tone_hz, dominant_frequency(tail), 2.0);
+}
+
+TEST_F(PlaySlotTest, AFileThatCannotPlayIsToldOnceInARowAndTheProgramGoesOn) {
+    const std::string missing = "无法播放此音效文件：不存在.wav", undecodable = "无法播放此音效文件：坏文件.mp3";
+    auto texts = [&] {
+        std::vector<std::string> shown;
+        for (const AskedDialog& d : dialogs.asked) {
+            EXPECT_EQ(window->hwnd(), d.owner);
+            shown.push_back(d.text);
+        }
+        return shown;
+    };
+    auto heard = hear_after(300, [&] {
+        play_slot(9);
+        play_slot(9);
+    });
+    EXPECT_TRUE(is_silent(heard));
+    EXPECT_EQ((std::vector<std::string>{missing}), texts());
+
+    play_slot(11);
+    play_slot(11);
+    EXPECT_EQ((std::vector<std::string>{missing, undecodable}), texts());
+
+    heard = hear_after(500, [&] { click("音效3"); });
+    EXPECT_NEAR(tone_hz, dominant_frequency(heard), 2.0);
+    EXPECT_EQ(2u, dialogs.asked.size());
+    // No longer in a row: told again.
+    play_slot(11);
+    EXPECT_EQ((std::vector<std::string>{missing, undecodable, undecodable}), texts());
+}
+
+TEST_F(PlaySlotTest, AnM4aFileNamedAsAnMp3PlaysFromItsButton) {
+    // Room for a first play of the codec framework on a busy machine.
+    auto heard = hear_after(1500, [&] { click("音效13"); });
+    EXPECT_NEAR(m4a_tone_hz, dominant_frequency(heard), 3.0);
+    EXPECT_TRUE(dialogs.asked.empty());
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "assets/carried_files.h"
+#include "audio/bass_loader.h"
 #include "core/platform/carried_file.h"
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
@@ -21,6 +23,11 @@ void remove_stale_library() {
     if (deployed && !std::equal(deployed->begin(), deployed->end(), carried.begin(), carried.end())) delete_file(path);
 }
 
+// The program frees its streams before it ends (the engine's teardown); a test program keeps its
+// engine, so it frees them at exit instead. Under Wine a stream that the codec framework decodes
+// runs GStreamer threads that must stop before the process goes, or its exit crashes.
+void free_streams_at_exit() { bass().free(); }
+
 }  // namespace
 
 const AlsaCapture& capture() {
@@ -32,7 +39,9 @@ AudioEngine& engine() {
     static AudioEngine* e = [] {
         capture().restart();
         remove_stale_library();
-        return new AudioEngine();
+        auto* made = new AudioEngine();
+        std::atexit(free_streams_at_exit);
+        return made;
     }();
     return *e;
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the small audio files the audio tests and benchmarks play: MP3s of every MPEG version (CBR
 # and VBR, with and without an info frame, one with ID3v2 and ID3v1 tags) and WAVE files in the
-# compressed codings that the system's codecs decode. Each is a pure tone whose frequency is part
-# of its name, so a test can check what comes out. Needs sox and lame (tools/setup.sh installs them).
+# compressed codings that the system's codecs decode, and one file of every other container the
+# library recognises (AIFF, AIFF-C, Ogg Vorbis, Ogg Opus, FLAC, AAC and ALAC in MP4). Each is a pure
+# tone whose frequency is part of its name, so a test can check what comes out. Needs sox, lame and
+# GStreamer's gst-launch-1.0 with its base, good and libav plugins (tools/setup.sh installs them).
 # Usage: tools/audio/make_fixtures.sh   (writes tests/audio/fixtures/)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -47,6 +49,27 @@ sox -D "$work/t600.wav" -e ms-adpcm "$out/ms_adpcm_8000_600hz.wav"
 sox -D "$work/t600.wav" -e u-law "$out/mulaw_8000_600hz.wav"
 sox -D "$work/t600.wav" -e a-law "$out/alaw_8000_600hz.wav"
 sox -D "$work/t600.wav" -e gsm-full-rate "$out/gsm_8000_600hz.wav"
+# Other containers: half a second each (the MP4 encoders pad a little at the ends).
+tone t523 32000 1 0.5 523
+sox -D "$work/t523.wav" "$out/aiff_32000_523hz.aiff"
+tone t466 22050 1 0.5 466
+sox -D "$work/t466.wav" -t aifc "$out/aifc_22050_466hz.aifc"
+tone t784 44100 2 0.5 784
+sox -D "$work/t784.wav" -C 3 "$out/vorbis_44100_784hz.ogg"
+tone t659 48000 2 0.5 659
+sox -D "$work/t659.wav" "$out/flac_48000_659hz.flac"
+# Longer than the library keeps whole of a file played before: its head, then its decoder again.
+tone t620 16000 1 22 620
+sox -D "$work/t620.wav" -C 0 "$out/vorbis_16000_620hz_22s.ogg"
+# gst_tone NAME FREQUENCY RATE ENCODER ! MUXER: 0.5 s of stereo.
+gst_tone() {
+  local name="$1" freq="$2" rate="$3"; shift 3
+  gst-launch-1.0 -q audiotestsrc num-buffers=1 samplesperbuffer=$((rate / 2)) freq="$freq" volume=0.5 \
+    ! "audio/x-raw,rate=$rate,channels=2" ! audioconvert ! "$@" ! filesink location="$out/$name" >/dev/null
+}
+gst_tone aac_44100_698hz.m4a 698 44100 avenc_aac ! mp4mux
+gst_tone alac_44100_587hz.m4a 587 44100 avenc_alac ! mp4mux
+gst_tone opus_48000_880hz.opus 880 48000 opusenc ! oggmux
 ls -l "$out"
 
 # Seeds for the fuzz targets of the WAVE parser and the MP3 frame scanner: tiny files of each kind.

@@ -1,0 +1,58 @@
+#pragma once
+// The decoded start of files that are slow to open (those the codec framework decodes, whose
+// opening alone takes tens of milliseconds, and Ogg Vorbis, read whole first): decoded again in the
+// background when such a file is first played, and kept, so that the next play of the same file has
+// its first buffer at once, as a WAVE file would. A short effect is kept whole; of a long one the
+// first second, while its decoder opens again behind it on the decoding thread. The cache is
+// bounded; the least recently played go first.
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/bass/byte_source.h"
+#include "audio/bass/decoder.h"
+
+struct DecodedHead {
+    int channels = 0;
+    uint32_t sample_rate = 0;
+    uint64_t frame_count = 0;  // of the whole stream: exact when `whole`, else the decoder's estimate
+    bool whole = false;        // `frames` is the entire stream
+    std::vector<float> frames;  // interleaved
+};
+
+// The heads kept, process-wide; safe from any thread.
+class DecodedHeads {
+public:
+    static DecodedHeads& instance();
+    std::shared_ptr<const DecodedHead> find(const std::wstring& key);
+    void keep(const std::wstring& key, std::shared_ptr<const DecodedHead> head);
+    // Marks a key as being decoded; false when it already is, or is kept.
+    bool start_decoding(const std::wstring& key);
+    void end_decoding(const std::wstring& key);
+
+private:
+    struct Entry {
+        std::shared_ptr<const DecodedHead> head;
+        uint64_t last_use = 0;
+    };
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    std::map<std::wstring, Entry> entries_;
+    std::map<std::wstring, bool> decoding_;
+    uint64_t uses_ = 0;
+    size_t floats_ = 0;
+};
+
+using DecoderFactory = std::function<std::unique_ptr<Decoder>()>;
+using DecoderOpener = std::function<std::unique_ptr<Decoder>(ByteSource&)>;
+
+// Decodes the head of `source` with a decoder from `open`, on a thread of the system's pool at low
+// priority, and keeps it under `key` (the source's identity); once per key at a time.
+void keep_head_later(std::unique_ptr<ByteSource> source, DecoderOpener open);
+
+// Plays a kept head, then goes on with a decoder from `reopen`, made when the head runs out (on the
+// decoding thread) and moved to where the head ended.
+std::unique_ptr<Decoder> play_kept_head(std::shared_ptr<const DecodedHead> head, DecoderFactory reopen);

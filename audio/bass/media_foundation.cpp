@@ -1,0 +1,83 @@
+#include "audio/bass/media_foundation.h"
+
+#include <mfapi.h>
+
+#include <string>
+
+#include "audio/bass/mf_decoder.h"
+
+namespace {
+
+INIT_ONCE g_once = INIT_ONCE_STATIC_INIT;
+HANDLE g_started = nullptr;  // set once the start has ended, whether it succeeded or not
+MediaFoundation g_functions;
+bool g_available = false;
+
+template <typename Function>
+bool find(HMODULE module, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    return function != nullptr;
+}
+
+// From the system folder by its full path: never a file of that name beside the program.
+HMODULE load_system_library(const wchar_t* name) {
+    wchar_t folder[MAX_PATH] = {};
+    UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return nullptr;
+    return LoadLibraryW((std::wstring(folder) + L"\\" + name).c_str());
+}
+
+bool load() {
+    // Kept loaded for the rest of the process: streams and the framework's threads use them.
+    HMODULE platform = load_system_library(L"mfplat.dll");
+    HMODULE readwrite = load_system_library(L"mfreadwrite.dll");
+    if (!platform || !readwrite) return false;
+    HRESULT(WINAPI * startup)(ULONG, DWORD) = nullptr;
+    MediaFoundation f;
+    if (!find(platform, "MFStartup", startup) || !find(platform, "MFCreateSourceResolver", f.create_source_resolver) ||
+        !find(platform, "MFCreateMediaType", f.create_media_type) ||
+        !find(platform, "MFCreateAsyncResult", f.create_async_result) ||
+        !find(platform, "MFInvokeCallback", f.invoke_callback) ||
+        !find(readwrite, "MFCreateSourceReaderFromMediaSource", f.create_reader_from_media_source))
+        return false;
+    if (FAILED(startup(MF_VERSION, MFSTARTUP_FULL))) return false;
+    g_functions = f;
+    return true;
+}
+
+DWORD WINAPI start_thread(void*) {
+    // The framework's objects live in the process's multithreaded apartment; this thread keeps it
+    // alive for as long as the process runs, and the library's threads join it implicitly.
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    g_available = load();
+    SetEvent(g_started);
+    // The first decoder of a process pays for the framework's own start (GStreamer's, under Wine) and
+    // each container's for loading its decoders: paid here, on sounds that nobody hears. A play
+    // meanwhile need not wait for it.
+    if (g_available) warm_up_media_foundation(g_functions);
+    for (;;) Sleep(INFINITE);
+}
+
+BOOL CALLBACK start_once(PINIT_ONCE, PVOID, PVOID*) {
+    g_started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!g_started) return FALSE;
+    HANDLE thread = CreateThread(nullptr, 0, &start_thread, nullptr, 0, nullptr);
+    if (!thread) {
+        SetEvent(g_started);
+        return TRUE;
+    }
+    SetThreadPriority(thread, THREAD_PRIORITY_BELOW_NORMAL);
+    CloseHandle(thread);
+    return TRUE;
+}
+
+}  // namespace
+
+void start_media_foundation() { InitOnceExecuteOnce(&g_once, &start_once, nullptr, nullptr); }
+
+const MediaFoundation* media_foundation() {
+    start_media_foundation();
+    if (!g_started) return nullptr;
+    WaitForSingleObject(g_started, INFINITE);
+    return g_available ? &g_functions : nullptr;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Media Foundation, the system's codec framework, for every format we do not decode ourselves. It is
+// loaded at run time, not through the import table: where it is missing (Windows N editions without
+// the media pack) the library still loads and plays what it decodes itself. Starting it is slow
+// (under Wine it starts GStreamer), so it starts on a thread of its own when the library starts.
+#include <windows.h>
+#include <unknwn.h>
+
+// Declared here, defined by the framework's headers: those clash with the audio client's, which
+// the library's other files include.
+struct IMFAsyncCallback;
+struct IMFAsyncResult;
+struct IMFAttributes;
+struct IMFMediaSource;
+struct IMFMediaType;
+struct IMFSourceReader;
+struct IMFSourceResolver;
+
+struct MediaFoundation {
+    HRESULT(WINAPI* create_source_resolver)(IMFSourceResolver**) = nullptr;
+    HRESULT(WINAPI* create_media_type)(IMFMediaType**) = nullptr;
+    HRESULT(WINAPI* create_async_result)(IUnknown*, IMFAsyncCallback*, IUnknown*, IMFAsyncResult**) = nullptr;
+    HRESULT(WINAPI* invoke_callback)(IMFAsyncResult*) = nullptr;
+    HRESULT(WINAPI* create_reader_from_media_source)(IMFMediaSource*, IMFAttributes*, IMFSourceReader**) = nullptr;
+};
+
+// Starts loading and starting the framework in the background; once per process, from any thread.
+void start_media_foundation();
+// The framework's functions once it has started (waiting for the background start if it is still
+// under way); nullptr when the system has no Media Foundation.
+const MediaFoundation* media_foundation();

@@ -1,0 +1,104 @@
+// How long a play of each container takes, from the play_file call until its first decoded buffer is
+// on the device (BASS_ChannelPlay returns once it is): an M4A (AAC), a FLAC and an Ogg Vorbis effect
+// played before, against a WAVE file of the same length played before; and the first M4A play of the
+// process, once the program's start has given the codec framework time to start in the background.
+// And the speed of the loudness meter, in seconds of audio measured per second. Prints the
+// figures; asserts nothing.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "audio/audio_engine.h"
+#include "audio/decoding/loudness.h"
+#include "bench/common/bench_clock.h"
+#include "bench/common/bench_folder.h"
+#include "core/platform/file_io.h"
+#include "tests/audio/fixture_files.h"
+#include "tests/audio/wav_writer.h"
+#include "tests/common/test_audio.h"
+
+namespace {
+
+// What the program's start takes before a first click can come (the window, the store, the skin):
+// the codec framework starts meanwhile.
+constexpr DWORD kStartMs = 1500;
+constexpr int kRuns = 30;
+
+double timed_play(const std::wstring& path) {
+    double start = now_ms();
+    engine().play_file(path, 1);
+    return now_ms() - start;
+}
+
+// Seconds of 44.1 kHz stereo audio the meter measures per second of work.
+double loudness_speed() {
+    constexpr uint32_t kRate = 44100;
+    constexpr double kSeconds = 60;
+    std::vector<float> audio(static_cast<size_t>(kRate * kSeconds) * 2);
+    for (size_t i = 0; i < audio.size(); ++i) audio[i] = static_cast<float>((i * 7919 % 2001) / 1000.0 - 1.0) * 0.3f;
+    double start = now_ms();
+    LoudnessMeter meter(2, kRate);
+    meter.add(audio.data(), audio.size() / 2);
+    meter.integrated();
+    return kSeconds / ((now_ms() - start) / 1000.0);
+}
+
+struct Effect {
+    const char* what;
+    std::wstring path;
+    std::vector<double> ms;
+};
+
+}  // namespace
+
+int main() {
+    std::wstring folder = bench_folder(L"formats-latency-bench");
+    std::vector<Effect> effects = {
+        {"WAV (16-bit stereo 44.1 kHz)", folder + L"tone.wav", {}},
+        {"M4A (AAC 44.1 kHz stereo)", folder + L"tone.m4a", {}},
+        {"FLAC (48 kHz stereo)", folder + L"tone.flac", {}},
+        {"OGG (Vorbis 44.1 kHz stereo)", folder + L"tone.ogg", {}},
+    };
+    const char* fixtures[] = {nullptr, "aac_44100_698hz.m4a", "flac_48000_659hz.flac", "vorbis_44100_784hz.ogg"};
+    // Every file holds half a second of a tone.
+    write_file(effects[0].path, tone_wav(WavSpec{}, 0.5, 440));
+    for (size_t i = 1; i < effects.size(); ++i) {
+        auto bytes = fixture_bytes(fixtures[i]);
+        if (bytes.empty()) {
+            std::printf("formats_latency_bench: fixture %s not found under %s\n", fixtures[i], AUDIO_FIXTURES);
+            return 1;
+        }
+        write_file(effects[i].path, bytes);
+    }
+    std::wstring first_m4a = folder + L"first.m4a";
+    write_file(first_m4a, fixture_bytes(fixtures[1]));
+
+    double start = now_ms();
+    engine();
+    double constructed = now_ms() - start;
+    Sleep(kStartMs);
+    double device_open = timed_play(effects[0].path);
+    double first_m4a_ms = timed_play(first_m4a);
+    for (int run = 0; run < kRuns; ++run)
+        for (Effect& e : effects) e.ms.push_back(timed_play(e.path));
+
+    double wav = spread_of(effects[0].ms).median;
+    std::printf("formats latency: from the play_file call to the first decoded buffer handed to the device\n");
+    std::printf("  engine construction (the codec framework starts in the background)  %7.2f ms\n", constructed);
+    std::printf("  first play of the process (a WAV: the device opens)                 %7.2f ms\n", device_open);
+    std::printf("  first M4A play of the process, %4lu ms after the engine was made    %7.2f ms   %5.2fx the WAV\n",
+                static_cast<unsigned long>(kStartMs), first_m4a_ms, first_m4a_ms / wav);
+    for (const Effect& e : effects) {
+        Spread s = spread_of(e.ms);
+        std::printf("  %-30s played before: median %6.2f ms  p90 %6.2f ms  worst %6.2f ms   %5.2fx the WAV (%d runs)\n",
+                    e.what, s.median, s.p90, s.high, s.median / wav, kRuns);
+    }
+    std::printf("  loudness measurement (BS.1770-4, 44.1 kHz stereo): %.0f seconds of audio per second\n", loudness_speed());
+    engine().stop();
+    for (const Effect& e : effects) delete_file(e.path);
+    delete_file(first_m4a);
+    RemoveDirectoryW(folder.c_str());
+    return 0;  // the engine is never destroyed: its teardown would end the process before this
+}
