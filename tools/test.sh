@@ -60,6 +60,9 @@ prepare_worker() {
   eval "$("$wine_run" --env)"
   for _ in $(seq 50); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
   /usr/lib/wine/wineserver -p
+  # The prefix's services start with the first program and live as long as the server: started
+  # here, they do not hold the first test's output open until its time-out.
+  "$wine_run" cmd /c exit </dev/null >/dev/null 2>&1
   # bass.dll is deployed only when missing: start each run from the freshly built one.
   rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/bass.dll
 }
