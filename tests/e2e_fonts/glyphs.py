@@ -1,19 +1,16 @@
 #!/usr/bin/env python3
 """Whether a text in a screenshot shows its characters or a row of empty boxes, which is what a font
-without glyphs for them draws. Boxes repeat one shape at every character's advance; the characters of
-a Chinese text differ. The text's ink (the pixels much darker, or lighter, than the box's median) is
-laid over itself moved right by every distance up to half the box, and the best match is reported.
+without glyphs for them draws. The text's ink is the pixels much darker (or lighter) than the box's
+median. Down every column of pixels the ink makes a pattern: a row of boxes has only a few (a box's
+sides, its inside between top and bottom edge), a Chinese text has a new one in nearly every column.
 
-    glyphs.py SHOT X Y W H dark|light   -> prints "INK DIFFERENCE": the ink pixels, and the share of
-                                           the ink that differs at the best-matching move (near 0 for
-                                           a row of boxes, well above for different characters)"""
+    glyphs.py SHOT X Y W H dark|light   -> prints "INK PATTERNS": the pixels of ink and the number of
+                                           different column patterns of ink"""
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e_common"))
 from pixels import crop, luminance  # noqa: E402
-
-SMALLEST_ADVANCE = 5  # pixels: no character of a 12-pixel font is narrower
 
 
 def ink_mask(width, height, pixels, kind):
@@ -26,25 +23,16 @@ def ink_mask(width, height, pixels, kind):
     return [ink[row * width:(row + 1) * width] for row in range(height)]
 
 
-def best_difference(mask, width):
-    best = 1.0
-    for move in range(SMALLEST_ADVANCE, width // 2 + 1):
-        differ = either = 0
-        for row in mask:
-            for x in range(width - move):
-                a, b = row[x], row[x + move]
-                differ += a != b
-                either += a or b
-        if either:
-            best = min(best, differ / either)
-    return best
+def column_patterns(mask):
+    columns = {tuple(row[x] for row in mask) for x in range(len(mask[0]))}
+    return sum(1 for column in columns if any(column))
 
 
 def main():
     shot, x, y, w, h, kind = sys.argv[1], *map(int, sys.argv[2:6]), sys.argv[6]
     width, height, pixels = crop(shot, x, y, w, h)
     mask = ink_mask(width, height, pixels, kind)
-    print(sum(map(sum, mask)), f"{best_difference(mask, width):.2f}")
+    print(sum(map(sum, mask)), column_patterns(mask))
 
 
 if __name__ == "__main__":
