@@ -27,20 +27,15 @@ import -window root "$shots/main_window.png"
 
 step "the texts show their characters"
 # Each box holds one Chinese text. A row of empty boxes has two or three column patterns of ink (the
-# boxes' sides and insides); the characters make a new one in nearly every column.
-least_patterns=10
-#   name x y w h ink
+# boxes' sides and insides); the characters make a new one in nearly every column ("音  量：", the
+# fewest, makes 9). "M C 喊 麦" is left out: its Latin letters make patterns in any font. The effect
+# captions of the first page join the main window's texts.
+least_patterns=6
+effect_captions='开场音乐 45 145 55 14 dark
+热烈掌声 163 145 55 14 dark
+揭晓答案 399 193 55 14 dark'
 while read -r name bx by bw bh ink; do
   read -r pixels patterns < <(python3 "$here/glyphs.py" "$shots/main_window.png" $((X + bx)) $((Y + by)) "$bw" "$bh" "$ink")
   echo "   $name: $pixels pixels of ink in $patterns column patterns"
   [ "$patterns" -ge "$least_patterns" ] || fail "$name: boxes, not characters ($patterns column patterns)"
-done <<'BOXES'
-caption 28 6 90 14 light
-主持专用 27 90 60 14 dark
-搞笑音效 233 90 60 14 dark
-开场音乐 45 145 55 14 dark
-热烈掌声 163 145 55 14 dark
-揭晓答案 399 193 55 14 dark
-标签1 16 352 60 14 dark
-继续 440 358 48 16 dark
-BOXES
+done < <(grep -v '^#\|^M_C' "$here/../e2e_common/main_window_texts.txt"; echo "$effect_captions")
