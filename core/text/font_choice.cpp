@@ -35,6 +35,32 @@ unsigned scripts_of(std::u32string_view characters) {
     return scripts;
 }
 
+Choice choose_for_characters(FontTable& installed, std::string_view requested, std::u32string_view characters,
+                             std::string_view fallback_face) {
+    if (characters.empty()) return {std::string(requested), true};
+
+    std::vector<std::string_view> candidates{requested};
+    if (!fallback_face.empty()) candidates.push_back(fallback_face);
+    candidates.insert(candidates.end(), std::begin(chinese_faces), std::end(chinese_faces));
+    std::string_view best;
+    size_t fewest_missing = std::numeric_limits<size_t>::max();
+    auto weigh = [&](std::string_view name) {
+        const Coverage* coverage = installed.coverage(name);
+        if (!coverage) return false;
+        const size_t missing = coverage->missing(characters);
+        if (missing < fewest_missing) {
+            best = name;
+            fewest_missing = missing;
+        }
+        return missing == 0;
+    };
+    for (std::string_view name : candidates)
+        if (weigh(name)) return {std::string(name), true};
+    for (const std::string& name : installed.families())
+        if (weigh(name)) return {name, true};
+    return {std::string(best.empty() ? requested : best), false};
+}
+
 }  // namespace
 
 Coverage::Coverage(std::vector<CodeRange> ranges) {
@@ -71,36 +97,6 @@ std::u32string glyph_characters(std::string_view text) {
     }
     return characters;
 }
-
-namespace {
-
-Choice choose_for_characters(FontTable& installed, std::string_view requested, std::u32string_view characters,
-                             std::string_view fallback_face) {
-    if (characters.empty()) return {std::string(requested), true};
-
-    std::vector<std::string_view> candidates{requested};
-    if (!fallback_face.empty()) candidates.push_back(fallback_face);
-    candidates.insert(candidates.end(), std::begin(chinese_faces), std::end(chinese_faces));
-    std::string_view best;
-    size_t fewest_missing = std::numeric_limits<size_t>::max();
-    auto weigh = [&](std::string_view name) {
-        const Coverage* coverage = installed.coverage(name);
-        if (!coverage) return false;
-        const size_t missing = coverage->missing(characters);
-        if (missing < fewest_missing) {
-            best = name;
-            fewest_missing = missing;
-        }
-        return missing == 0;
-    };
-    for (std::string_view name : candidates)
-        if (weigh(name)) return {std::string(name), true};
-    for (const std::string& name : installed.families())
-        if (weigh(name)) return {name, true};
-    return {std::string(best.empty() ? requested : best), false};
-}
-
-}  // namespace
 
 Choice choose_family(FontTable& installed, std::string_view requested, std::string_view text,
                      std::string_view fallback_face) {
