@@ -4,8 +4,8 @@ namespace drawing {
 
 Font::Font(const FontFamily& family, float em_size, int style, gp::Unit unit) { create(family, em_size, style, unit); }
 
-Font::Font(std::string_view face, float em_size, int style, gp::Unit unit, std::string_view fallback_face) {
-    create(FontFamily(face, fallback_face), em_size, style, unit);
+Font::Font(std::string_view text, const TextFont& font, gp::Unit unit) {
+    create(FontFamily::for_text(font.face, text, font.fallback_face), font.size, font.style, unit);
 }
 
 void Font::create(const FontFamily& family, float em_size, int style, gp::Unit unit) {

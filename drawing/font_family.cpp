@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/platform/installed_fonts.h"
 #include "core/text/utf16.h"
 
 namespace drawing {
@@ -29,6 +30,13 @@ FontFamily::FontFamily(std::string_view name, std::string_view fallback_face) {
     if (!fallback_face.empty() && try_name(to_utf16(fallback_face))) return;
     if (try_any_installed()) return;
     record_status(missing);
+}
+
+FontFamily FontFamily::for_text(std::string_view name, std::string_view text, std::string_view fallback_face) {
+    const std::string chosen = readable_family(name, text, fallback_face);
+    FontFamily family(chosen, fallback_face);
+    family.fell_back_ = family.fell_back_ || chosen != name;
+    return family;
 }
 
 bool FontFamily::try_name(const std::wstring& name) {

@@ -18,10 +18,6 @@ constexpr int halo_outline_alpha = 60;
 constexpr float halo_outline_drop = 0.7f;
 constexpr float halo_lift = 0.6f;
 
-Font font_of(const TextFont& font, gp::Unit unit) {
-    return Font(font.face, font.size, font.style, unit, font.fallback_face);
-}
-
 void set_halo_quality(Graphics& graphics, gp::CompositingQuality quality) {
     graphics.set_smoothing_mode(gp::SmoothingModeAntiAlias);
     graphics.set_compositing_quality(quality);
@@ -35,13 +31,13 @@ int measure_text(std::string_view text, const TextFont& font) {
     UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
     Graphics graphics(dc.get());
     const gp::RectF unbounded(0, 0, 0, 0);
-    const gp::RectF bounds = graphics.measure_string(text, font_of(font, gp::UnitWorld), unbounded, StringFormat());
+    const gp::RectF bounds = graphics.measure_string(text, Font(text, font, gp::UnitWorld), unbounded, StringFormat());
     return static_cast<int>(std::floor(bounds.Width)) + 1;
 }
 
 void draw_outlined_text(Graphics& target, std::string_view text, const gp::RectF& box, COLORREF text_colour,
                         COLORREF halo_colour, float offset, const TextFont& font, TextAlignment alignment) {
-    const Font face = font_of(font, gp::UnitWorld);
+    const Font face(text, font, gp::UnitWorld);
     const StringFormat format(0, alignment.horizontal, alignment.vertical);
     const SolidBrush halo(argb_from_colorref(halo_colour, outline_alpha));
     const float moves[][2] = {{offset, 0}, {-offset, 0}, {0, offset}, {0, -offset}};
@@ -61,7 +57,7 @@ void draw_halo_text(Graphics& target, std::string_view text, const gp::RectF& bo
     const auto w = static_cast<float>(width), h = static_cast<float>(height), nf = static_cast<float>(n);
     const float half = nf / 2;
 
-    const Font face = font_of(font, gp::UnitPixel);
+    const Font face(text, font, gp::UnitPixel);
     const StringFormat format(0, alignment.horizontal, alignment.vertical);
 
     // The text in the halo colour, blurred by shrinking it n times and stretching it back.

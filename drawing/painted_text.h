@@ -1,18 +1,12 @@
 #pragma once
 // Texts the skins paint so that they stay readable over any background picture: outlined (the
-// window caption) and with a blurred halo (labels and captions), and the width a text takes.
+// window caption) and with a blurred halo (labels and captions), and the width a text takes. Each is
+// drawn in a family that has glyphs for it (Font's text constructor), the font's size in pixels.
 #include <string_view>
 
 #include "drawing/graphics.h"
 
 namespace drawing {
-
-struct TextFont {
-    std::string_view face;
-    float size;                            // em size in pixels
-    int style = gp::FontStyleRegular;      // gp::FontStyleBold, ...
-    std::string_view fallback_face = {};   // used when `face` is not installed (see FontFamily)
-};
 
 struct TextAlignment {
     gp::StringAlignment horizontal = gp::StringAlignmentNear;

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/platform/installed_fonts.h"
 #include "core/platform/live_objects.h"
 #include "core/text/utf16.h"
 
@@ -42,13 +43,16 @@ ToolTipWindow::ToolTipWindow(HWND owner, bool balloon) : owner_(owner) {
 ToolTipWindow::~ToolTipWindow() { destroy(); }
 
 ToolTipWindow::ToolTipWindow(ToolTipWindow&& other) noexcept
-    : tooltip_(std::exchange(other.tooltip_, nullptr)), owner_(std::exchange(other.owner_, nullptr)) {}
+    : tooltip_(std::exchange(other.tooltip_, nullptr)),
+      owner_(std::exchange(other.owner_, nullptr)),
+      font_(std::move(other.font_)) {}
 
 ToolTipWindow& ToolTipWindow::operator=(ToolTipWindow&& other) noexcept {
     if (this != &other) {
         destroy();
         tooltip_ = std::exchange(other.tooltip_, nullptr);
         owner_ = std::exchange(other.owner_, nullptr);
+        font_ = std::move(other.font_);
     }
     return *this;
 }
@@ -59,9 +63,21 @@ void ToolTipWindow::destroy() {
     if (IsWindow(tooltip_)) DestroyWindow(tooltip_);
     tooltip_ = nullptr;
     live_objects::destroyed(LiveKind::tooltip);
+    font_.reset();
+}
+
+void ToolTipWindow::fit_font_to(std::string_view text) {
+    auto current = reinterpret_cast<HFONT>(SendMessageW(tooltip_, WM_GETFONT, 0, 0));
+    LOGFONTW font{};
+    if (!current || !GetObjectW(current, sizeof font, &font)) font = system_message_font();
+    UniqueFont readable = readable_font(font, text);
+    if (!readable) return;
+    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(readable.get()), FALSE);
+    font_ = std::move(readable);  // the one it replaces is no longer the tooltip's
 }
 
 bool ToolTipWindow::add_tool(const RECT& area, std::string_view text, UINT_PTR id) {
+    fit_font_to(text);
     std::wstring wide = to_utf16(text);  // the control keeps its own copy
     TOOLINFOW info = tool_info(owner_, id);
     info.uFlags = TTF_SUBCLASS;
@@ -82,6 +98,7 @@ void ToolTipWindow::move_tool(UINT_PTR id, const RECT& area) {
 }
 
 void ToolTipWindow::set_text(UINT_PTR id, std::string_view text) {
+    fit_font_to(text);
     std::wstring wide = to_utf16(text);
     TOOLINFOW info = tool_info(owner_, id);
     info.lpszText = wide.data();

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "core/platform/gdi_owners.h"
+
 namespace drawing {
 
 class ToolTipWindow {
@@ -37,9 +39,12 @@ public:
 
 private:
     void destroy();
+    // The tooltip draws its texts itself: its font moves to a family that has glyphs for each new one.
+    void fit_font_to(std::string_view text);
 
     HWND tooltip_ = nullptr;
     HWND owner_ = nullptr;
+    UniqueFont font_;  // set on the tooltip when its own font lacks glyphs for a text
 };
 
 }  // namespace drawing

@@ -267,7 +267,7 @@ void NavBar::paint_picture_and_caption(drawing::Graphics& surface, const NavItem
         return;
     }
     const COLORREF colour = caption_colour_mode_ ? ~skin_state().theme.colour & 0xFFFFFF : caption_colour_;
-    const drawing::Font text_font(font_name_, font_size, gp::FontStyleRegular);
+    const drawing::Font text_font(item.caption, font);
     const drawing::StringFormat format(0, alignment.horizontal, alignment.vertical);
     surface.draw_string(item.caption, text_font, caption_box, format,
                         drawing::SolidBrush(argb_from_colorref(colour)));

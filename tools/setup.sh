@@ -9,6 +9,7 @@ packages=(
   wine64 xvfb xauth xdotool x11-utils
   googletest zlib1g-dev
   locales fonts-wqy-microhei
+  fonts-wine fonts-liberation
   imagemagick sox libsox-fmt-mp3 lame espeak-ng python3
   libstb-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools

@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "core/platform/installed_fonts.h"
 #include "core/text/utf16.h"
 
 struct Form::Control {
@@ -93,14 +94,23 @@ bool Form::create(std::string_view title, int x, int y, int width, int height, D
                   DWORD ex_style) {
     register_form_class(window_proc);
     if (!font_) {
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof metrics;
-        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-        font_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
+        const LOGFONTW message_font = system_message_font();
+        font_.reset(CreateFontIndirectW(&message_font));
     }
+    fit_font_to(title);
     hwnd_ = CreateWindowExW(ex_style, form_class_name, to_utf16(title).c_str(), style, x, y, width, height, owner, nullptr,
                             GetModuleHandleW(nullptr), this);
     return hwnd_ != nullptr;
+}
+
+void Form::fit_font_to(std::string_view text) {
+    LOGFONTW current{};
+    if (!font_ || !GetObjectW(font_.get(), sizeof current, &current)) return;
+    UniqueFont readable = readable_font(current, text);
+    if (!readable) return;
+    for (const auto& c : controls_)
+        if (c->hwnd) SendMessageW(c->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(readable.get()), TRUE);
+    font_ = std::move(readable);  // no control holds the one it replaces any more
 }
 
 void Form::destroy() {
@@ -119,6 +129,7 @@ HWND Form::add_control(const ControlSpec& spec) {
         control->tab = find(spec.parent);
         if (control->tab) parent = control->tab->hwnd;
     }
+    fit_font_to(spec.caption);
     ControlClass cls = control_class(spec.kind);
     DWORD style = WS_CHILD | cls.style;
     bool hidden_page = control->tab && control->page != TabCtrl_GetCurSel(control->tab->hwnd);
@@ -150,6 +161,7 @@ void Form::add_timer(const std::string& name) {
 void Form::add_page(std::string_view tab_name, std::string_view caption) {
     Control* tab = find(tab_name);
     if (!tab) return;
+    fit_font_to(caption);
     std::wstring text = to_utf16(caption);
     TCITEMW item{};
     item.mask = TCIF_TEXT;
@@ -192,6 +204,7 @@ Form::Control* Form::find(HWND hwnd) const {
 void Form::set_caption(std::string_view name, std::string_view text) {
     HWND h = name.empty() ? hwnd_ : control(name);
     if (!h) return;
+    fit_font_to(text);
     SetWindowTextW(h, to_utf16(text).c_str());
     // A transparent label paints no background: the parent repaints under it, or the old text stays.
     if (Control* c = find(name); c && c->kind == ControlKind::transparent_label) {
@@ -258,6 +271,7 @@ int Form::maximum(std::string_view name) const {
 void Form::add_item(std::string_view name, std::string_view text, LPARAM item_value) {
     HWND h = control(name);
     if (!h) return;
+    fit_font_to(text);
     LRESULT index = SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(to_utf16(text).c_str()));
     if (index >= 0) SendMessageW(h, CB_SETITEMDATA, static_cast<WPARAM>(index), item_value);
 }

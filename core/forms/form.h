@@ -114,6 +114,9 @@ private:
     Control* find(std::string_view name) const;
     Control* find(HWND hwnd) const;
     void show_page(Control& tab, int page);
+    // The controls draw their texts themselves in the form's font: it moves to a family that has
+    // glyphs for each new text when its own lacks them.
+    void fit_font_to(std::string_view text);
 
     HWND hwnd_ = nullptr;
     UniqueFont font_;  // the form's own copy, released with the form

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/platform/installed_fonts.h"
 #include "core/text/utf16.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr WORD prompt_id = 100, edit_id = 101;
 // Fields are written one by one, in the layout the dialog manager reads (packed, 2-byte words).
 class DialogTemplate {
 public:
-    DialogTemplate(const std::wstring& title, short width, short height) {
+    DialogTemplate(const std::wstring& title, const std::wstring& face, short width, short height) {
         append_dword(DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU);
         append_dword(0);  // extended style
         count_offset_ = bytes_.size();
@@ -24,7 +25,7 @@ public:
         append_word(0);  // the standard dialog class
         append_text(title);
         append_word(9);  // point size of the font
-        append_text(L"MS Shell Dlg");
+        append_text(face);
     }
 
     void add(WORD id, WORD class_atom, DWORD style, short x, short y, short width, short height,
@@ -61,6 +62,8 @@ private:
 };
 
 constexpr WORD button_atom = 0x0080, edit_atom = 0x0081, static_atom = 0x0082;
+constexpr char dialog_face[] = "MS Shell Dlg";
+constexpr char ok_caption[] = "确定", cancel_caption[] = "取消";
 
 struct InputState {
     std::wstring initial;
@@ -103,11 +106,13 @@ INT_PTR CALLBACK input_box_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM
 
 std::optional<std::string> input_box(HWND owner, const std::string& prompt, const std::string& title,
                                      const std::string& initial) {
-    DialogTemplate layout(to_utf16(title), 220, 66);
+    // The dialog draws every text of it, and what the user types, in its one font.
+    const std::string face = readable_family(dialog_face, prompt + initial + ok_caption + cancel_caption);
+    DialogTemplate layout(to_utf16(title), to_utf16(face), 220, 66);
     layout.add(prompt_id, static_atom, SS_LEFT, 7, 7, 206, 10, to_utf16(prompt));
     layout.add(edit_id, edit_atom, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 7, 20, 206, 12, L"");
-    layout.add(IDOK, button_atom, BS_DEFPUSHBUTTON | WS_TABSTOP, 109, 44, 50, 14, L"确定");
-    layout.add(IDCANCEL, button_atom, BS_PUSHBUTTON | WS_TABSTOP, 163, 44, 50, 14, L"取消");
+    layout.add(IDOK, button_atom, BS_DEFPUSHBUTTON | WS_TABSTOP, 109, 44, 50, 14, to_utf16(ok_caption));
+    layout.add(IDCANCEL, button_atom, BS_PUSHBUTTON | WS_TABSTOP, 163, 44, 50, 14, to_utf16(cancel_caption));
     InputState state{to_utf16(initial), {}};
     INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), layout.get(), owner, input_box_proc,
                                              reinterpret_cast<LPARAM>(&state));

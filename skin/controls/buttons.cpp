@@ -45,7 +45,7 @@ void draw_caption(drawing::Graphics& g, ControlSkin& skin, HWND button, const gp
     if (ellipsis) format.set_trimming(gp::StringTrimmingEllipsisCharacter);
     // "&" marks the key of a button, as on the system's buttons ("是(&Y)"): it is not drawn.
     format.set_hotkey_prefix(gp::HotkeyPrefixHide);
-    g.draw_string(skin.text, skin.text_font(), box, format,
+    g.draw_string(skin.text, skin.text_font(skin.text), box, format,
                   drawing::SolidBrush(argb_from_colorref(text_colour(button))));
 }
 

@@ -151,7 +151,7 @@ void paint_combo(HWND combo, bool hovered, int focus) {
         if (is_drop_list(style)) {
             const std::string text = selected_text(combo);
             if (!text.empty())
-                g.draw_string(text, skin->text_font(), gp::RectF(2, (fh - text_size) / 2, fw - 17, fh - 4),
+                g.draw_string(text, skin->text_font(text), gp::RectF(2, (fh - text_size) / 2, fw - 17, fh - 4),
                               drawing::StringFormat(),
                               drawing::SolidBrush(argb_from_colorref(text_colour(combo))));
         }

@@ -40,7 +40,7 @@ void paint_group_box(ControlSkin& skin, drawing::Graphics& g, int w, int h) {
         drawing::GraphicsDc gdi(g);
         paint_background_into(skin.window, gdi.get(), title_area);
     }
-    g.draw_string(title, skin.text_font(),
+    g.draw_string(title, skin.text_font(title),
                   gp::RectF(static_cast<float>(x), 1, static_cast<float>(m), static_cast<float>(skin.font.size + 3)),
                   drawing::StringFormat(0, gp::StringAlignmentCenter),
                   drawing::SolidBrush(argb_from_colorref(text_colour(skin.window))));

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "core/platform/installed_fonts.h"
 #include "core/text/utf16.h"
 
 namespace control_skins {
@@ -24,10 +25,13 @@ void forget_control(HWND control) {
 
 }  // namespace
 
-const drawing::Font& ControlSkin::text_font() {
-    if (!drawing_font)
-        drawing_font = std::make_unique<drawing::Font>(font.face, static_cast<float>(font.size), font.style,
-                                                       gp::UnitPixel);
+const drawing::Font& ControlSkin::text_font(std::string_view shown) {
+    std::string chosen = readable_family(font.face, shown);
+    if (!drawing_font || chosen != drawing_font_family) {
+        drawing_font = std::make_unique<drawing::Font>(drawing::FontFamily(chosen), static_cast<float>(font.size),
+                                                       font.style, gp::UnitPixel);
+        drawing_font_family = std::move(chosen);
+    }
     return *drawing_font;
 }
 

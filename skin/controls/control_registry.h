@@ -54,7 +54,8 @@ struct ControlSkin {
     int index = 0;  // in its family list, as "Hw_lbID"
     HWND owner_window = nullptr;  // the skinned window whose record lists it ("Hw_FuID" names its index)
     ControlFont font;
-    std::unique_ptr<drawing::Font> drawing_font;  // made on first use, kept while the control lives
+    std::unique_ptr<drawing::Font> drawing_font;  // made on first use, kept while its family draws the texts
+    std::string drawing_font_family;              // the family it was made in
 
     // Buttons.
     int kind = push_button;
@@ -104,7 +105,8 @@ struct ControlSkin {
     bool skin_background = true;
     std::vector<DockedChild> docked_children;  // kept stretched across the container on its WM_SIZE
 
-    const drawing::Font& text_font();
+    // The control's font in a family that has glyphs for the text `shown`.
+    const drawing::Font& text_font(std::string_view shown);
 };
 
 // The skin of a control, or null when it is not skinned.

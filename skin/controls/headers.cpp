@@ -179,8 +179,8 @@ void paint_header(HWND header) {
         const gp::RectF& b = item.box;
         const float right = b.X + b.Width - text_padding;
         if (right <= placed[i].text_x) continue;
-        g.draw_string(item.text, skin->text_font(), gp::RectF(placed[i].text_x, b.Y, right - placed[i].text_x, b.Height),
-                      format, ink);
+        g.draw_string(item.text, skin->text_font(item.text),
+                      gp::RectF(placed[i].text_x, b.Y, right - placed[i].text_x, b.Height), format, ink);
     }
     WindowDc dc(header, true);
     canvas.copy_to(dc.get());

@@ -94,7 +94,7 @@ void SkinEngine::paint_status_item(int window_index, drawing::Graphics* surface,
         drawing::draw_halo_text(*surface, it.text, text_box, r->status_halo_text_colour, r->status_halo_colour,
                                 status_halo_factor, font);
     } else {
-        const drawing::Font face(font.face, font.size, font.style);
+        const drawing::Font face(it.text, font);
         surface->draw_string(it.text, face, text_box, drawing::StringFormat(),
                              drawing::SolidBrush(argb_from_colorref(colour)));
     }

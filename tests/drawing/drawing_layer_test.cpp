@@ -1,5 +1,6 @@
-// The drawing layer drawing into real bitmaps: shapes, gradients, text in the skin's font families,
-// the carried pictures decoded and probed, PNG round trips, failures and tooltips.
+// The drawing layer drawing into real bitmaps: shapes, gradients, text in the skin's font families
+// and in families without its glyphs, the carried pictures decoded and probed, PNG round trips,
+// failures and tooltips.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,7 +12,9 @@
 
 #include "assets/carried_files.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/installed_fonts.h"
 #include "core/platform/live_objects.h"
+#include "core/text/utf16.h"
 #include "drawing/linear_gradient_brush.h"
 #include "drawing/path_gradient_brush.h"
 #include "drawing/solid_brush.h"
@@ -102,6 +105,62 @@ TEST(DrawingLayer, MissingFamilyFallsBackToTheCallersFace) {
     EXPECT_TRUE(family.fell_back());
     EXPECT_FALSE(family.name().empty());
     EXPECT_EQ(last_status(), gp::Ok);
+}
+
+// An installed family with Latin glyphs only (fonts-wine's "Tahoma", fonts-liberation's families), in
+// which Chinese text would be a row of empty boxes; empty when there is none.
+std::string latin_only_family() {
+    InstalledFonts installed;
+    for (const std::string& name : installed.families()) {
+        const font_choice::Coverage* coverage = installed.coverage(name);
+        if (coverage && coverage->covers(U'A') && !coverage->covers(U'音')) return name;
+    }
+    return {};
+}
+
+// Whether a family of this name has glyphs for every character of the text.
+bool draws_all_of(const std::string& family, std::u32string_view characters) {
+    InstalledFonts installed;
+    const font_choice::Coverage* coverage = installed.coverage(family);
+    return coverage && coverage->missing(characters) == 0;
+}
+
+Bitmap character_in(std::string_view character, std::string_view face) {
+    Bitmap bitmap = filled_bitmap(40, 40, white);
+    Graphics(bitmap).draw_string(character, Font(character, TextFont{face, 20}, gp::UnitPixel),
+                                 gp::RectF(2, 2, 36, 36), StringFormat(), SolidBrush(black));
+    return bitmap;
+}
+
+int differing_pixels(const Bitmap& a, const Bitmap& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) differing += !near_colour(a.pixel(x, y), b.pixel(x, y), 60);
+    return differing;
+}
+
+TEST(ReadableText, ChineseAskedForInALatinOnlyFamilyShowsItsCharactersNotBoxes) {
+    const std::string latin = latin_only_family();
+    if (latin.empty()) GTEST_SKIP() << "no Latin-only family installed (tools/setup.sh installs fonts-liberation)";
+    const Bitmap yin = character_in("音", latin), xiao = character_in("效", latin);
+    EXPECT_GT(ink_pixels(yin, white), 40) << latin;
+    // A font without the glyphs draws one empty box for every character.
+    EXPECT_GT(differing_pixels(yin, xiao), 40) << latin;
+    const FontFamily family = FontFamily::for_text(latin, "音效");
+    EXPECT_TRUE(family.fell_back());
+    EXPECT_TRUE(draws_all_of(readable_family(latin, "音效"), U"音效")) << family.name();
+}
+
+TEST(ReadableText, LatinTextKeepsItsLatinOnlyFamily) {
+    const std::string latin = latin_only_family();
+    if (latin.empty()) GTEST_SKIP() << "no Latin-only family installed (tools/setup.sh installs fonts-liberation)";
+    EXPECT_EQ(readable_family(latin, "Out: default"), latin);
+    EXPECT_FALSE(FontFamily::for_text(latin, "Out: default").fell_back());
+}
+
+TEST(ReadableText, AMissingFamilyFallsBackToOneWithTheGlyphs) {
+    EXPECT_TRUE(draws_all_of(readable_family("No Such Family 7Q", "澜汐音效软件"), U"澜汐音效软件"));
+    EXPECT_TRUE(draws_all_of(readable_family("No Such Family 7Q", "Out: default"), U"Out:default"));
 }
 
 struct PictureProbe {
@@ -259,6 +318,15 @@ TEST_F(ToolTips, AreOwnedByTheirWindowAndGoWithTheirObject) {
     }
     EXPECT_FALSE(IsWindow(tip));
     EXPECT_EQ(live_objects::count(LiveKind::tooltip), before);
+}
+
+TEST_F(ToolTips, ShowTheirTextsInAFamilyWithTheirGlyphs) {
+    ToolTipWindow tooltip(owner_, false);
+    ASSERT_TRUE(tooltip.add_tool(RECT{0, 0, 50, 20}, "主持专用", 7));
+    tooltip.set_text(7, "M C 喊 麦");
+    LOGFONTW font{};
+    ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(tooltip.window(), WM_GETFONT, 0, 0)), sizeof font, &font));
+    EXPECT_TRUE(draws_all_of(to_utf8(font.lfFaceName), U"主持专用MC喊麦")) << to_utf8(font.lfFaceName);
 }
 
 TEST_F(ToolTips, OutlivingTheirOwnerIsHarmless) {

@@ -1,6 +1,7 @@
 # Shared by the outside-in tests: runs the built program under Wine in a folder of its own, on an
 # X display, and drives it with xdotool as a user would. Source it, then call e2e_setup.
-#   e2e_setup WINE_RUN EXE     WINE_RUN is the build's wine-run.sh, EXE the built program
+#   e2e_setup WINE_RUN EXE     WINE_RUN is the build's wine-run.sh, EXE the built program; the
+#                              prefix is the build's, or SOUNDBOARD_WINE_ROOT's as wine-run.sh takes it
 set -euo pipefail
 
 e2e_setup() {

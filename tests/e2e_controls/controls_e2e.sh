@@ -32,25 +32,11 @@ sleep 0.5
 import -window root "$shots/rest.png"
 
 step "the labels, a button caption and the caption read"
-# name x y w h ink
 while read -r name bx by bw bh ink; do
   ratio=$(contrast "$shots/rest.png" "$bx" "$by" "$bw" "$bh" "$ink")
   echo "   $name: $ratio : 1"
   at_least "$ratio" 4.5 || fail "$name: contrast $ratio"
-done <<'BOXES'
-标签1 16 352 60 14 dark
-标签2 27 381 46 14 dark
-标签3 16 408 60 14 dark
-按钮3 440 358 48 16 dark
-按钮1 540 406 64 16 dark
-caption 28 6 90 14 light
-主持专用 27 90 60 14 dark
-M_C_喊_麦 130 90 60 14 dark
-搞笑音效 233 90 60 14 dark
-人物音效 336 90 60 14 dark
-生活音效 439 90 60 14 dark
-自定音效 542 90 60 14 dark
-BOXES
+done < <(grep -v '^#' "$here/../e2e_common/main_window_texts.txt")
 
 step "an effect button glows under the pointer"
 # 音效1 stands at (27, 22) on the effect pages at (0, 109).

@@ -10,7 +10,9 @@
 #include "core/forms/form.h"
 #include "core/forms/popup_menu.h"
 #include "core/platform/gdi_owners.h"
+#include "core/platform/installed_fonts.h"
 #include "core/platform/live_objects.h"
+#include "core/text/utf16.h"
 #include "tests/common/message_pump.h"
 #include "tests/common/window_geometry.h"
 
@@ -227,6 +229,17 @@ TEST_F(FormTest, TimersOfAnotherOwnerOnTheSameWindowDoNotTickTheFormsTimers) {
     KillTimer(form.hwnd(), 1);
     KillTimer(form.hwnd(), 2);
     EXPECT_EQ(0, ticks);
+}
+
+TEST_F(FormTest, ControlsDrawTheirTextsInAFamilyWithTheirGlyphs) {
+    form.set_caption("按钮1", "继续");
+    LOGFONTW font{};
+    ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form.control("按钮1"), WM_GETFONT, 0, 0)), sizeof font,
+                           &font));
+    InstalledFonts installed;
+    const font_choice::Coverage* coverage = installed.coverage(to_utf8(font.lfFaceName));
+    ASSERT_TRUE(coverage) << to_utf8(font.lfFaceName);
+    EXPECT_EQ(coverage->missing(U"测试窗口第一页停止继续"), 0u) << to_utf8(font.lfFaceName);
 }
 
 TEST(FormLiveObjectsTest, FormsAndMenusMadeAndDestroyedAHundredTimesLeaveNothingAlive) {

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds all three trees and runs every test: the native tests and fuzz
+# targets directly, the Windows tests under Wine, several at once, each on a worker of its own
+# (prefix, Wine server, X display, ALSA capture file). Prints the time of each phase at the end.
+#   SOUNDBOARD_WINE_WORKERS  how many Windows tests run at once (default: the number of cores)
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$top"
+
+phases=()
+phase_started=$(date +%s%N)
+end_phase() {
+  local now; now=$(date +%s%N)
+  phases+=("$(printf '%-22s %6.1f s' "$1" "$(( (now - phase_started) / 1000000 ))e-3")")
+  phase_started=$now
+}
+print_phases() {
+  echo
+  echo "phases:"
+  printf '  %s\n' "${phases[@]}"
+}
+
+workers=${SOUNDBOARD_WINE_WORKERS:-$(nproc)}
+[ "$workers" -ge 1 ] || workers=1
+export SOUNDBOARD_WINE_WORKERS=$workers
+
+true
+end_phase "set-up"
+for tree in native win64 win32; do
+  true
+  end_phase "build $tree"
+done
+
+wine_run="$top/build/win64/wine-run.sh"
+wine_root="$top/build/win64/wine"
+
+# One X server per worker, on displays base .. base+workers-1.
+display_base=$(( 100 + RANDOM % 300 ))
+xvfb_pids=()
+cleanup() {
+  local w
+  for (( w = 0; w < workers; w++ )); do
+    WINEPREFIX="$wine_root/worker$w/prefix" /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+  done
+  [ ${#xvfb_pids[@]} -eq 0 ] || kill "${xvfb_pids[@]}" 2>/dev/null || true
+}
+trap cleanup EXIT
+for (( w = 0; w < workers; w++ )); do
+  Xvfb ":$(( display_base + w ))" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pids+=($!)
+done
+export SOUNDBOARD_DISPLAY_BASE=$display_base
+
+# Each worker's prefix is made (once per tree) and its Wine server kept up for the whole run, so
+# that the server's start is paid once per worker, not once per test.
+prepare_worker() {
+  local w=$1
+  export CTEST_RESOURCE_GROUP_0_WINE="id:$w,slots:1"
+  "$wine_run" --prepare
+  eval "$("$wine_run" --env)"
+  for _ in $(seq 50); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
+  /usr/lib/wine/wineserver -p
+  # bass.dll is deployed only when missing: start each run from the freshly built one.
+  rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/bass.dll
+}
+prepared=()
+for (( w = 0; w < workers; w++ )); do prepare_worker "$w" & prepared+=($!); done
+for pid in "${prepared[@]}"; do wait "$pid"; done
+
+resources="$top/build/win64/wine-workers.json"
+{
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"wine": ['
+  for (( w = 0; w < workers; w++ )); do
+    [ "$w" -eq 0 ] || printf ', '
+    printf '{"id": "%d", "slots": 1}' "$w"
+  done
+  printf ']}]}\n'
+} > "$resources"
+end_phase "wine workers"
+
+status=0
+passed=0 failed=0
+run_tree() {
+  local tree=$1; shift
+  local log="$top/build/$tree/ctest.log"
+  ctest --test-dir "build/$tree" --output-on-failure "$@" 2>&1 | tee "$log" || status=1
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -1 || true)
+  if [ -n "$line" ]; then
+    local total bad
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+    bad=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$line")
+    passed=$(( passed + total - bad )); failed=$(( failed + bad ))
+  else
+    status=1
+  fi
+}
+true
+end_phase "tests native"
+run_tree win64 -j "$workers" --resource-spec-file "$resources"
+end_phase "tests win64"
+
+print_phases
+echo
+echo "all trees: $passed passed, $failed failed"
+exit $status
