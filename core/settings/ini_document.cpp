@@ -50,7 +50,7 @@ bool is_text_line(std::string_view s) {
 std::string one_line(std::string_view value) {
     std::string out(trim(value));
     for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = ' ';
     return out;
 }
 
