@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "core/platform/durable_write.h"
-#include "core/platform/paths.h"
 #include "core/platform/unique_handle.h"
 
-std::wstring settings_path() { return run_directory() + L"\\settings.ini"; }
+std::wstring settings_path(const std::wstring& run_directory) { return run_directory + L"\\settings.ini"; }
 
 IniDocument load_settings(const std::wstring& path) {
     UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,

@@ -5,8 +5,8 @@
 
 #include "core/settings/ini_document.h"
 
-// run_directory() + L"\\settings.ini".
-std::wstring settings_path();
+// `run_directory` + L"\\settings.ini": beside the program and the store.
+std::wstring settings_path(const std::wstring& run_directory);
 
 // The document in the file; an empty one when the file is missing, unreadable or larger than any
 // settings file (it is not read then).

@@ -29,12 +29,6 @@ std::vector<uint8_t> random_bytes(size_t size) {
     return out;
 }
 
-TEST(SettingsFile, ItLivesBesideTheProgram) {
-    std::wstring path = settings_path();
-    ASSERT_GT(path.size(), 13u);
-    EXPECT_EQ(path.substr(path.size() - 13), L"\\settings.ini");
-}
-
 TEST(SettingsFile, DamagedFilesGiveDefaultsAndKeepWhatIsGood) {
     struct Case {
         const char* what;
