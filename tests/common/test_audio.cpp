@@ -28,9 +28,15 @@ const AlsaCapture& capture() {
     return c;
 }
 
+const AlsaCapture& monitor_capture() {
+    static AlsaCapture c(AlsaCapture::kMonitorDeviceFile);
+    return c;
+}
+
 AudioEngine& engine() {
     static AudioEngine* e = [] {
         capture().restart();
+        monitor_capture().restart();
         remove_stale_library();
         return new AudioEngine();
     }();
