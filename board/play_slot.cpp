@@ -2,6 +2,7 @@
 
 #include "audio/audio_engine.h"
 #include "board/board_names.h"
+#include "board/live_settings.h"
 #include "board/main_window.h"
 #include "board/program.h"
 #include "board/program_store.h"
@@ -35,7 +36,7 @@ void play_slot(int slot_index) {
     if (std::optional<std::wstring> path = slot_file(slot_index)) {
         // Remembered by the engine, so the new stream starts at it from its first sample.
         p.audio_engine->set_volume(window.value(control::volume_slider));
-        p.audio_engine->play_file(*path, selected_device(window));
+        p.audio_engine->play_file(*path, selected_device(window), slot_loops(slot_index));
         p.audio_engine->set_volume(window.value(control::volume_slider));
     }
 }
