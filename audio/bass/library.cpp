@@ -64,17 +64,19 @@ bool Library::device_info(DWORD device, BASS_DEVICEINFO* info) {
     return true;
 }
 
-bool Library::init(int device, DWORD rate) {
+bool Library::run_for_device(int device, const std::function<int()>& body) {
     if (device == 0 || device < -1) {
         set_error(BASS_ERROR_DEVICE);
         return false;
     }
     int error = BASS_ERROR_UNKNOWN;
-    thread_.run([&] {
-        if (!ensure_endpoints()) {
-            error = BASS_ERROR_DRIVER;
-            return;
-        }
+    thread_.run([&] { error = ensure_endpoints() ? body() : BASS_ERROR_DRIVER; });
+    set_error(error);
+    return error == BASS_OK;
+}
+
+bool Library::init(int device, DWORD rate) {
+    return run_for_device(device, [&] {
         std::wstring default_id = endpoints_.default_id(), id = default_id;
         if (device != -1) {
             if (!devices_.listed() || endpoints_.changed()) refresh_devices();
@@ -82,15 +84,9 @@ bool Library::init(int device, DWORD rate) {
             SharedHold hold(lock_);
             id = devices_.endpoint_for(static_cast<size_t>(device), default_id);
         }
-        if (id.empty()) {
-            error = BASS_ERROR_DEVICE;
-            return;
-        }
+        if (id.empty()) return BASS_ERROR_DEVICE;
         ExclusiveHold hold(lock_);
-        if (initialized_) {
-            error = BASS_ERROR_ALREADY;
-            return;
-        }
+        if (initialized_) return BASS_ERROR_ALREADY;
         // The device kept open since the last free serves again when nothing about it changed.
         if (!output_ || output_->id() != id || output_->asked_rate() != rate) {
             output_.reset();
@@ -103,8 +99,7 @@ bool Library::init(int device, DWORD rate) {
         }
         if (!output_) {
             thread_.watch(nullptr, {});
-            error = BASS_ERROR_DRIVER;
-            return;
+            return BASS_ERROR_DRIVER;
         }
         output_->set_queue_ms(queue_ms_);
         thread_.watch(output_->event(), [this] { render(); });
@@ -115,10 +110,8 @@ bool Library::init(int device, DWORD rate) {
         limiter_.set_rate(format_.sample_rate);
         ++generation_;
         device_written_ = device_played_ = 0;
-        error = BASS_OK;
+        return BASS_OK;
     });
-    set_error(error);
-    return error == BASS_OK;
 }
 
 bool Library::free() {
@@ -152,52 +145,29 @@ bool Library::free() {
 }
 
 bool Library::monitor_init(int device) {
-    if (device == 0 || device < -1) {
-        set_error(BASS_ERROR_DEVICE);
-        return false;
-    }
-    int error = BASS_ERROR_UNKNOWN;
-    thread_.run([&] {
-        if (!ensure_endpoints()) {
-            error = BASS_ERROR_DRIVER;
-            return;
-        }
+    return run_for_device(device, [&] {
         if (!devices_.listed() || endpoints_.changed()) refresh_devices();
         std::wstring id;
         DeviceFormat format;
         {
             SharedHold hold(lock_);
-            if (!initialized_ || !output_) {
-                error = BASS_ERROR_INIT;
-                return;
-            }
+            if (!initialized_ || !output_) return BASS_ERROR_INIT;
             // A monitor that has gone stays gone: it does not fall back to another device.
             const DeviceNumbers::Entry* entry = device == -1 ? nullptr : devices_.at(static_cast<size_t>(device));
             id = device == -1 ? endpoints_.default_id() : entry && entry->present ? entry->id : std::wstring();
-            if (id.empty()) {
-                error = BASS_ERROR_DEVICE;
-                return;
-            }
-            if (id == device_id_ || id == monitor_id_) {
-                error = BASS_ERROR_ALREADY;
-                return;
-            }
+            if (id.empty()) return BASS_ERROR_DEVICE;
+            if (id == device_id_ || id == monitor_id_) return BASS_ERROR_ALREADY;
             format = format_;
         }
         auto opened = MonitorOutput::open(endpoints_.enumerator(), id, format);
-        if (!opened) {
-            error = BASS_ERROR_DRIVER;
-            return;
-        }
+        if (!opened) return BASS_ERROR_DRIVER;
         ExclusiveHold hold(lock_);
         drop_monitor();
         monitor_ = std::move(opened);
         monitor_id_ = id;
         thread_.watch(monitor_->event(), [this] { feed_monitor(); }, DeviceThread::Feed::monitor);
-        error = BASS_OK;
+        return BASS_OK;
     });
-    set_error(error);
-    return error == BASS_OK;
 }
 
 bool Library::monitor_free() {

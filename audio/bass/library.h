@@ -3,6 +3,7 @@
 // streams, and the mixing that feeds the device. One instance for the process.
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +57,9 @@ public:
     bool initialized();
 
 private:
+    // Runs `body` on the device thread for a device number as init takes it, once the system's
+    // endpoints are at hand; sets the error `body` returns (BASS_OK: success).
+    bool run_for_device(int device, const std::function<int()>& body);
     // On the device thread.
     bool ensure_endpoints();
     void refresh_devices();

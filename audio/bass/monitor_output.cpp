@@ -10,8 +10,6 @@ namespace {
 // what its device holds and this many of its periods more, so that it never lags by more. The system
 // takes a device's audio a few periods at a time, not always at the moment the main output takes its.
 constexpr size_t kMostWaitingPeriods = 2;
-// The monitor starts this share of a period behind the main output.
-constexpr uint32_t kLeadShare = 2;
 
 }  // namespace
 
@@ -41,10 +39,6 @@ bool MonitorOutput::play(std::vector<float>& block, uint32_t frames, bool limit)
         waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(waiting_at_));
         waiting_at_ = 0;
     }
-    // A device's audio is taken in the system's rhythm, not at the moment the main output is fed: a
-    // little silence ahead of the first block rides out the difference, well within the two
-    // outputs' allowed spread.
-    if (!output_->started() && waiting_.empty()) waiting_.assign(output_->period_frames() / kLeadShare * oc, 0.0f);
     if (resampler_) {
         size_t room = static_cast<size_t>(frames) * own.sample_rate / main_.sample_rate + Resampler::kLookahead + 1;
         size_t old = waiting_.size(), used = 0;

@@ -23,13 +23,7 @@ TEST(PlaybackSettings, GoodValuesAreRead) {
     auto doc = IniDocument::parse(
         "[playback]\ndevice=Out: default\nvolume=1\nmonitor=Out: monitor\nmonitor_volume=25\nfade_out_ms=5000\noverlap=1\n"
         "[slot.1]\nloop=1\n[slot.140]\nloop=1\n[slot.141]\nloop=1\n");
-    PlaybackSettings s = read_playback(doc);
-    EXPECT_EQ(s.device, "Out: default");
-    EXPECT_EQ(s.volume, 1);
-    EXPECT_EQ(s.monitor, "Out: monitor");
-    EXPECT_EQ(s.monitor_volume, 25);
-    EXPECT_EQ(s.fade_out_ms, 5000);
-    EXPECT_TRUE(s.overlap);
+    EXPECT_EQ(read_playback(doc), (PlaybackSettings{"Out: default", 1, "Out: monitor", 25, 5000, true}));
     EXPECT_TRUE(read_slot_loop(doc, 1));
     EXPECT_TRUE(read_slot_loop(doc, 140));
     EXPECT_FALSE(read_slot_loop(doc, 141));  // no effect slot
