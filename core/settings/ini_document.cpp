@@ -143,7 +143,10 @@ void IniDocument::set(std::string_view section, std::string_view key, std::strin
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end ? *end + 1 : 0), std::move(entry));
     } else {
         if (!lines_.empty() && !trim(lines_.back().text).empty()) lines_.push_back(Line{{}, lines_.back().section, {}, {}});
-        lines_.push_back(Line{"[" + one_line(section) + "]", s, {}, {}});
+        std::string header = one_line(section);
+        header.insert(header.begin(), '[');
+        header.push_back(']');
+        lines_.push_back(Line{std::move(header), s, {}, {}});
         lines_.push_back(std::move(entry));
     }
     current_section_ = lines_.back().section;
