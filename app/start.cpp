@@ -6,6 +6,7 @@
 #include "app/deployment.h"
 #include "assets/carried_files.h"
 #include "board/board_names.h"
+#include "board/live_settings.h"
 #include "board/main_window.h"
 #include "board/program.h"
 #include "core/platform/carried_file.h"
@@ -91,6 +92,7 @@ void run_created_procedure(MainWindow& window) {
     window.set_timer_period(control::banner_timer, banner_period_ms);
     window.fill_device_list();
     window.set_value(control::device_list, 0);
+    apply_live_settings(window);
     reload_slots();
 }
 

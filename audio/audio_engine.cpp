@@ -1,5 +1,6 @@
 #include "audio/audio_engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/bass_loader.h"
@@ -11,6 +12,12 @@ namespace {
 
 constexpr DWORD kOutputRate = 44100;
 constexpr int kHighestDevice = 128;
+constexpr float kLevelsPerUnit = 100.0f;  // a level 1..100 is the library's level times 100
+
+bool sounding(uint32_t stream) {
+    DWORD active = bass().channel_is_active(stream);
+    return active == BASS_ACTIVE_PLAYING || active == BASS_ACTIVE_STALLED;
+}
 
 // Bytes from the library to progress units; the library's -1 for an error comes out as 0.
 int to_units(QWORD bytes) {
@@ -48,44 +55,145 @@ std::string AudioEngine::device_name(int n) const {
     return device_names_[static_cast<size_t>(n) - 1];
 }
 
+int AudioEngine::find_device(const std::string& name) const {
+    auto it = std::find(device_names_.begin(), device_names_.end(), name);
+    return it == device_names_.end() ? 0 : static_cast<int>(it - device_names_.begin()) + 1;
+}
+
 void AudioEngine::set_volume(int level) {
     volume_level_ = level;
     apply_volume();
 }
 
 void AudioEngine::apply_volume() {
-    bass().channel_set_attribute(stream_, BASS_ATTRIB_VOL, static_cast<float>(volume_level_) / 100.0f);
+    float volume = static_cast<float>(volume_level_) / kLevelsPerUnit;
+    bass().channel_set_attribute(stream_, BASS_ATTRIB_VOL, volume);
+    for (const Voice& v : voices_)
+        if (v.stream != stream_) bass().channel_set_attribute(v.stream, BASS_ATTRIB_VOL, volume);
+    for (uint32_t s : fading_) bass().channel_set_attribute(s, BASS_ATTRIB_VOL, volume);
 }
 
-int AudioEngine::pause() { return bass().channel_pause(stream_); }
-int AudioEngine::stop() { return bass().channel_stop(stream_); }
-int AudioEngine::resume() { return bass().channel_play(stream_, FALSE); }
+void AudioEngine::set_monitor(int device) {
+    monitor_device_ = device;
+    if (device == 0) bass().monitor_free();
+    else open_monitor_if_missing();
+}
+
+void AudioEngine::set_monitor_volume(int level) { bass().set_config(BASS_CONFIG_MONITOR_VOLUME, static_cast<DWORD>(std::clamp(level, 0, 100))); }
+
+void AudioEngine::set_fade_out_ms(int ms) { fade_out_ms_ = std::max(ms, 0); }
+
+void AudioEngine::set_overlap(bool overlap) { overlap_ = overlap; }
+
+int AudioEngine::pause() {
+    for (const Voice& v : voices_)
+        if (v.stream != stream_) bass().channel_pause(v.stream);
+    return bass().channel_pause(stream_);
+}
+
+int AudioEngine::stop() {
+    if (!live_show()) return bass().channel_stop(stream_);
+    unsigned long long now = GetTickCount64();
+    bool fade = fade_out_ms_ > 0 && now >= fade_ends_at_;
+    fade_ends_at_ = fade ? now + static_cast<unsigned long long>(fade_out_ms_) : 0;
+    int result = 0;
+    for (Voice& v : voices_) {
+        if (sounding(v.stream)) v.halted_by_stop = true;
+        int r = fade ? bass().channel_fade_out(v.stream, static_cast<DWORD>(fade_out_ms_)) : bass().channel_stop(v.stream);
+        if (v.stream == stream_) result = r;
+    }
+    // A stop during a fade silences what was cut off by a newer effect as well.
+    if (!fade)
+        for (uint32_t s : fading_) bass().channel_stop(s);
+    return voices_.empty() ? bass().channel_stop(stream_) : result;
+}
+
+int AudioEngine::resume() {
+    fade_ends_at_ = 0;
+    for (Voice& v : voices_) {
+        if (v.stream != stream_ && v.halted_by_stop) bass().channel_play(v.stream, FALSE);
+        v.halted_by_stop = false;
+    }
+    return bass().channel_play(stream_, FALSE);
+}
 
 void AudioEngine::restart_library(int device) {
     bass().free();
+    voices_.clear();
+    fading_.clear();
+    fade_ends_at_ = 0;
     bass().init(device, kOutputRate, 0, nullptr, nullptr);
+}
+
+bool AudioEngine::library_plays_on(int device) const {
+    BASS_INFO info{};
+    // Not initialised, or its device went away.
+    if (!bass().get_info(&info)) return false;
+    BASS_DEVICEINFO d{};
+    // The default device, or a device that has gone, which the library plays on the default one
+    // until it comes back.
+    if (device == -1 || !bass().get_device_info(static_cast<DWORD>(device), &d)) return true;
+    return (d.flags & BASS_DEVICE_INIT) != 0;
+}
+
+void AudioEngine::open_monitor_if_missing() {
+    if (monitor_device_ == 0) return;
+    BASS_DEVICEINFO d{};
+    // Gone (it comes back into use when it returns), already the monitor, or the device played on.
+    if (!bass().get_device_info(static_cast<DWORD>(monitor_device_), &d) || (d.flags & (BASS_DEVICE_MONITOR | BASS_DEVICE_INIT))) return;
+    bass().monitor_init(monitor_device_);
+}
+
+void AudioEngine::make_room() {
+    std::erase_if(fading_, [](uint32_t s) { return !sounding(s) && bass().stream_free(s); });
+    std::erase_if(voices_, [this](const Voice& v) {
+        if (sounding(v.stream)) return false;
+        bass().stream_free(v.stream);
+        return true;
+    });
+    if (overlap_) return;
+    for (const Voice& v : voices_) {
+        if (fade_out_ms_ > 0) {
+            bass().channel_fade_out(v.stream, static_cast<DWORD>(fade_out_ms_));
+            fading_.push_back(v.stream);
+        } else {
+            bass().stream_free(v.stream);
+        }
+    }
+    voices_.clear();
+}
+
+void AudioEngine::prepare_library(int device) {
+    if (!live_show()) return restart_library(device);
+    if (!library_plays_on(device)) {
+        restart_library(device);
+    } else {
+        make_room();
+    }
+    open_monitor_if_missing();
 }
 
 int AudioEngine::start_stream(uint32_t stream) {
     stream_ = stream;
+    if (stream) voices_.push_back(Voice{stream});
     // Before it plays: the device's first queue would otherwise go out at full volume.
     apply_volume();
     return bass().channel_play(stream_, FALSE);
 }
 
-int AudioEngine::play_file(const std::wstring& path, int device) {
-    restart_library(device);
+int AudioEngine::play_file(const std::wstring& path, int device, bool loop) {
+    prepare_library(device);
     // Length 0 plays to the end of the file: the library learns the size without reading the file.
-    return start_stream(bass().stream_create_file(FALSE, path.c_str(), 0, 0, BASS_UNICODE));
+    return start_stream(bass().stream_create_file(FALSE, path.c_str(), 0, 0, BASS_UNICODE | (loop ? BASS_SAMPLE_LOOP : 0)));
 }
 
 int AudioEngine::play_memory(std::span<const uint8_t> bytes, int device) {
-    restart_library(device);
+    prepare_library(device);
     return start_stream(bass().stream_create_file(TRUE, bytes.data(), 0, bytes.size(), 0));
 }
 
 int AudioEngine::play_url(const std::string& url, int device) {
-    restart_library(device);
+    prepare_library(device);
     std::wstring wide = to_utf16(url);
     return start_stream(bass().stream_create_url(reinterpret_cast<const char*>(wide.c_str()), 0, BASS_UNICODE, nullptr, nullptr));
 }

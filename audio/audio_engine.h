@@ -3,8 +3,11 @@
 // the one stream that plays, volume, stop, continue, and the length and position the progress
 // bar shows.
 //
-// Only one stream exists at a time: every play frees the library and initialises it again on the
-// requested device, so a new effect cuts off the one before it. Destroying the engine ends the
+// By default only one stream exists at a time: every play frees the library and initialises it again
+// on the requested device, so a new effect cuts off the one before it. Live-show play is opt-in: a
+// monitor device, fading out, effects that overlap. With any of them on, the library stays
+// initialised across plays (it is initialised again only when the device changes or goes away), and
+// the effects that sound are kept, faded or cut as the settings say. Destroying the engine ends the
 // process (see teardown), so a program keeps its one engine for its whole run.
 #include <cstdint>
 #include <span>
@@ -39,6 +42,22 @@ public:
     int device_count() const;
     // Entry n (1-based) of the device list, UTF-8; empty when there is no such entry.
     std::string device_name(int n) const;
+    // The number of the device named `name` (device numbers stay with their devices for the run);
+    // 0 when no device has that name.
+    int find_device(const std::string& name) const;
+
+    // A second device (a number as for play_file; 0: none) on which every effect also plays, from
+    // the same decoded audio, at the same time. Ignored while it is the device played on; dropped
+    // while it is gone, and used again when it comes back.
+    void set_monitor(int device);
+    // The monitor's own level, 1..100, independent of set_volume.
+    void set_monitor_volume(int level);
+    // stop, and an effect cut off by the next one, fade out over `ms` instead of stopping at once
+    // (0); a stop during a fade stops at once.
+    void set_fade_out_ms(int ms);
+    // Effects sound together instead of cutting each other off; stop, resume and pause act on all
+    // of them; volume applies to all; position, length, tags and activity are the newest one's.
+    void set_overlap(bool overlap);
 
     // Level 1..100, applied to the current stream as level / 100, and to every later stream before
     // it starts to play.
@@ -51,7 +70,8 @@ public:
     // Each play frees the library, initialises `device` (1 = first output device, -1 = the
     // system's default) at 44100 Hz, creates the stream and plays it. Returns the library's result
     // of playing; a file or URL that gives no stream leaves the stream handle 0 and plays nothing.
-    int play_file(const std::wstring& path, int device);
+    // With `loop` the effect plays again from its start at its end, without a gap, until stopped.
+    int play_file(const std::wstring& path, int device, bool loop = false);
     // `bytes` are played where they lie: they must outlive the stream (until the next play).
     int play_memory(std::span<const uint8_t> bytes, int device);
     int play_url(const std::string& url, int device);  // UTF-8 URL, http or https
@@ -71,7 +91,15 @@ public:
     uint32_t stream() const { return stream_; }
 
 private:
+    // Before a new stream: the library freed and initialised on `device`, or, in live-show play,
+    // kept while it still plays on that device, with the effects that sound kept, faded or cut.
+    void prepare_library(int device);
     void restart_library(int device);
+    bool live_show() const { return overlap_ || fade_out_ms_ > 0 || monitor_device_ != 0; }
+    bool library_plays_on(int device) const;
+    void open_monitor_if_missing();
+    // Frees the streams that no longer sound, and (without overlap) cuts off the others.
+    void make_room();
     void apply_volume();
     // Makes `stream` the current stream and plays it at the last volume set.
     int start_stream(uint32_t stream);
@@ -80,7 +108,19 @@ private:
 
     DeviceInfo device_info_;
     std::vector<std::string> device_names_;
-    uint32_t stream_ = 0;
+    uint32_t stream_ = 0;  // the newest stream
+    // Live-show play: every stream that may still sound (stream_ among them), and whether stop
+    // halted it; streams cut off by a newer one, fading out.
+    struct Voice {
+        uint32_t stream = 0;
+        bool halted_by_stop = false;
+    };
+    std::vector<Voice> voices_;
+    std::vector<uint32_t> fading_;
+    int monitor_device_ = 0;
+    int fade_out_ms_ = 0;
+    bool overlap_ = false;
+    unsigned long long fade_ends_at_ = 0;  // GetTickCount64 at the end of the last stop's fade
     unsigned exit_code_ = 0;
     int volume_level_ = kFullVolume;  // the library's own level for a new stream
 };

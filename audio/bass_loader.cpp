@@ -24,12 +24,14 @@ BOOL WINAPI no_init(int, DWORD, DWORD, HWND, const GUID*) { return FALSE; }
 BOOL WINAPI no_free() { return FALSE; }
 BOOL WINAPI no_info(BASS_INFO*) { return FALSE; }
 BOOL WINAPI no_set_config(DWORD, DWORD) { return FALSE; }
+BOOL WINAPI no_monitor_init(int) { return FALSE; }
 int WINAPI no_error() { return BASS_ERROR_INIT; }
 HSTREAM WINAPI no_stream_file(BOOL, const void*, QWORD, QWORD, DWORD) { return 0; }
 HSTREAM WINAPI no_stream_url(const char*, DWORD, DWORD, DOWNLOADPROC*, void*) { return 0; }
 BOOL WINAPI no_handle(DWORD) { return FALSE; }
 BOOL WINAPI no_play(DWORD, BOOL) { return FALSE; }
 BOOL WINAPI no_attribute(DWORD, DWORD, float) { return FALSE; }
+BOOL WINAPI no_fade_out(DWORD, DWORD) { return FALSE; }
 QWORD WINAPI no_bytes(DWORD, DWORD) { return static_cast<QWORD>(-1); }
 BOOL WINAPI no_set_position(DWORD, QWORD, DWORD) { return FALSE; }
 const char* WINAPI no_tags(DWORD, DWORD) { return nullptr; }
@@ -49,6 +51,8 @@ BOOL CALLBACK load(PINIT_ONCE, PVOID, PVOID*) {
     resolve(m, "BASS_Init", f.init, &no_init);
     resolve(m, "BASS_Free", f.free, &no_free);
     resolve(m, "BASS_GetInfo", f.get_info, &no_info);
+    resolve(m, "BASS_MonitorInit", f.monitor_init, &no_monitor_init);
+    resolve(m, "BASS_MonitorFree", f.monitor_free, &no_free);
     resolve(m, "BASS_SetConfig", f.set_config, &no_set_config);
     resolve(m, "BASS_ErrorGetCode", f.error_get_code, &no_error);
     resolve(m, "BASS_StreamCreateFile", f.stream_create_file, &no_stream_file);
@@ -57,6 +61,7 @@ BOOL CALLBACK load(PINIT_ONCE, PVOID, PVOID*) {
     resolve(m, "BASS_ChannelPlay", f.channel_play, &no_play);
     resolve(m, "BASS_ChannelStop", f.channel_stop, &no_handle);
     resolve(m, "BASS_ChannelPause", f.channel_pause, &no_handle);
+    resolve(m, "BASS_ChannelFadeOut", f.channel_fade_out, &no_fade_out);
     resolve(m, "BASS_ChannelSetAttribute", f.channel_set_attribute, &no_attribute);
     resolve(m, "BASS_ChannelGetLength", f.channel_get_length, &no_bytes);
     resolve(m, "BASS_ChannelGetPosition", f.channel_get_position, &no_bytes);

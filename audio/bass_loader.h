@@ -10,6 +10,8 @@ struct BassFunctions {
     decltype(&BASS_Init) init;
     decltype(&BASS_Free) free;
     decltype(&BASS_GetInfo) get_info;
+    decltype(&BASS_MonitorInit) monitor_init;
+    decltype(&BASS_MonitorFree) monitor_free;
     decltype(&BASS_SetConfig) set_config;
     decltype(&BASS_ErrorGetCode) error_get_code;
     decltype(&BASS_StreamCreateFile) stream_create_file;
@@ -18,6 +20,7 @@ struct BassFunctions {
     decltype(&BASS_ChannelPlay) channel_play;
     decltype(&BASS_ChannelStop) channel_stop;
     decltype(&BASS_ChannelPause) channel_pause;
+    decltype(&BASS_ChannelFadeOut) channel_fade_out;
     decltype(&BASS_ChannelSetAttribute) channel_set_attribute;
     decltype(&BASS_ChannelGetLength) channel_get_length;
     decltype(&BASS_ChannelGetPosition) channel_get_position;

@@ -20,10 +20,14 @@ struct BASS_DEVICEINFO {
 constexpr DWORD BASS_DEVICE_ENABLED = 1;
 constexpr DWORD BASS_DEVICE_DEFAULT = 2;  // the system's default output
 constexpr DWORD BASS_DEVICE_INIT = 4;     // the device BASS_Init opened
+constexpr DWORD BASS_DEVICE_MONITOR = 8;  // the device BASS_MonitorInit opened
 
 // Stream creation flags. Paths and URLs are UTF-16 (const wchar_t*) with BASS_UNICODE, otherwise
 // texts in the system's ANSI code page.
 constexpr DWORD BASS_UNICODE = 0x80000000;
+// The stream plays again from its start when it reaches its end, without a gap, until stopped; its
+// position is then the position within the current pass.
+constexpr DWORD BASS_SAMPLE_LOOP = 4;
 
 // Channel attributes.
 constexpr DWORD BASS_ATTRIB_VOL = 2;  // volume: 0 silent, 1 as decoded; applied to the samples
@@ -50,6 +54,9 @@ constexpr DWORD BASS_CONFIG_KEEP_DEVICE = 1;
 // the system's audio engine is seen to take at a time, one period on common devices (two periods
 // until it has been seen, and more if the device runs dry); a value below one period counts as one.
 constexpr DWORD BASS_CONFIG_QUEUE_MS = 2;
+// The monitor's level in percent (0 to 100, default 100) for every stream, at once. The streams' own
+// volumes (BASS_ATTRIB_VOL) apply to the main output only.
+constexpr DWORD BASS_CONFIG_MONITOR_VOLUME = 3;
 
 // BASS_ErrorGetCode results.
 constexpr int BASS_OK = 0;
@@ -95,6 +102,15 @@ BOOL WINAPI BASS_Init(int device, DWORD freq, DWORD flags, HWND win, const GUID*
 // BASS_Init of the same device unless BASS_CONFIG_KEEP_DEVICE is 0).
 BOOL WINAPI BASS_Free();
 BOOL WINAPI BASS_GetInfo(BASS_INFO* info);
+// Makes device `device` (numbered as for BASS_Init) the monitor of the initialised output: every
+// stream plays there too, from the same decoded audio, starting with the output. Streams that sound
+// together are mixed and kept inside full scale on both devices. Fails for an unknown or gone
+// device (BASS_ERROR_DEVICE), the initialised device itself (BASS_ERROR_ALREADY) or one that cannot
+// be opened (BASS_ERROR_DRIVER). BASS_Free ends the monitor; a monitor device that goes away is
+// dropped and the output plays on alone.
+BOOL WINAPI BASS_MonitorInit(int device);
+// Ends the monitor; FALSE (BASS_ERROR_NOTAVAIL) when there is none.
+BOOL WINAPI BASS_MonitorFree();
 BOOL WINAPI BASS_SetConfig(DWORD option, DWORD value);
 int WINAPI BASS_ErrorGetCode();
 // A stream from a file (`mem` FALSE: `file` is a path, see BASS_UNICODE) or from memory (`mem` TRUE:
@@ -113,6 +129,10 @@ BOOL WINAPI BASS_ChannelPlay(DWORD handle, BOOL restart);
 // it already holds (BASS_INFO.queue_ms). They differ only in what BASS_ChannelIsActive reports.
 BOOL WINAPI BASS_ChannelStop(DWORD handle);
 BOOL WINAPI BASS_ChannelPause(DWORD handle);
+// Lowers a playing stream's level steadily to silence over `ms` milliseconds, then stops it where it
+// is (0: at once, as BASS_ChannelStop). BASS_ChannelStop during the fade stops it at once;
+// BASS_ChannelPlay continues it at its own volume.
+BOOL WINAPI BASS_ChannelFadeOut(DWORD handle, DWORD ms);
 BOOL WINAPI BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value);
 // The decoded length; for MP3 without a frame count an estimate from the bit rate until the stream
 // has been decoded to its end.

@@ -62,6 +62,12 @@ size_t Channel::produce(size_t frames) {
                     break;
                 }
             }
+            // The first frame follows the last through the same interpolation: no seam is heard.
+            if (loop_ && decoded_end_ > 0 && decoder_->seek(0)) {
+                loop_frames_.store(decoded_end_, std::memory_order_release);
+                decoded_end_ = 0;
+                continue;
+            }
             if (flushed_ || source_per_device_ == 1.0) {
                 finished = true;
                 break;
@@ -103,6 +109,7 @@ void Channel::play(bool restart) {
     // A stream heard to its end starts again from the beginning.
     if (restart || at_end_) set_position(0);
     state_ = State::playing;
+    fade_left_ = 0;
 }
 
 bool Channel::set_position(uint64_t frame) {
@@ -131,12 +138,43 @@ uint64_t Channel::length_frames() {
     return decoder_->frame_count();
 }
 
-size_t Channel::render(float* mix, size_t frames, uint64_t device_written) {
-    size_t given = ring_.mix_into(mix, frames, volume_);
+size_t Channel::render(const MixTargets& into, size_t frames, uint64_t device_written) {
+    size_t given;
+    if (fade_left_ == 0 && !into.monitor) {
+        given = ring_.mix_into(into.main, frames, volume_);
+    } else {
+        if (fade_left_ > 0) frames = static_cast<size_t>(std::min<uint64_t>(frames, fade_left_));
+        size_t dc = static_cast<size_t>(device_.channels);
+        scratch_.resize(frames * dc);
+        given = ring_.read(scratch_.data(), frames);
+        for (size_t f = 0; f < given; ++f) {
+            float fade = fade_left_ > 0 ? static_cast<float>(static_cast<double>(fade_left_ - f) / static_cast<double>(fade_total_)) : 1.0f;
+            float main_gain = volume_ * fade, monitor_gain = into.monitor_gain * fade;
+            for (size_t i = f * dc; i < (f + 1) * dc; ++i) {
+                into.main[i] += scratch_[i] * main_gain;
+                if (into.monitor) into.monitor[i] += scratch_[i] * monitor_gain;
+            }
+        }
+        if (fade_left_ > 0) {
+            fade_left_ -= given;
+            if (fade_left_ == 0) state_ = State::stopped;
+        }
+    }
     taken_ += given;
     stalled_ = given < frames && !all_decoded_.load(std::memory_order_acquire);
     if (given > 0) last_device_end_ = device_written + given;
     return given;
+}
+
+void Channel::fade_out(uint64_t frames) {
+    if (frames == 0 || state_ != State::playing) return stop();
+    if (fade_left_ == 0) {
+        fade_total_ = fade_left_ = frames;
+    } else if (frames < fade_left_) {
+        // Already fading: faster from the level it has reached, never louder again.
+        fade_total_ = frames * fade_total_ / fade_left_;
+        fade_left_ = frames;
+    }
 }
 
 uint64_t Channel::handed_frames() const {
@@ -158,7 +196,10 @@ uint64_t Channel::heard_frames(uint64_t device_played) const {
     uint64_t pending = last_device_end_ > device_played ? last_device_end_ - device_played : 0;
     double heard = static_cast<double>(handed) - static_cast<double>(pending) * source_per_device_;
     if (heard < static_cast<double>(segment_start_)) return segment_start_;
-    return std::min(handed, static_cast<uint64_t>(heard));
+    uint64_t result = std::min(handed, static_cast<uint64_t>(heard));
+    // A looping stream is somewhere in its current pass.
+    uint64_t pass = loop_frames_.load(std::memory_order_acquire);
+    return loop_ && pass > 0 ? result % pass : result;
 }
 
 const char* Channel::id3v1() {

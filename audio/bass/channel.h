@@ -22,6 +22,14 @@ struct DeviceFormat {
     uint32_t sample_rate = 44100;
 };
 
+// Where a render adds a stream's frames: the main output's mix (at the stream's volume) and the
+// monitor's (at the monitor's level), both in the main output's format; no monitor when null.
+struct MixTargets {
+    float* main = nullptr;
+    float* monitor = nullptr;
+    float monitor_gain = 1.0f;
+};
+
 class Channel {
 public:
     enum class State { stopped, playing, paused };
@@ -31,20 +39,30 @@ public:
     // Guards the player's state; the device thread only tries it.
     SRWLOCK& lock() { return lock_; }
 
+    // Plays again from its first frame at its end, without a gap, until stopped. Before decode_ahead.
+    void set_loop(bool loop) { loop_ = loop; }
+
     // Decodes the first `first_block_ms` now, so that playing can hand them to the device at once.
     // Before the decoding thread knows the stream.
     void decode_ahead(const DeviceFormat& device, uint32_t first_block_ms);
 
     State state() const { return state_; }
     void play(bool restart);
-    void stop() { state_ = State::stopped; }
+    void stop() {
+        state_ = State::stopped;
+        fade_left_ = 0;
+    }
+    // Lowers the level steadily to silence over `frames` device frames, then stops where it is.
+    void fade_out(uint64_t frames);
+    bool fading() const { return fade_left_ > 0; }
     void pause() { state_ = State::paused; }
     bool set_position(uint64_t frame);
     void set_volume(float volume) { volume_ = volume; }
 
-    // Adds up to `frames` frames from the ring to `mix` (device format, interleaved); never decodes.
-    // Returns the frames it gave; fewer when the stream ended or its decoding is behind (stalled()).
-    size_t render(float* mix, size_t frames, uint64_t device_written);
+    // Adds up to `frames` frames from the ring to the mixes (device format, interleaved); never
+    // decodes. Returns the frames it gave; fewer when the stream ended, its decoding is behind
+    // (stalled()) or its fade ended.
+    size_t render(const MixTargets& into, size_t frames, uint64_t device_written);
     // Called with the device's count of frames played, after each render: ends a stream whose
     // last frame has been heard.
     void device_progress(uint64_t device_played);
@@ -96,6 +114,8 @@ private:
     bool flushed_ = false;         // the resampler has been given its tail of silence
     uint64_t decoded_end_ = 0;     // source frame after the last one decoded
     std::atomic<bool> waiting_for_data_{false};
+    bool loop_ = false;
+    std::atomic<uint64_t> loop_frames_{0};  // source frames of one pass, once a pass has ended
 
     // Between the two sides.
     SampleRing ring_;
@@ -113,6 +133,8 @@ private:
     bool at_end_ = false;
     uint64_t last_device_end_ = 0; // device frame count after this stream's last frames
     double source_per_device_ = 1.0;
+    uint64_t fade_total_ = 0, fade_left_ = 0;  // device frames
+    std::vector<float> scratch_;               // frames on their way into the mixes
 
     uint64_t id3v2_bytes_;
     bool has_id3v1_;

@@ -32,9 +32,10 @@ void DeviceThread::run(const std::function<void()>& fn) {
     WaitForSingleObject(command_done_.get(), INFINITE);
 }
 
-void DeviceThread::watch(HANDLE event, std::function<void()> on_event) {
-    watched_ = event;
-    on_event_ = std::move(on_event);
+void DeviceThread::watch(HANDLE event, std::function<void()> on_event, Feed feed) {
+    auto i = static_cast<size_t>(feed);
+    watched_[i] = event;
+    on_event_[i] = std::move(on_event);
 }
 
 DWORD WINAPI DeviceThread::main(void* self) {
@@ -50,8 +51,14 @@ DWORD WINAPI DeviceThread::main(void* self) {
 
 void DeviceThread::loop() {
     for (;;) {
-        HANDLE handles[2] = {command_ready_.get(), watched_};
-        DWORD count = watched_ ? 2 : 1;
+        HANDLE handles[1 + kFeeds] = {command_ready_.get()};
+        size_t feed_of[1 + kFeeds] = {};
+        DWORD count = 1;
+        for (size_t i = 0; i < kFeeds; ++i) {
+            if (!watched_[i]) continue;
+            handles[count] = watched_[i];
+            feed_of[count++] = i;
+        }
         DWORD woke = WaitForMultipleObjects(count, handles, FALSE, INFINITE);
         if (woke == WAIT_OBJECT_0) {
             try {
@@ -61,11 +68,11 @@ void DeviceThread::loop() {
             }
             command_ = nullptr;
             SetEvent(command_done_.get());
-        } else if (woke == WAIT_OBJECT_0 + 1 && on_event_) {
+        } else if (woke > WAIT_OBJECT_0 && woke < WAIT_OBJECT_0 + count) {
             // A copy: the handler may replace itself (watch) while it runs.
-            std::function<void()> handler = on_event_;
+            std::function<void()> handler = on_event_[feed_of[woke - WAIT_OBJECT_0]];
             try {
-                handler();
+                if (handler) handler();
             } catch (...) {
             }
         }

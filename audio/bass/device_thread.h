@@ -12,8 +12,10 @@ class DeviceThread {
 public:
     // Runs `fn` on the thread and returns once it has run. Callers on any thread; one at a time.
     void run(const std::function<void()>& fn);
+    // The devices the thread feeds: the main output and the monitor.
+    enum class Feed { main, monitor };
     // On the thread: wakes `on_event` whenever `event` is set; a null event watches nothing.
-    void watch(HANDLE event, std::function<void()> on_event);
+    void watch(HANDLE event, std::function<void()> on_event, Feed feed = Feed::main);
 
     // Makes the thread; once, through start().
     bool create();
@@ -28,6 +30,7 @@ private:
     UniqueKernelHandle command_ready_, command_done_, thread_;
     DWORD thread_id_ = 0;
     const std::function<void()>* command_ = nullptr;
-    HANDLE watched_ = nullptr;
-    std::function<void()> on_event_;
+    static constexpr size_t kFeeds = 2;
+    HANDLE watched_[kFeeds] = {};
+    std::function<void()> on_event_[kFeeds];
 };

@@ -54,11 +54,26 @@ BOOL WINAPI BASS_SetConfig(DWORD option, DWORD value) {
         switch (option) {
         case BASS_CONFIG_KEEP_DEVICE: lib().set_keep_device(value != 0); break;
         case BASS_CONFIG_QUEUE_MS: lib().set_queue_ms(value); break;
+        case BASS_CONFIG_MONITOR_VOLUME:
+            if (value > 100) {
+                set_error(BASS_ERROR_ILLPARAM);
+                return FALSE;
+            }
+            lib().set_monitor_level(static_cast<float>(value) / 100.0f);
+            break;
         default: set_error(BASS_ERROR_ILLPARAM); return FALSE;
         }
         set_error(BASS_OK);
         return TRUE;
     });
+}
+
+BOOL WINAPI BASS_MonitorInit(int device) {
+    return guarded<BOOL>(FALSE, [&] { return lib().monitor_init(device) ? TRUE : FALSE; });
+}
+
+BOOL WINAPI BASS_MonitorFree() {
+    return guarded<BOOL>(FALSE, [&] { return lib().monitor_free() ? TRUE : FALSE; });
 }
 
 int WINAPI BASS_ErrorGetCode() { return last_error(); }
@@ -87,7 +102,7 @@ HSTREAM WINAPI BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, Q
                 return 0;
             }
         }
-        return lib().create_stream(std::move(source));
+        return lib().create_stream(std::move(source), flags);
     });
 }
 
@@ -106,7 +121,7 @@ HSTREAM WINAPI BASS_StreamCreateURL(const char* url, DWORD offset, DWORD flags, 
             set_error(BASS_ERROR_FILEOPEN);
             return 0;
         }
-        return lib().create_stream(std::move(source));
+        return lib().create_stream(std::move(source), flags);
     });
 }
 
@@ -124,6 +139,10 @@ BOOL WINAPI BASS_ChannelStop(DWORD handle) {
 
 BOOL WINAPI BASS_ChannelPause(DWORD handle) {
     return guarded<BOOL>(FALSE, [&] { return lib().pause(handle) ? TRUE : FALSE; });
+}
+
+BOOL WINAPI BASS_ChannelFadeOut(DWORD handle, DWORD ms) {
+    return guarded<BOOL>(FALSE, [&] { return lib().fade_out(handle, ms) ? TRUE : FALSE; });
 }
 
 BOOL WINAPI BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value) {

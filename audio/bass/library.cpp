@@ -63,22 +63,24 @@ bool Library::device_info(DWORD device, BASS_DEVICEINFO* info) {
     info->name = d.name.c_str();
     info->driver = d.driver.c_str();
     info->flags = BASS_DEVICE_ENABLED | (d.is_default ? BASS_DEVICE_DEFAULT : 0) |
-                  (initialized_ && d.id == device_id_ ? BASS_DEVICE_INIT : 0);
+                  (initialized_ && d.id == device_id_ ? BASS_DEVICE_INIT : 0) | (d.id == monitor_id_ ? BASS_DEVICE_MONITOR : 0);
     set_error(BASS_OK);
     return true;
 }
 
-bool Library::init(int device, DWORD rate) {
+bool Library::run_for_device(int device, const std::function<int()>& body) {
     if (device == 0 || device < -1) {
         set_error(BASS_ERROR_DEVICE);
         return false;
     }
     int error = BASS_ERROR_UNKNOWN;
-    thread_.run([&] {
-        if (!ensure_endpoints()) {
-            error = BASS_ERROR_DRIVER;
-            return;
-        }
+    thread_.run([&] { error = ensure_endpoints() ? body() : BASS_ERROR_DRIVER; });
+    set_error(error);
+    return error == BASS_OK;
+}
+
+bool Library::init(int device, DWORD rate) {
+    return run_for_device(device, [&] {
         std::wstring default_id = endpoints_.default_id(), id = default_id;
         if (device != -1) {
             if (!devices_.listed() || endpoints_.changed()) refresh_devices();
@@ -86,15 +88,9 @@ bool Library::init(int device, DWORD rate) {
             SharedHold hold(lock_);
             id = devices_.endpoint_for(static_cast<size_t>(device), default_id);
         }
-        if (id.empty()) {
-            error = BASS_ERROR_DEVICE;
-            return;
-        }
+        if (id.empty()) return BASS_ERROR_DEVICE;
         ExclusiveHold hold(lock_);
-        if (initialized_) {
-            error = BASS_ERROR_ALREADY;
-            return;
-        }
+        if (initialized_) return BASS_ERROR_ALREADY;
         // The device kept open since the last free serves again when nothing about it changed.
         if (!output_ || output_->id() != id || output_->asked_rate() != rate) {
             output_.reset();
@@ -107,20 +103,19 @@ bool Library::init(int device, DWORD rate) {
         }
         if (!output_) {
             thread_.watch(nullptr, {});
-            error = BASS_ERROR_DRIVER;
-            return;
+            return BASS_ERROR_DRIVER;
         }
         output_->set_queue_ms(queue_ms_);
         thread_.watch(output_->event(), [this] { render(); });
         initialized_ = true;
         device_id_ = id;
         format_ = output_->format();
+        limiter_ = Limiter();
+        limiter_.set_rate(format_.sample_rate);
         ++generation_;
         device_written_ = device_played_ = 0;
-        error = BASS_OK;
+        return BASS_OK;
     });
-    set_error(error);
-    return error == BASS_OK;
 }
 
 bool Library::free() {
@@ -134,6 +129,7 @@ bool Library::free() {
             ExclusiveHold hold(lock_);
             for (auto& [handle, c] : channels_) dying.push_back(std::move(c));
             channels_.clear();
+            drop_monitor();
             if (output_) output_->stop();
             if (!keep_device_) {
                 output_.reset();
@@ -152,6 +148,68 @@ bool Library::free() {
     return true;
 }
 
+bool Library::monitor_init(int device) {
+    return run_for_device(device, [&] {
+        if (!devices_.listed() || endpoints_.changed()) refresh_devices();
+        std::wstring id;
+        DeviceFormat format;
+        {
+            SharedHold hold(lock_);
+            if (!initialized_ || !output_) return BASS_ERROR_INIT;
+            // A monitor that has gone stays gone: it does not fall back to another device.
+            const DeviceNumbers::Entry* entry = device == -1 ? nullptr : devices_.at(static_cast<size_t>(device));
+            id = device == -1 ? endpoints_.default_id() : entry && entry->present ? entry->id : std::wstring();
+            if (id.empty()) return BASS_ERROR_DEVICE;
+            if (id == device_id_ || id == monitor_id_) return BASS_ERROR_ALREADY;
+            format = format_;
+        }
+        auto opened = MonitorOutput::open(endpoints_.enumerator(), id, format);
+        if (!opened) return BASS_ERROR_DRIVER;
+        ExclusiveHold hold(lock_);
+        drop_monitor();
+        monitor_ = std::move(opened);
+        monitor_id_ = id;
+        thread_.watch(monitor_->event(), [this] { feed_monitor(); }, DeviceThread::Feed::monitor);
+        return BASS_OK;
+    });
+}
+
+bool Library::monitor_free() {
+    bool had = false;
+    thread_.run([&] {
+        ExclusiveHold hold(lock_);
+        had = monitor_ != nullptr;
+        drop_monitor();
+    });
+    set_error(had ? BASS_OK : BASS_ERROR_NOTAVAIL);
+    return had;
+}
+
+uint32_t Library::queue_target() const {
+    // The system takes a second device's audio in its own rhythm, which need not be the main
+    // output's: one period more on both keeps the two in step when the monitor's turn comes late.
+    uint32_t target = output_->target_frames() + (monitor_ ? output_->period_frames() : 0);
+    return std::min(target, output_->buffer_frames());
+}
+
+void Library::drop_monitor() {
+    if (monitor_) monitor_->stop();
+    monitor_.reset();
+    monitor_id_.clear();
+    thread_.watch(nullptr, {}, DeviceThread::Feed::monitor);
+}
+
+void Library::feed_monitor() {
+    ExclusiveHold hold(lock_);
+    // Unplugged, or its driver restarted: the main output plays on alone.
+    if (monitor_ && !monitor_->feed()) drop_monitor();
+}
+
+void Library::set_monitor_level(float level) {
+    ExclusiveHold hold(lock_);
+    monitor_level_ = level;
+}
+
 bool Library::info(BASS_INFO* info) {
     ExclusiveHold hold(lock_);
     if (!info) {
@@ -164,7 +222,7 @@ bool Library::info(BASS_INFO* info) {
     }
     info->freq = format_.sample_rate;
     info->chans = static_cast<DWORD>(format_.channels);
-    info->queue_ms = static_cast<DWORD>(uint64_t{output_->target_frames()} * 1000 / format_.sample_rate);
+    info->queue_ms = static_cast<DWORD>(uint64_t{queue_target()} * 1000 / format_.sample_rate);
     info->underruns = underruns_;
     set_error(BASS_OK);
     return true;
@@ -191,7 +249,7 @@ std::shared_ptr<Channel> Library::find(HSTREAM handle, uint64_t* device_played) 
     return it->second;
 }
 
-HSTREAM Library::create_stream(std::unique_ptr<ByteSource> source) {
+HSTREAM Library::create_stream(std::unique_ptr<ByteSource> source, DWORD flags) {
     uint32_t generation, first_block_ms;
     DeviceFormat format;
     {
@@ -203,7 +261,7 @@ HSTREAM Library::create_stream(std::unique_ptr<ByteSource> source) {
         generation = generation_;
         format = format_;
         // The device's whole queue, and a little over for the interpolation's look-ahead.
-        first_block_ms = static_cast<uint32_t>(uint64_t{output_->target_frames()} * 1000 / format.sample_rate) + 5;
+        first_block_ms = static_cast<uint32_t>(uint64_t{queue_target()} * 1000 / format.sample_rate) + 5;
     }
     DecoderChoice choice = open_decoder(*source);
     if (!choice.decoder) {
@@ -211,6 +269,7 @@ HSTREAM Library::create_stream(std::unique_ptr<ByteSource> source) {
         return 0;
     }
     auto channel = std::make_shared<Channel>(std::move(source), std::move(choice.decoder), choice.id3v2_bytes, choice.has_id3v1);
+    channel->set_loop((flags & BASS_SAMPLE_LOOP) != 0);
     channel->decode_ahead(format, first_block_ms);
 
     HSTREAM handle = 0;
@@ -322,7 +381,10 @@ void Library::render() {
         }
     }
     if (!playing) {
-        if (output_->started() && *padding == 0) output_->stop();
+        if (output_->started() && *padding == 0) {
+            output_->stop();
+            if (monitor_) monitor_->stop();
+        }
         return;
     }
     if (feeding && output_->started()) {
@@ -334,24 +396,31 @@ void Library::render() {
         }
     }
     padding_left_ = *padding;
-    uint32_t target = output_->target_frames();
+    uint32_t target = queue_target();
     if (feeding && *padding < target) {
         uint32_t frames = target - *padding;
         size_t dc = static_cast<size_t>(format_.channels);
         mix_.assign(frames * dc, 0.0f);
+        if (monitor_) monitor_mix_.assign(frames * dc, 0.0f);
+        MixTargets into{mix_.data(), monitor_ ? monitor_mix_.data() : nullptr, monitor_level_};
         bool wants_decoding = false;
+        int sounding = 0;
         for (Channel* c : at_hand.held()) {
             if (c->state() != Channel::State::playing) continue;
             bool was_stalled = c->stalled();
-            c->render(mix_.data(), frames, device_written_);
+            if (c->render(into, frames, device_written_) > 0) ++sounding;
             if (c->stalled() && !was_stalled) ++underruns_;
             wants_decoding = wants_decoding || c->wants_decoding();
         }
+        // One stream alone goes out as it is, as it always has; a sum is kept inside full scale.
+        bool mixed = sounding > 1;
+        if (mixed || limiter_.engaged()) limiter_.process(mix_.data(), frames, format_.channels);
         if (output_->write(mix_.data(), frames)) {
             device_written_ += frames;
             QueryPerformanceCounter(&last_write_);
             queued_at_write_ = target;
         }
+        if (monitor_ && !monitor_->play(monitor_mix_, frames, mixed)) drop_monitor();
         padding_left_ = target;
         if (wants_decoding) decoding_.wake();
     }
@@ -378,6 +447,20 @@ bool Library::pause(HSTREAM handle) {
         return false;
     }
     c->pause();
+    set_error(BASS_OK);
+    return true;
+}
+
+bool Library::fade_out(HSTREAM handle, DWORD ms) {
+    uint32_t rate;
+    {
+        SharedHold hold(lock_);
+        rate = format_.sample_rate;
+    }
+    std::shared_ptr<Channel> c = find(handle);
+    if (!c) return false;
+    ExclusiveHold use(c->lock());
+    c->fade_out(uint64_t{ms} * rate / 1000);
     set_error(BASS_OK);
     return true;
 }

@@ -3,6 +3,7 @@
 // streams, and the mixing that feeds the device. One instance for the process.
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 #include "audio/bass/device_numbers.h"
 #include "audio/bass/device_thread.h"
 #include "audio/bass/endpoints.h"
+#include "audio/bass/limiter.h"
+#include "audio/bass/monitor_output.h"
 #include "audio/bass/output.h"
 
 class Library {
@@ -29,12 +32,22 @@ public:
     // Milliseconds of audio to keep queued on the device from the next init on (0: one period).
     void set_queue_ms(DWORD ms);
 
-    // Opens a stream on the initialised device; 0 on failure (error set).
-    HSTREAM create_stream(std::unique_ptr<ByteSource> source);
+    // The monitor: device `device` (numbered as for init) plays every stream with the initialised
+    // device. False for an unknown or gone device, the initialised device itself, or one that could
+    // not be opened. Freed with the library; a monitor device that goes away is dropped.
+    bool monitor_init(int device);
+    bool monitor_free();
+    // The monitor's level for every stream, 0 to 1; the streams' own volumes are the main output's.
+    void set_monitor_level(float level);
+
+    // Opens a stream on the initialised device (BASS_SAMPLE_LOOP in `flags`: it loops); 0 on failure
+    // (error set).
+    HSTREAM create_stream(std::unique_ptr<ByteSource> source, DWORD flags = 0);
     bool stream_free(HSTREAM handle);
     bool play(HSTREAM handle, bool restart);
     bool stop(HSTREAM handle);
     bool pause(HSTREAM handle);
+    bool fade_out(HSTREAM handle, DWORD ms);
     bool set_volume(HSTREAM handle, DWORD attribute, float value);
     QWORD length(HSTREAM handle, DWORD mode);
     QWORD position(HSTREAM handle, DWORD mode);
@@ -44,10 +57,17 @@ public:
     bool initialized();
 
 private:
+    // Runs `body` on the device thread for a device number as init takes it, once the system's
+    // endpoints are at hand; sets the error `body` returns (BASS_OK: success).
+    bool run_for_device(int device, const std::function<int()>& body);
     // On the device thread.
     bool ensure_endpoints();
     void refresh_devices();
     void render();
+    void feed_monitor();
+    void drop_monitor();  // under the lock
+    // Frames to keep queued on the device; under the lock, with an output.
+    uint32_t queue_target() const;
     // True when the device ran dry since the last write: it took more periods than it was given.
     bool device_starved(uint32_t padding) const;
 
@@ -76,6 +96,12 @@ private:
     HSTREAM next_handle_ = 0x10000;
     uint64_t device_written_ = 0, device_played_ = 0;
     std::vector<float> mix_;
+    Limiter limiter_;  // for the main output, while several streams sound together
+
+    std::unique_ptr<MonitorOutput> monitor_;  // device thread, and under the lock
+    std::wstring monitor_id_;                 // under the lock
+    float monitor_level_ = 1.0f;
+    std::vector<float> monitor_mix_;
     // Times the device or a playing stream ran out of audio before the stream's end.
     DWORD underruns_ = 0;
     LARGE_INTEGER last_write_{};    // when the device was last fed while streams were being fed

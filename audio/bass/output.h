@@ -27,6 +27,7 @@ public:
     // period where it takes a period each period. Two periods until that has been seen.
     uint32_t target_frames() const { return target_frames_; }
     uint32_t period_frames() const { return period_frames_; }
+    uint32_t buffer_frames() const { return buffer_frames_; }
     // Keeps `ms` milliseconds queued; 0 keeps what this device has been found to need. Never less
     // than a period, nor more than the device's buffer takes.
     void set_queue_ms(uint32_t ms);

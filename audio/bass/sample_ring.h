@@ -51,6 +51,17 @@ public:
         return frames;
     }
 
+    // The reader: copies up to `frames` frames to `out`; returns how many it had.
+    size_t read(float* out, size_t frames) {
+        size_t at = read_.load(std::memory_order_relaxed);
+        frames = std::min(frames, written_.load(std::memory_order_acquire) - at);
+        for_each_span(at, frames, [&](float* ring, size_t offset, size_t count) {
+            std::copy(ring, ring + count * channels_, out + offset * channels_);
+        });
+        read_.store(at + frames, std::memory_order_release);
+        return frames;
+    }
+
 private:
     // The one or two contiguous pieces of the ring that hold frames [at, at + frames).
     template <typename Fn>

@@ -39,9 +39,9 @@ void fft(std::vector<std::complex<double>>& a) {
 
 }  // namespace
 
-AlsaCapture::AlsaCapture() {
+AlsaCapture::AlsaCapture(const wchar_t* variable) {
     wchar_t unix_path[1024] = {};
-    DWORD n = GetEnvironmentVariableW(L"SOUNDBOARD_ALSA_FILE", unix_path, ARRAYSIZE(unix_path));
+    DWORD n = GetEnvironmentVariableW(variable, unix_path, ARRAYSIZE(unix_path));
     if (n == 0 || n >= ARRAYSIZE(unix_path)) return;
     path_ = L"Z:" + std::wstring(unix_path, n);
     std::replace(path_.begin(), path_.end(), L'/', L'\\');

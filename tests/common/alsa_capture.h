@@ -4,7 +4,8 @@
 //
 // The capture file, as found by experiment under Wine 8 with the harness's .asoundrc:
 // - $SOUNDBOARD_ALSA_FILE names it (a Unix path; from inside Wine it is "Z:" + the path with
-//   backslashes). A device opened by Wine writes every sample it plays there, raw, in the format the
+//   backslashes). The harness's second device, "monitor" ("Out: monitor" in Wine's list), writes
+//   into its own file, named by $SOUNDBOARD_ALSA_MONITOR_FILE, in the same way. A device opened by Wine writes every sample it plays there, raw, in the format the
 //   device was opened with. Our bass.dll opens 16-bit little-endian stereo at 44100 Hz (the rate the
 //   AudioEngine passes to BASS_Init, which Wine accepts as it is): that is what this helper reads.
 // - Opening a device (IAudioClient::Initialize) truncates the file and starts it afresh.
@@ -25,7 +26,10 @@ constexpr int kCaptureChannels = 2;
 
 class AlsaCapture {
 public:
-    AlsaCapture();  // locates the file from $SOUNDBOARD_ALSA_FILE
+    // Locates the file from the environment variable `variable` (the default device's file).
+    explicit AlsaCapture(const wchar_t* variable = kDefaultDeviceFile);
+    static constexpr const wchar_t* kDefaultDeviceFile = L"SOUNDBOARD_ALSA_FILE";
+    static constexpr const wchar_t* kMonitorDeviceFile = L"SOUNDBOARD_ALSA_MONITOR_FILE";
     bool available() const { return !path_.empty(); }
     const std::wstring& path() const { return path_; }
 

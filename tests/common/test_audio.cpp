@@ -35,9 +35,15 @@ const AlsaCapture& capture() {
     return c;
 }
 
+const AlsaCapture& monitor_capture() {
+    static AlsaCapture c(AlsaCapture::kMonitorDeviceFile);
+    return c;
+}
+
 AudioEngine& engine() {
     static AudioEngine* e = [] {
         capture().restart();
+        monitor_capture().restart();
         remove_stale_library();
         auto* made = new AudioEngine();
         std::atexit(free_streams_at_exit);

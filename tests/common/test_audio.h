@@ -11,6 +11,8 @@
 // from an earlier build removed.
 AudioEngine& engine();
 const AlsaCapture& capture();
+// What the harness's second device ("Out: monitor") played.
+const AlsaCapture& monitor_capture();
 
 // Plays with `play` and returns what was heard from just before the call, `ms` milliseconds of
 // it (left channel).

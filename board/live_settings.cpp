@@ -1,0 +1,75 @@
+#include "board/live_settings.h"
+
+#include <windows.h>
+
+#include "audio/audio_engine.h"
+#include "board/board_names.h"
+#include "board/main_window.h"
+#include "board/program.h"
+#include "core/settings/playback_settings.h"
+#include "core/settings/settings_file.h"
+
+namespace {
+
+// The document as read at start, with every change made since: what is written back.
+IniDocument& document() {
+    static IniDocument doc;
+    return doc;
+}
+
+std::wstring path() { return settings_path(program().run_directory); }
+
+void save(const PlaybackSettings& settings) {
+    if (read_playback(document()) == settings) return;
+    write_playback(document(), settings);
+    save_settings(path(), document());
+}
+
+// The device list's item for the engine's device `number`; -1 when none.
+int item_of(const MainWindow& window, int number) {
+    for (int i = 0; i < window.item_count(control::device_list); ++i)
+        if (window.item_value(control::device_list, i) == number) return i;
+    return -1;
+}
+
+void remember_device(const MainWindow& window) {
+    int item = window.value(control::device_list);
+    if (item < 0) return;
+    PlaybackSettings settings = read_playback(document());
+    settings.device = program().audio_engine->device_name(static_cast<int>(window.item_value(control::device_list, item)));
+    save(settings);
+}
+
+void remember_volume(int level) {
+    PlaybackSettings settings = read_playback(document());
+    settings.volume = level;
+    save(settings);
+}
+
+}  // namespace
+
+void apply_live_settings(MainWindow& window) {
+    document() = load_settings(path());
+    PlaybackSettings settings = read_playback(document());
+    AudioEngine& audio = *program().audio_engine;
+    if (int item = item_of(window, audio.find_device(settings.device)); item >= 0 && !settings.device.empty())
+        window.set_value(control::device_list, item);
+    window.set_value(control::volume_slider, settings.volume);
+    audio.set_volume(settings.volume);
+    audio.set_monitor(settings.monitor.empty() ? 0 : audio.find_device(settings.monitor));
+    audio.set_monitor_volume(settings.monitor_volume);
+    audio.set_fade_out_ms(settings.fade_out_ms);
+    audio.set_overlap(settings.overlap);
+
+    // Beside the window's own handling of the two controls, which goes on as before.
+    window.on_message(WM_HSCROLL, [&window](WPARAM, LPARAM lparam, LRESULT*) {
+        if (reinterpret_cast<HWND>(lparam) == window.control(control::volume_slider)) remember_volume(window.value(control::volume_slider));
+        return false;
+    });
+    window.on_message(WM_COMMAND, [&window](WPARAM wparam, LPARAM lparam, LRESULT*) {
+        if (HIWORD(wparam) == CBN_SELCHANGE && reinterpret_cast<HWND>(lparam) == window.control(control::device_list)) remember_device(window);
+        return false;
+    });
+}
+
+bool slot_loops(int slot) { return read_slot_loop(document(), slot); }

@@ -1,0 +1,14 @@
+#pragma once
+// The program's settings.ini in the run directory: read at start and put in force (the device list's
+// choice by name, the slider, and the audio engine's monitor, fade and overlap), written durably
+// whenever one of them changes. A missing or damaged file, or a bad value, means that setting's
+// default: the program starts as it always has.
+class MainWindow;
+
+// After the device list is filled: selects the remembered device (the first one when it is not
+// listed), sets the slider, configures the engine, and keeps the device and the volume remembered
+// from now on.
+void apply_live_settings(MainWindow& window);
+
+// Whether the slot's effect is set to repeat until stopped.
+bool slot_loops(int slot);

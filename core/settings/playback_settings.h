@@ -1,0 +1,48 @@
+#pragma once
+// The program's settings as typed values over settings.ini: each key with its range and default. A
+// missing, malformed or out-of-range value reads as the key's default; writing keeps every other
+// line of the document.
+#include <string>
+#include <string_view>
+
+#include "core/settings/ini_document.h"
+
+// A whole-number key and the values it may take.
+struct IntKey {
+    std::string_view section, key;
+    int lowest, highest, fallback;
+};
+
+inline constexpr std::string_view kPlaybackSection = "playback";
+inline constexpr IntKey kVolumeKey{kPlaybackSection, "volume", 1, 100, 50};
+inline constexpr IntKey kMonitorVolumeKey{kPlaybackSection, "monitor_volume", 1, 100, 100};
+inline constexpr IntKey kFadeOutKey{kPlaybackSection, "fade_out_ms", 0, 5000, 0};
+inline constexpr IntKey kOverlapKey{kPlaybackSection, "overlap", 0, 1, 0};
+inline constexpr std::string_view kDeviceKey = "device";
+inline constexpr std::string_view kMonitorKey = "monitor";
+// Slots that may loop: the effect buttons and the hotkey-only slots.
+inline constexpr int kFirstLoopSlot = 1, kLastLoopSlot = 140;
+// A device name longer than this is no device's name.
+inline constexpr size_t kMaxDeviceNameBytes = 512;
+
+int read_int(const IniDocument& doc, const IntKey& key);
+// `value` is written as it is when it lies in the key's range, else the key's default.
+void write_int(IniDocument& doc, const IntKey& key, int value);
+
+struct PlaybackSettings {
+    std::string device;  // UTF-8 device name as the device list shows it; empty: the first device
+    int volume = kVolumeKey.fallback;
+    std::string monitor;  // empty: no monitor
+    int monitor_volume = kMonitorVolumeKey.fallback;
+    int fade_out_ms = kFadeOutKey.fallback;
+    bool overlap = false;
+
+    bool operator==(const PlaybackSettings&) const = default;
+};
+
+PlaybackSettings read_playback(const IniDocument& doc);
+void write_playback(IniDocument& doc, const PlaybackSettings& settings);
+
+// Whether the effect in `slot` repeats until stopped; false for a slot outside 1..140.
+bool read_slot_loop(const IniDocument& doc, int slot);
+void write_slot_loop(IniDocument& doc, int slot, bool loop);

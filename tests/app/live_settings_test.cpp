@@ -1,0 +1,91 @@
+// settings.ini at start: what it holds is in force (device by name, volume, loops), a damaged file
+// gives the defaults and the program plays, and a change of device or volume is written back.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "audio/audio_engine.h"
+#include "board/play_slot.h"
+#include "core/platform/file_io.h"
+#include "core/settings/ini_document.h"
+#include "core/settings/playback_settings.h"
+#include "core/settings/settings_file.h"
+#include "core/store/effect_store.h"
+#include "tests/audio/wav_writer.h"
+#include "tests/common/program_fixture.h"
+#include "tests/common/test_audio.h"
+
+namespace {
+
+// The last device the engine lists: with the harness's second device it is not the first one.
+std::string last_device() { return engine().device_name(engine().device_count()); }
+
+class LiveSettingsTest : public ProgramFixture {
+protected:
+    void prepare_run_directory() override {
+        ProgramFixture::prepare_run_directory();
+        write_file(music_folder() + L"\\short.wav", tone_wav(WavSpec{}, 0.5, 500, 0.5));
+        ASSERT_TRUE(create_store(store_file(), store_password(),
+                                 {{{field::slot, StoredNumber(3)}, {field::title, std::string("短")}, {field::file, std::string("short.wav")}}}));
+        write_file(settings_file(), std::vector<uint8_t>(settings_text.begin(), settings_text.end()));
+    }
+    void TearDown() override {
+        engine().stop();
+        ProgramFixture::TearDown();
+    }
+    std::wstring settings_file() const { return settings_path(run_dir.path()); }
+    PlaybackSettings written() const { return read_playback(load_settings(settings_file())); }
+
+    std::string settings_text;
+};
+
+class RememberedSettings : public LiveSettingsTest {
+protected:
+    void prepare_run_directory() override {
+        settings_text = "; kept\r\n[playback]\r\ndevice=" + last_device() + "\r\nvolume=30\r\nfuture=1\r\n[slot.3]\r\nloop=1\r\n";
+        LiveSettingsTest::prepare_run_directory();
+    }
+};
+
+TEST_F(RememberedSettings, AreInForceAfterAStartAndChangesAreWrittenBack) {
+    EXPECT_EQ(window->value("滑块条1"), 30);
+    int item = window->value("组合框1");
+    ASSERT_GE(item, 0);
+    EXPECT_EQ(engine().device_name(static_cast<int>(window->item_value("组合框1", item))), last_device());
+
+    play_slot(3);  // half a second, set to loop
+    Sleep(1200);
+    EXPECT_EQ(engine().is_active(), 1);
+
+    window->set_value("滑块条1", 64);
+    SendMessageW(window->hwnd(), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 64), reinterpret_cast<LPARAM>(window->control("滑块条1")));
+    window->set_value("组合框1", 0);
+    SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window->control("组合框1")), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(window->control("组合框1")));
+    PlaybackSettings s = written();
+    EXPECT_EQ(s.volume, 64);
+    EXPECT_EQ(s.device, engine().device_name(1));
+    IniDocument doc = load_settings(settings_file());
+    EXPECT_EQ(doc.get("playback", "future"), "1");
+    EXPECT_TRUE(read_slot_loop(doc, 3));
+}
+
+class DamagedSettings : public LiveSettingsTest {
+protected:
+    void prepare_run_directory() override {
+        settings_text = std::string("[playback]\r\nvolume=\xff\xfe\x01\r\ndevice=no such device\r\nfade_out_ms=99999\r\n[slot.3]\r\nloop=maybe\r\n") +
+                        std::string(4096, '\0');
+        LiveSettingsTest::prepare_run_directory();
+    }
+};
+
+TEST_F(DamagedSettings, GiveTheDefaultsAndTheProgramPlays) {
+    EXPECT_EQ(window->value("滑块条1"), 50);
+    EXPECT_EQ(window->value("组合框1"), 0);
+    auto heard = hear(800, [] { play_slot(3); });
+    EXPECT_NEAR(sounding_seconds(heard), 0.5, 0.06);  // once: no loop, no fade
+}
+
+}  // namespace
