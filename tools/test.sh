@@ -3,7 +3,8 @@
 # targets directly, the Windows tests under Wine, several at once, each on a worker of its own
 # (prefix, Wine server, X display, ALSA capture file). Prints the time of each phase at the end.
 #   SOUNDBOARD_WINE_WORKERS  how many Windows tests run at once (default: the number of cores)
-set -euo pipefail
+set -eEuo pipefail
+trap 'echo "test.sh: failed: $BASH_COMMAND" >&2' ERR
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
 
@@ -59,6 +60,10 @@ prepare_worker() {
   "$wine_run" --prepare
   eval "$("$wine_run" --env)"
   for _ in $(seq 50); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
+  # Making the prefix left a server running that would end a few seconds after its last program:
+  # it gives way to one that stays.
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  /usr/lib/wine/wineserver -w
   /usr/lib/wine/wineserver -p
   # The prefix's services start with the first program and live as long as the server: started
   # here, they do not hold the first test's output open until its time-out.
