@@ -20,7 +20,8 @@ int last_error() { return t_error; }
 Library& Library::instance() {
     // Never destroyed: the device thread may still run while the process exits.
     static Library* library = [] {
-        start_media_foundation();  // slow to start: begun now, so that no play waits for it
+        // Slow to start: begun in the background, so that no play waits for it.
+        start_media_foundation(MediaFoundationStart::soon);
         return new Library();
     }();
     return *library;

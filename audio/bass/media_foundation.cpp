@@ -10,6 +10,8 @@ namespace {
 
 INIT_ONCE g_once = INIT_ONCE_STATIC_INIT;
 HANDLE g_started = nullptr;  // set once the start has ended, whether it succeeded or not
+HANDLE g_wanted = nullptr;   // set when a file needs the framework before the start's delay is over
+constexpr DWORD kStartDelayMs = 2000;
 MediaFoundation g_functions;
 bool g_available = false;
 
@@ -46,6 +48,10 @@ bool load() {
 }
 
 DWORD WINAPI start_thread(void*) {
+    // Loading the framework takes the loader lock and, under Wine, starts GStreamer: begun at the
+    // same time as the first device open, it made the first play of the process some 300 ms late.
+    // It waits until the program's own start is over, unless a file needs it before that.
+    WaitForSingleObject(g_wanted, kStartDelayMs);
     // The framework's objects live in the process's multithreaded apartment; this thread keeps it
     // alive for as long as the process runs, and the library's threads join it implicitly.
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
@@ -60,7 +66,12 @@ DWORD WINAPI start_thread(void*) {
 
 BOOL CALLBACK start_once(PINIT_ONCE, PVOID, PVOID*) {
     g_started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!g_started) return FALSE;
+    g_wanted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!g_started || !g_wanted) {
+        // No framework for this process, rather than a wait that never ends.
+        if (g_started) SetEvent(g_started);
+        return TRUE;
+    }
     HANDLE thread = CreateThread(nullptr, 0, &start_thread, nullptr, 0, nullptr);
     if (!thread) {
         SetEvent(g_started);
@@ -73,10 +84,13 @@ BOOL CALLBACK start_once(PINIT_ONCE, PVOID, PVOID*) {
 
 }  // namespace
 
-void start_media_foundation() { InitOnceExecuteOnce(&g_once, &start_once, nullptr, nullptr); }
+void start_media_foundation(MediaFoundationStart when) {
+    InitOnceExecuteOnce(&g_once, &start_once, nullptr, nullptr);
+    if (when == MediaFoundationStart::now && g_wanted) SetEvent(g_wanted);
+}
 
 const MediaFoundation* media_foundation() {
-    start_media_foundation();
+    start_media_foundation(MediaFoundationStart::now);
     if (!g_started) return nullptr;
     WaitForSingleObject(g_started, INFINITE);
     return g_available ? &g_functions : nullptr;

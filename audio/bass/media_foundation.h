@@ -2,7 +2,8 @@
 // Media Foundation, the system's codec framework, for every format we do not decode ourselves. It is
 // loaded at run time, not through the import table: where it is missing (Windows N editions without
 // the media pack) the library still loads and plays what it decodes itself. Starting it is slow
-// (under Wine it starts GStreamer), so it starts on a thread of its own when the library starts.
+// (under Wine it starts GStreamer), so it starts on a thread of its own, a little after the library
+// starts.
 #include <windows.h>
 #include <unknwn.h>
 
@@ -24,8 +25,13 @@ struct MediaFoundation {
     HRESULT(WINAPI* create_reader_from_media_source)(IMFMediaSource*, IMFAttributes*, IMFSourceReader**) = nullptr;
 };
 
+enum class MediaFoundationStart {
+    soon,  // after a delay that leaves the program's own start and first play alone
+    now,
+};
 // Starts loading and starting the framework in the background; once per process, from any thread.
-void start_media_foundation();
+// A later call with `now` cuts a `soon` start's delay short.
+void start_media_foundation(MediaFoundationStart when);
 // The framework's functions once it has started (waiting for the background start if it is still
 // under way); nullptr when the system has no Media Foundation.
 const MediaFoundation* media_foundation();

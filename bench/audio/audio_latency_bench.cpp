@@ -72,6 +72,8 @@ double plain_play(const std::wstring& path) {
 
 }  // namespace
 
+constexpr DWORD kCodecFrameworkSettleMs = 5000;
+
 int main() {
     std::wstring folder = bench_folder(L"audio-latency-bench");
     auto second = fixture("bench_cbr_44100_500hz.mp3");
@@ -108,6 +110,9 @@ int main() {
     double first_play = now_ms() - start;
     BASS_INFO info{};
     bass().get_info(&info);
+    // The library starts the system's codec framework in the background a little after it starts;
+    // a host's clicks come after the program's start, so they are measured after it too.
+    Sleep(kCodecFrameworkSettleMs);
 
     const int runs = 40;
     std::vector<double> kept_wav, kept_big, kept_fresh, plain_big, plain_fresh;
