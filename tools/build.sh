@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
 # Configures and builds the trees under build/: native (ASan+UBSan), win64, win32.
-# Usage: tools/build.sh [native|win64|win32]...   (default: all three)
+# Usage: tools/build.sh [--configure-only] [native|win64|win32]...   (default: all three)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build_root="${SOUNDBOARD_BUILD_ROOT:-$top/build}"  # a helper working in parallel can build elsewhere
+configure_only=0
+if [ "${1:-}" = --configure-only ]; then configure_only=1; shift; fi
 trees=("$@"); [ ${#trees[@]} -gt 0 ] || trees=(native win64 win32)
 jobs=$(nproc)
+
+# A compiler cache keyed by content, relative to the checkout: a fresh clone, or a tree rebuilt after
+# a small change, compiles only what differs from an earlier build on this machine.
+if command -v ccache >/dev/null; then
+  export CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-ccache}"
+  export CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}"
+  export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=1
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+fi
 
 for tree in "${trees[@]}"; do
   dir="$build_root/$tree"
@@ -24,6 +35,7 @@ for tree in "${trees[@]}"; do
     *) echo "build.sh: unknown tree '$tree'" >&2; exit 2 ;;
   esac
   cmake -S "$top" -B "$dir" -G Ninja "${args[@]}" >/dev/null  # quick on a configured tree; takes changed settings
+  [ "$configure_only" -eq 0 ] || continue
   echo "build.sh: building $tree"
   cmake --build "$dir" -j "$jobs" "${targets[@]}"
 done

@@ -1,36 +1,38 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds all three trees and runs every test: the native tests and fuzz
 # targets directly, the Windows tests under Wine, several at once, each on a worker of its own
-# (prefix, Wine server, X display, ALSA capture file). Prints the time of each phase at the end.
-#   SOUNDBOARD_WINE_WORKERS  how many Windows tests run at once (default: the number of cores)
+# (prefix, Wine server, X display, ALSA capture file). The Windows tests mostly wait for audio to be
+# heard and windows to answer, so the native and 32-bit trees are built and the native tests run
+# beside them, at a lower priority. Prints the time of each phase at the end.
+#   SOUNDBOARD_WINE_WORKERS  how many Windows tests run at once (default: twice the number of cores)
 set -eEuo pipefail
 trap 'echo "test.sh: failed: $BASH_COMMAND" >&2' ERR
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
 
 phases=()
-phase_started=$(date +%s%N)
+started=$(date +%s%N)
+phase_started=$started
+# Records a phase that began at the last end_phase (or at $2, nanoseconds, when given).
 end_phase() {
-  local now; now=$(date +%s%N)
-  phases+=("$(printf '%-22s %6.1f s' "$1" "$(( (now - phase_started) / 1000000 ))e-3")")
+  local now from; now=$(date +%s%N); from=${2:-$phase_started}
+  phases+=("$(printf '%-40s %6.1f s' "$1" "$(( (now - from) / 1000000 ))e-3")")
   phase_started=$now
 }
 print_phases() {
   echo
   echo "phases:"
   printf '  %s\n' "${phases[@]}"
+  printf '  %-40s %6.1f s\n' "in all" "$(( ($(date +%s%N) - started) / 1000000 ))e-3"
 }
 
-workers=${SOUNDBOARD_WINE_WORKERS:-$(nproc)}
+workers=${SOUNDBOARD_WINE_WORKERS:-$(( 2 * $(nproc) ))}
 [ "$workers" -ge 1 ] || workers=1
 export SOUNDBOARD_WINE_WORKERS=$workers
 
 bash tools/setup.sh
 end_phase "set-up"
-for tree in native win64 win32; do
-  bash tools/build.sh "$tree"
-  end_phase "build $tree"
-done
+bash tools/build.sh --configure-only win64
 
 wine_run="$top/build/win64/wine-run.sh"
 wine_root="$top/build/win64/wine"
@@ -71,8 +73,11 @@ prepare_worker() {
   # bass.dll is deployed only when missing: start each run from the freshly built one.
   rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/bass.dll
 }
+# The workers are made while the Windows tree builds.
 prepared=()
-for (( w = 0; w < workers; w++ )); do prepare_worker "$w" & prepared+=($!); done
+for (( w = 0; w < workers; w++ )); do prepare_worker "$w" >/dev/null 2>&1 & prepared+=($!); done
+bash tools/build.sh win64
+end_phase "build win64"
 for pid in "${prepared[@]}"; do wait "$pid"; done
 
 resources="$top/build/win64/wine-workers.json"
@@ -84,29 +89,40 @@ resources="$top/build/win64/wine-workers.json"
   done
   printf ']}]}\n'
 } > "$resources"
-end_phase "wine workers"
+end_phase "wine workers (after the build)"
 
-status=0
-passed=0 failed=0
-run_tree() {
-  local tree=$1; shift
-  local log="$top/build/$tree/ctest.log"
-  ctest --test-dir "build/$tree" --output-on-failure "$@" 2>&1 | tee "$log" || status=1
-  local line
+passed=0 failed=0 status=0
+# Adds up one tree's ctest log; a log without ctest's summary line counts as a failure.
+count_tree() {
+  local log=$1 line total bad
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -1 || true)
-  if [ -n "$line" ]; then
-    local total bad
-    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
-    bad=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$line")
-    passed=$(( passed + total - bad )); failed=$(( failed + bad ))
-  else
-    status=1
-  fi
+  if [ -z "$line" ]; then status=1; return; fi
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+  bad=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$line")
+  passed=$(( passed + total - bad )); failed=$(( failed + bad ))
+  [ "$bad" -eq 0 ] || status=1
 }
-run_tree native -j "$(nproc)"
-end_phase "tests native"
-run_tree win64 -j "$workers" --resource-spec-file "$resources"
-end_phase "tests win64"
+
+# The Windows tests, in the background; their output is shown whole when they end.
+win_log="$top/build/win64/ctest.log"
+win_started=$(date +%s%N)
+ctest --test-dir build/win64 --output-on-failure -j "$workers" --resource-spec-file "$resources" >"$win_log" 2>&1 &
+win_tests=$!
+
+# Beside them, what needs the processor rather than the clock.
+nice -n 15 bash tools/build.sh native
+end_phase "build native (beside the Windows tests)"
+native_log="$top/build/native/ctest.log"
+nice -n 15 ctest --test-dir build/native --output-on-failure -j "$(nproc)" 2>&1 | tee "$native_log" || true
+count_tree "$native_log"
+end_phase "tests native (beside the Windows tests)"
+nice -n 15 bash tools/build.sh win32
+end_phase "build win32 (beside the Windows tests)"
+
+wait "$win_tests" || true
+cat "$win_log"
+count_tree "$win_log"
+end_phase "tests win64" "$win_started"
 
 print_phases
 echo

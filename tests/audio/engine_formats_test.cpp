@@ -48,7 +48,7 @@ TEST(EngineFormats, EveryContainerPlaysAtItsPitchAndLengthWhateverItsName) {
             // A file of its own each: the one playing stays open until the next play.
             auto path = write_test_file(dir, L"tone" + std::to_wstring(++n) + L"." + extension, tone.bytes);
             // Room for a first play of the codec framework on a busy machine.
-            auto heard = hear(static_cast<int>(tone.seconds * 1000) + 1500, [&] { EXPECT_TRUE(engine().play_file(path, 1)); });
+            auto heard = hear_to_end(static_cast<int>(tone.seconds * 1000) + 1500, [&] { EXPECT_TRUE(engine().play_file(path, 1)); });
             expect_tone(heard, tone.hz, 3.0);
             // Codecs pad the ends a little (AAC by a frame of 1024, Opus by its pre-skip); a decoder
             // that stops early or repeats is off by far more (a wrong rate shows in the pitch).
