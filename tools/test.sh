@@ -106,7 +106,12 @@ count_tree() {
 # The Windows tests, in the background; their output is shown whole when they end.
 win_log="$top/build/win64/ctest.log"
 win_started=$(date +%s%N)
-ctest --test-dir build/win64 --output-on-failure -j "$workers" --resource-spec-file "$resources" >"$win_log" 2>&1 &
+win_ended="$top/build/win64/ctest.ended"
+rm -f "$win_ended"
+{
+  ctest --test-dir build/win64 --output-on-failure -j "$workers" --resource-spec-file "$resources" >"$win_log" 2>&1 || true
+  date +%s%N >"$win_ended"
+} &
 win_tests=$!
 
 # Beside them, what needs the processor rather than the clock.
@@ -119,10 +124,10 @@ end_phase "tests native (beside the Windows tests)"
 nice -n 15 bash tools/build.sh win32
 end_phase "build win32 (beside the Windows tests)"
 
-wait "$win_tests" || true
+wait "$win_tests"
 cat "$win_log"
 count_tree "$win_log"
-end_phase "tests win64" "$win_started"
+phases+=("$(printf '%-40s %6.1f s' "tests win64" "$(( ($(cat "$win_ended") - win_started) / 1000000 ))e-3")")
 
 print_phases
 echo
