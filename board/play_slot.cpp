@@ -39,10 +39,14 @@ void tell_if_refused(const std::string& file, bool refused) {
     }
     if (file == refused_file) return;
     refused_file = file;
-    show_message_box(program().main_window->hwnd(), "无法播放此音效文件：" + file, std::nullopt, MB_OK);
+    show_unplayable(file);
 }
 
 }  // namespace
+
+void show_unplayable(const std::string& name) {
+    show_message_box(program().main_window->hwnd(), "无法播放此音效文件：" + name, std::nullopt, MB_OK);
+}
 
 void play_slot(int slot_index) {
     Program& p = program();
