@@ -11,6 +11,7 @@
 #include "board/program.h"
 #include "board/program_store.h"
 #include "core/platform/paths.h"
+#include "core/store/effect_record.h"
 #include "core/text/utf16.h"
 #include "editing/edit_effect.h"
 #include "editing/effect_file.h"
