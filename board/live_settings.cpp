@@ -4,6 +4,7 @@
 
 #include "audio/audio_engine.h"
 #include "board/board_names.h"
+#include "board/effect_levels.h"
 #include "board/main_window.h"
 #include "board/program.h"
 #include "core/settings/playback_settings.h"
@@ -70,6 +71,15 @@ void apply_live_settings(MainWindow& window) {
         if (HIWORD(wparam) == CBN_SELCHANGE && reinterpret_cast<HWND>(lparam) == window.control(control::device_list)) remember_device(window);
         return false;
     });
+    start_effect_levels();
 }
 
 bool slot_loops(int slot) { return read_slot_loop(document(), slot); }
+
+bool remembered_normalise() { return read_playback(document()).normalise; }
+
+void remember_normalise(bool on) {
+    PlaybackSettings settings = read_playback(document());
+    settings.normalise = on;
+    save(settings);
+}

@@ -2,6 +2,7 @@
 
 #include "board/board_names.h"
 #include "audio/file_level.h"
+#include "board/effect_levels.h"
 #include "board/main_window.h"
 #include "board/play_slot.h"
 #include "board/program.h"
@@ -43,7 +44,9 @@ bool store_effect(int slot, const std::string& title, const std::string& file_pa
     ProgramStore store;
     had_record = find_slot_record(store, slot) != 0;
     FieldAssignments values = {{field::slot, StoredNumber(slot)}, {field::title, title}, {field::file, file_part}};
-    return had_record ? store->modify_record(values) : store->add_record(values);
+    bool stored = had_record ? store->modify_record(values) : store->add_record(values);
+    if (stored) measure_effect_level(file_part);
+    return stored;
 }
 
 void add_effect() {

@@ -13,14 +13,14 @@
 // `run_directory` + L"\\loudness.ini".
 std::wstring loudness_path(const std::wstring& run_directory);
 
-struct FileStamp {
+struct AudioFileStamp {
     uint64_t size = 0;
     uint64_t write_time = 0;  // FILETIME as one number
-    bool operator==(const FileStamp&) const = default;
+    bool operator==(const AudioFileStamp&) const = default;
 };
 
 struct StoredLevel {
-    FileStamp stamp;
+    AudioFileStamp stamp;
     double integrated = 0;   // LUFS
     double sample_peak = 0;  // 1 = full scale
     bool operator==(const StoredLevel&) const = default;
