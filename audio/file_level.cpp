@@ -38,6 +38,7 @@ std::optional<FileLevel> measure_file_level(const std::wstring& path) {
     LoudnessMeter meter(static_cast<int>(info.chans), info.freq);
     std::vector<float> samples(kChunkFrames * info.chans);
     float peak = 0;
+    uint64_t frames = 0;
     for (;;) {
         DWORD bytes = bass().channel_get_data(stream.handle(), samples.data(),
                                               static_cast<DWORD>(samples.size() * sizeof(float)) | BASS_DATA_FLOAT);
@@ -45,10 +46,11 @@ std::optional<FileLevel> measure_file_level(const std::wstring& path) {
         size_t count = bytes / sizeof(float);
         for (size_t i = 0; i < count; ++i) peak = std::max(peak, std::fabs(samples[i]));
         meter.add(samples.data(), count / info.chans);
+        frames += count / info.chans;
     }
     std::optional<double> loudness = meter.integrated();
     if (!loudness) return std::nullopt;
-    return FileLevel{*loudness, peak};
+    return FileLevel{*loudness, peak, static_cast<double>(frames) / info.freq};
 }
 
 bool file_decodes(const std::wstring& path) { return DecodingStream(path).handle() != 0; }

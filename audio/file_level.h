@@ -7,6 +7,7 @@
 struct FileLevel {
     double integrated = 0;   // LUFS
     double sample_peak = 0;  // the largest sample's magnitude, 1 = full scale
+    double seconds = 0;      // how much audio was measured
 };
 
 // Nothing when the library cannot decode the file, or when it holds nothing loud enough to measure.
