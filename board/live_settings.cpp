@@ -47,9 +47,7 @@ void remember_volume(int level) {
     save(settings);
 }
 
-}  // namespace
-
-void apply_live_settings(MainWindow& window) {
+void put_in_force(MainWindow& window) {
     document() = load_settings(path());
     PlaybackSettings settings = read_playback(document());
     AudioEngine& audio = *program().audio_engine;
@@ -61,6 +59,17 @@ void apply_live_settings(MainWindow& window) {
     audio.set_monitor_volume(settings.monitor_volume);
     audio.set_fade_out_ms(settings.fade_out_ms);
     audio.set_overlap(settings.overlap);
+}
+
+}  // namespace
+
+void reload_live_settings(MainWindow& window) {
+    put_in_force(window);
+    start_effect_levels();
+}
+
+void apply_live_settings(MainWindow& window) {
+    put_in_force(window);
 
     // Beside the window's own handling of the two controls, which goes on as before.
     window.on_message(WM_HSCROLL, [&window](WPARAM, LPARAM lparam, LRESULT*) {

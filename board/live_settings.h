@@ -10,6 +10,9 @@ class MainWindow;
 // from now on. Starts measuring the effects' levels when they are to be levelled.
 void apply_live_settings(MainWindow& window);
 
+// Reads settings.ini again and puts it in force, as after a restore of the board replaced it.
+void reload_live_settings(MainWindow& window);
+
 // Whether the slot's effect is set to repeat until stopped.
 bool slot_loops(int slot);
 
