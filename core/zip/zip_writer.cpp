@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/bytes/byte_order.h"
+
 namespace {
 
 constexpr uint32_t kLocalSignature = 0x04034b50, kCentralSignature = 0x02014b50, kEndSignature = 0x06054b50;
@@ -15,27 +17,18 @@ constexpr uint16_t kDosDate1980 = (0 << 9) | (1 << 5) | 1;  // 1980-01-01, the f
 constexpr uint64_t kLargest = std::numeric_limits<uint32_t>::max();
 constexpr uint32_t kMostEntries = std::numeric_limits<uint16_t>::max();
 
-void le16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void le32(std::vector<uint8_t>& out, uint32_t v) {
-    le16(out, v & 0xffff);
-    le16(out, v >> 16);
-}
-
 // The fields a local and a central header share, from "version needed" to the extra field's length.
 void common_fields(std::vector<uint8_t>& out, uint32_t crc, uint32_t size, size_t name_size) {
-    le16(out, kVersion);
-    le16(out, kUtf8Name);
-    le16(out, kStored);
-    le16(out, 0);  // time
-    le16(out, kDosDate1980);
-    le32(out, crc);
-    le32(out, size);  // compressed
-    le32(out, size);  // uncompressed
-    le16(out, static_cast<uint32_t>(name_size));
-    le16(out, 0);  // extra field
+    append_le16(out, kVersion);
+    append_le16(out, kUtf8Name);
+    append_le16(out, kStored);
+    append_le16(out, 0);  // time
+    append_le16(out, kDosDate1980);
+    append_le32(out, crc);
+    append_le32(out, size);  // compressed
+    append_le32(out, size);  // uncompressed
+    append_le16(out, static_cast<uint32_t>(name_size));
+    append_le16(out, 0);  // extra field
 }
 
 }  // namespace
@@ -61,18 +54,18 @@ bool ZipWriter::add(std::string_view utf8_name, std::span<const uint8_t> data) {
     auto name = std::span(reinterpret_cast<const uint8_t*>(utf8_name.data()), utf8_name.size());
 
     std::vector<uint8_t> local;
-    le32(local, kLocalSignature);
+    append_le32(local, kLocalSignature);
     common_fields(local, static_cast<uint32_t>(crc), size, name.size());
     local.insert(local.end(), name.begin(), name.end());
 
-    le32(central_, kCentralSignature);
-    le16(central_, kVersion);  // made by: MS-DOS and compatible, 2.0
+    append_le32(central_, kCentralSignature);
+    append_le16(central_, kVersion);  // made by: MS-DOS and compatible, 2.0
     common_fields(central_, static_cast<uint32_t>(crc), size, name.size());
-    le16(central_, 0);  // comment
-    le16(central_, 0);  // disk
-    le16(central_, 0);  // internal attributes
-    le32(central_, 0);  // external attributes
-    le32(central_, offset);
+    append_le16(central_, 0);  // comment
+    append_le16(central_, 0);  // disk
+    append_le16(central_, 0);  // internal attributes
+    append_le32(central_, 0);  // external attributes
+    append_le32(central_, offset);
     central_.insert(central_.end(), name.begin(), name.end());
     ++entries_;
     return put(local) && put(data);
@@ -82,13 +75,13 @@ bool ZipWriter::finish() {
     if (failed_ || written_ + central_.size() + 22 > kLargest) return !(failed_ = true);
     auto offset = static_cast<uint32_t>(written_);
     std::vector<uint8_t> end;
-    le32(end, kEndSignature);
-    le16(end, 0);  // this disk
-    le16(end, 0);  // the directory's disk
-    le16(end, entries_);
-    le16(end, entries_);
-    le32(end, static_cast<uint32_t>(central_.size()));
-    le32(end, offset);
-    le16(end, 0);  // comment
+    append_le32(end, kEndSignature);
+    append_le16(end, 0);  // this disk
+    append_le16(end, 0);  // the directory's disk
+    append_le16(end, entries_);
+    append_le16(end, entries_);
+    append_le32(end, static_cast<uint32_t>(central_.size()));
+    append_le32(end, offset);
+    append_le16(end, 0);  // comment
     return put(central_) && put(end);
 }

@@ -10,10 +10,10 @@
 #include "core/backup/board_backup.h"
 #include "core/backup/board_restore.h"
 #include "core/platform/file_io.h"
-#include "core/platform/unique_handle.h"
 #include "core/store/effect_store.h"
 #include "core/store/store_settings.h"
 #include "core/text/utf16.h"
+#include "tests/common/child_process.h"
 #include "tests/common/temp_dir.h"
 #include "tests/zip/zip_writer.h"
 
@@ -153,19 +153,6 @@ int child_restore(const std::wstring& run_directory, const std::wstring& archive
     return restore_board_files(run_directory, archive_path) == RestoreOutcome::restored ? 0 : 2;
 }
 
-int run_child(const std::wstring& arguments) {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(self) + L"\" " + arguments;
-    STARTUPINFOW startup{sizeof(startup)};
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return -1;
-    UniqueKernelHandle process_handle(process.hProcess), thread_handle(process.hThread);
-    WaitForSingleObject(process_handle.get(), INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(process_handle.get(), &code);
-    return static_cast<int>(code);
-}
 
 TEST_F(BoardRestoreTest, ARestoreKilledAtAnyStepLeavesAWholeBoardAtTheNextStart) {
     // Staged, journal written, three files set aside (store, settings, 共.wav), four put in place,
@@ -174,7 +161,7 @@ TEST_F(BoardRestoreTest, ARestoreKilledAtAnyStepLeavesAWholeBoardAtTheNextStart)
     const Board old_one = old_board, new_one = restored_board();
     for (int step = 1;; ++step) {
         SCOPED_TRACE(step);
-        int code = run_child(L"restore \"" + run.path() + L"\" \"" + archive + L"\" " + std::to_wstring(step));
+        int code = run_self(L"restore \"" + run.path() + L"\" \"" + archive + L"\" " + std::to_wstring(step));
         recover_board_restore(run.path());  // what the next start does first
         EXPECT_TRUE(no_leftovers(run.path()));
         Board after = board_in(run.path());
