@@ -9,6 +9,7 @@
 #include "board/live_settings.h"
 #include "board/main_window.h"
 #include "board/program.h"
+#include "core/backup/board_restore.h"
 #include "core/platform/carried_file.h"
 #include "editing/context_menu.h"
 #include "hotkeys/connect_hotkeys.h"
@@ -86,6 +87,8 @@ void run_created_procedure(MainWindow& window) {
     fill_navigation_bar(window);
     connect_hotkeys(window);
     connect_effect_editing(window);
+    // Before the store is looked at: a restore that did not complete gives the old board back whole.
+    recover_board_restore(program().run_directory);
     deploy_default_store(program().run_directory);
     deploy_effect_archive(program().run_directory);
     banner_state = 1;

@@ -67,10 +67,8 @@ void AudioEngine::set_volume(int level) {
 
 void AudioEngine::apply_volume() {
     float volume = static_cast<float>(volume_level_) / kLevelsPerUnit;
-    bass().channel_set_attribute(stream_, BASS_ATTRIB_VOL, volume);
-    for (const Voice& v : voices_)
-        if (v.stream != stream_) bass().channel_set_attribute(v.stream, BASS_ATTRIB_VOL, volume);
-    for (uint32_t s : fading_) bass().channel_set_attribute(s, BASS_ATTRIB_VOL, volume);
+    for (const Voice& v : voices_) bass().channel_set_attribute(v.stream, BASS_ATTRIB_VOL, volume * v.gain);
+    for (const Voice& v : fading_) bass().channel_set_attribute(v.stream, BASS_ATTRIB_VOL, volume * v.gain);
 }
 
 void AudioEngine::set_monitor(int device) {
@@ -104,7 +102,7 @@ int AudioEngine::stop() {
     }
     // A stop during a fade silences what was cut off by a newer effect as well.
     if (!fade)
-        for (uint32_t s : fading_) bass().channel_stop(s);
+        for (const Voice& v : fading_) bass().channel_stop(v.stream);
     return voices_.empty() ? bass().channel_stop(stream_) : result;
 }
 
@@ -145,7 +143,7 @@ void AudioEngine::open_monitor_if_missing() {
 }
 
 void AudioEngine::make_room() {
-    std::erase_if(fading_, [](uint32_t s) { return !sounding(s) && bass().stream_free(s); });
+    std::erase_if(fading_, [](const Voice& v) { return !sounding(v.stream) && bass().stream_free(v.stream); });
     std::erase_if(voices_, [this](const Voice& v) {
         if (sounding(v.stream)) return false;
         bass().stream_free(v.stream);
@@ -155,7 +153,7 @@ void AudioEngine::make_room() {
     for (const Voice& v : voices_) {
         if (fade_out_ms_ > 0) {
             bass().channel_fade_out(v.stream, static_cast<DWORD>(fade_out_ms_));
-            fading_.push_back(v.stream);
+            fading_.push_back(v);
         } else {
             bass().stream_free(v.stream);
         }
@@ -173,18 +171,18 @@ void AudioEngine::prepare_library(int device) {
     open_monitor_if_missing();
 }
 
-int AudioEngine::start_stream(uint32_t stream) {
+int AudioEngine::start_stream(uint32_t stream, float gain) {
     stream_ = stream;
-    if (stream) voices_.push_back(Voice{stream});
+    if (stream) voices_.push_back(Voice{stream, false, gain});
     // Before it plays: the device's first queue would otherwise go out at full volume.
     apply_volume();
     return bass().channel_play(stream_, FALSE);
 }
 
-int AudioEngine::play_file(const std::wstring& path, int device, bool loop) {
+int AudioEngine::play_file(const std::wstring& path, int device, bool loop, float gain) {
     prepare_library(device);
     // Length 0 plays to the end of the file: the library learns the size without reading the file.
-    return start_stream(bass().stream_create_file(FALSE, path.c_str(), 0, 0, BASS_UNICODE | (loop ? BASS_SAMPLE_LOOP : 0)));
+    return start_stream(bass().stream_create_file(FALSE, path.c_str(), 0, 0, BASS_UNICODE | (loop ? BASS_SAMPLE_LOOP : 0)), gain);
 }
 
 int AudioEngine::play_memory(std::span<const uint8_t> bytes, int device) {

@@ -71,7 +71,8 @@ public:
     // system's default) at 44100 Hz, creates the stream and plays it. Returns the library's result
     // of playing; a file or URL that gives no stream leaves the stream handle 0 and plays nothing.
     // With `loop` the effect plays again from its start at its end, without a gap, until stopped.
-    int play_file(const std::wstring& path, int device, bool loop = false);
+    // `gain` scales this stream on top of the volume (a level brought to a common loudness).
+    int play_file(const std::wstring& path, int device, bool loop = false, float gain = 1.0f);
     // `bytes` are played where they lie: they must outlive the stream (until the next play).
     int play_memory(std::span<const uint8_t> bytes, int device);
     int play_url(const std::string& url, int device);  // UTF-8 URL, http or https
@@ -102,7 +103,7 @@ private:
     void make_room();
     void apply_volume();
     // Makes `stream` the current stream and plays it at the last volume set.
-    int start_stream(uint32_t stream);
+    int start_stream(uint32_t stream, float gain = 1.0f);
 
     static constexpr int kFullVolume = 100;
 
@@ -114,9 +115,10 @@ private:
     struct Voice {
         uint32_t stream = 0;
         bool halted_by_stop = false;
+        float gain = 1.0f;  // the stream's own scale on top of the volume
     };
     std::vector<Voice> voices_;
-    std::vector<uint32_t> fading_;
+    std::vector<Voice> fading_;
     int monitor_device_ = 0;
     int fade_out_ms_ = 0;
     bool overlap_ = false;

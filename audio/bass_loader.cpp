@@ -36,6 +36,8 @@ QWORD WINAPI no_bytes(DWORD, DWORD) { return static_cast<QWORD>(-1); }
 BOOL WINAPI no_set_position(DWORD, QWORD, DWORD) { return FALSE; }
 const char* WINAPI no_tags(DWORD, DWORD) { return nullptr; }
 DWORD WINAPI no_active(DWORD) { return BASS_ACTIVE_STOPPED; }
+BOOL WINAPI no_channel_info(DWORD, BASS_CHANNELINFO*) { return FALSE; }
+DWORD WINAPI no_data(DWORD, void*, DWORD) { return static_cast<DWORD>(-1); }
 
 template <typename Fn>
 void resolve(HMODULE module, const char* name, Fn& slot, Fn fallback) {
@@ -68,6 +70,8 @@ BOOL CALLBACK load(PINIT_ONCE, PVOID, PVOID*) {
     resolve(m, "BASS_ChannelSetPosition", f.channel_set_position, &no_set_position);
     resolve(m, "BASS_ChannelGetTags", f.channel_get_tags, &no_tags);
     resolve(m, "BASS_ChannelIsActive", f.channel_is_active, &no_active);
+    resolve(m, "BASS_ChannelGetInfo", f.channel_get_info, &no_channel_info);
+    resolve(m, "BASS_ChannelGetData", f.channel_get_data, &no_data);
     return TRUE;
 }
 

@@ -27,6 +27,8 @@ struct BassFunctions {
     decltype(&BASS_ChannelSetPosition) channel_set_position;
     decltype(&BASS_ChannelGetTags) channel_get_tags;
     decltype(&BASS_ChannelIsActive) channel_is_active;
+    decltype(&BASS_ChannelGetInfo) channel_get_info;
+    decltype(&BASS_ChannelGetData) channel_get_data;
 };
 
 // Makes `folder` + "bass.dll" the carried library: a file there with other bytes is replaced (under a

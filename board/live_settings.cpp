@@ -4,6 +4,7 @@
 
 #include "audio/audio_engine.h"
 #include "board/board_names.h"
+#include "board/effect_levels.h"
 #include "board/main_window.h"
 #include "board/program.h"
 #include "core/settings/playback_settings.h"
@@ -46,9 +47,7 @@ void remember_volume(int level) {
     save(settings);
 }
 
-}  // namespace
-
-void apply_live_settings(MainWindow& window) {
+void put_in_force(MainWindow& window) {
     document() = load_settings(path());
     PlaybackSettings settings = read_playback(document());
     AudioEngine& audio = *program().audio_engine;
@@ -60,6 +59,17 @@ void apply_live_settings(MainWindow& window) {
     audio.set_monitor_volume(settings.monitor_volume);
     audio.set_fade_out_ms(settings.fade_out_ms);
     audio.set_overlap(settings.overlap);
+}
+
+}  // namespace
+
+void reload_live_settings(MainWindow& window) {
+    put_in_force(window);
+    start_effect_levels();
+}
+
+void apply_live_settings(MainWindow& window) {
+    put_in_force(window);
 
     // Beside the window's own handling of the two controls, which goes on as before.
     window.on_message(WM_HSCROLL, [&window](WPARAM, LPARAM lparam, LRESULT*) {
@@ -70,6 +80,15 @@ void apply_live_settings(MainWindow& window) {
         if (HIWORD(wparam) == CBN_SELCHANGE && reinterpret_cast<HWND>(lparam) == window.control(control::device_list)) remember_device(window);
         return false;
     });
+    start_effect_levels();
 }
 
 bool slot_loops(int slot) { return read_slot_loop(document(), slot); }
+
+bool remembered_normalise() { return read_playback(document()).normalise; }
+
+void remember_normalise(bool on) {
+    PlaybackSettings settings = read_playback(document());
+    settings.normalise = on;
+    save(settings);
+}

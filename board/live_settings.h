@@ -7,8 +7,15 @@ class MainWindow;
 
 // After the device list is filled: selects the remembered device (the first one when it is not
 // listed), sets the slider, configures the engine, and keeps the device and the volume remembered
-// from now on.
+// from now on. Starts measuring the effects' levels when they are to be levelled.
 void apply_live_settings(MainWindow& window);
+
+// Reads settings.ini again and puts it in force, as after a restore of the board replaced it.
+void reload_live_settings(MainWindow& window);
 
 // Whether the slot's effect is set to repeat until stopped.
 bool slot_loops(int slot);
+
+// Whether effects are played at one loudness, and remembering a change of it.
+bool remembered_normalise();
+void remember_normalise(bool on);

@@ -2,6 +2,7 @@
 
 #include "audio/audio_engine.h"
 #include "board/board_names.h"
+#include "board/effect_levels.h"
 #include "board/live_settings.h"
 #include "board/main_window.h"
 #include "board/message_box.h"
@@ -39,10 +40,14 @@ void tell_if_refused(const std::string& file, bool refused) {
     }
     if (file == refused_file) return;
     refused_file = file;
-    show_message_box(program().main_window->hwnd(), "无法播放此音效文件：" + file, std::nullopt, MB_OK);
+    show_unplayable(file);
 }
 
 }  // namespace
+
+void show_unplayable(const std::string& name) {
+    show_message_box(program().main_window->hwnd(), "无法播放此音效文件：" + name, std::nullopt, MB_OK);
+}
 
 void play_slot(int slot_index) {
     Program& p = program();
@@ -52,7 +57,7 @@ void play_slot(int slot_index) {
         // Remembered by the engine, so the new stream starts at it from its first sample.
         p.audio_engine->set_volume(window.value(control::volume_slider));
         p.audio_engine->play_file(p.run_directory + L"\\music\\" + to_utf16(*file), selected_device(window),
-                                  slot_loops(slot_index));
+                                  slot_loops(slot_index), effect_gain(*file));
         p.audio_engine->set_volume(window.value(control::volume_slider));
         tell_if_refused(*file, p.audio_engine->stream() == 0);
     }

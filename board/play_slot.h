@@ -1,11 +1,15 @@
 #pragma once
 // Playing a slot's effect and following it on the progress bar.
+#include <string>
 
 // Plays the effect stored for slot 1 to 142 on the selected device at the slider's volume; a slot
 // without a record plays nothing. A file that is missing or cannot be decoded plays nothing and is
 // named in a message box, once for as long as it is the one clicked again. Starts the progress
 // timer either way.
 void play_slot(int slot);
+
+// Tells the user, in the skinned message box, that nothing plays the file `name`.
+void show_unplayable(const std::string& name);
 
 // One tick of the progress timer: the bar follows the stream and the timer stops at its end.
 void on_progress_tick();

@@ -4,6 +4,7 @@
 #include "board/main_window.h"
 #include "editing/current_slot.h"
 #include "editing/edit_effect.h"
+#include "editing/effect_drop.h"
 #include "hotkeys/capture_window.h"
 
 void connect_effect_editing(MainWindow& window) {
@@ -23,4 +24,5 @@ void connect_effect_editing(MainWindow& window) {
     menu.add_item("删除快捷键", [] { delete_hotkey(); });
     menu.add_item("添加音效", [] { add_effect(); });
     menu.add_item("删除音效", [] { delete_effect(); });
+    connect_effect_drops(window);
 }

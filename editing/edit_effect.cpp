@@ -1,7 +1,10 @@
 #include "editing/edit_effect.h"
 
 #include "board/board_names.h"
+#include "audio/file_level.h"
+#include "board/effect_levels.h"
 #include "board/main_window.h"
+#include "board/play_slot.h"
 #include "board/program.h"
 #include "core/forms/dialogs.h"
 #include "core/platform/paths.h"
@@ -10,6 +13,7 @@
 #include "core/text/utf16.h"
 #include "editing/current_slot.h"
 #include "editing/effect_file.h"
+#include "editing/effect_import.h"
 #include "board/message_box.h"
 #include "hotkeys/hotkey_facility.h"
 #include "hotkeys/reload_slots.h"
@@ -22,9 +26,9 @@ constexpr int answered_yes = 5;
 
 HWND main_window() { return program().main_window->hwnd(); }
 
-// The first record whose slot index, read as an integer, is current_slot; it becomes current.
-int find_slot_record(const ProgramStore& store) {
-    return store.walk([&](int i) { return store.integer(i, field::slot) == current_slot; });
+// The first record whose slot index, read as an integer, is `slot`; it becomes current.
+int find_slot_record(const ProgramStore& store, int slot) {
+    return store.walk([&](int i) { return store.integer(i, field::slot) == slot; });
 }
 
 void report_failure(bool slot_has_record) {
@@ -36,39 +40,39 @@ void report_failure(bool slot_has_record) {
 
 }  // namespace
 
+bool store_effect(int slot, const std::string& title, const std::string& file_part, bool& had_record) {
+    ProgramStore store;
+    had_record = find_slot_record(store, slot) != 0;
+    FieldAssignments values = {{field::slot, StoredNumber(slot)}, {field::title, title}, {field::file, file_part}};
+    bool stored = had_record ? store->modify_record(values) : store->add_record(values);
+    if (stored) measure_effect_level(file_part);
+    return stored;
+}
+
 void add_effect() {
     show_message_box(main_window(), "请将音效放至music目录下后添加~！", "提示", ok_only);
     // The dialogs below let hotkeys through, and a dispatched hotkey reopens and closes the store: the
     // record is looked up again once the user has answered.
-    bool slot_has_record = find_slot_record(ProgramStore()) != 0;
+    bool slot_has_record = find_slot_record(ProgramStore(), current_slot) != 0;
 
-    std::wstring effect_folder = program().run_directory + L"\\music\\";
-    std::optional<std::wstring> chosen = dialogs().open_file(main_window(), effect_folder);
+    std::wstring effect_folder = program().run_directory + L"\\music";
+    std::optional<std::wstring> chosen = dialogs().open_file(main_window(), effect_folder + L"\\");
     if (!chosen) return report_failure(slot_has_record);
-    // Only a file inside the effect folder can be played as the slot's file: anything else would be
-    // stored under a name that plays nothing, or another file.
     std::optional<std::wstring> inside = path_inside(effect_folder, *chosen);
-    if (!inside) {
-        show_message_box(main_window(), "请选择music目录下的音效文件~！", "提示", ok_only);
-        return;
-    }
-    std::string file_part = to_utf8(*inside);
-    std::optional<std::string> title =
-        dialogs().input_box(main_window(), "请为该音效命名~！", "输入音效名称", proposed_title(file_part));
+    // A file from elsewhere is copied in, but only one that plays: nothing else belongs there.
+    if (!inside && !file_decodes(*chosen)) return show_unplayable(file_name(to_utf8(*chosen)));
+    std::string proposal = inside ? proposed_title(to_utf8(*inside)) : proposed_title(file_name(to_utf8(*chosen)));
+    std::optional<std::string> title = dialogs().input_box(main_window(), "请为该音效命名~！", "输入音效名称", proposal);
     if (!title) return report_failure(slot_has_record);
+    std::optional<std::string> file_part = import_effect_file(effect_folder, *chosen);
+    if (!file_part) return report_failure(slot_has_record);
 
-    bool stored = false;
-    {
-        ProgramStore store;
-        slot_has_record = find_slot_record(store) != 0;
-        FieldAssignments values = {{field::slot, StoredNumber(current_slot)},
-                                   {field::title, *title},
-                                   {field::file, file_part}};
-        stored = slot_has_record ? store->modify_record(values) : store->add_record(values);
-        if (!stored) return report_failure(slot_has_record);
-        // The user dismisses the message before the button shows its new caption.
-        show_message_box(main_window(), slot_has_record ? "修改成功" : "添加成功", std::nullopt, ok_only);
+    if (!store_effect(current_slot, *title, *file_part, slot_has_record)) {
+        if (!inside) DeleteFileW((effect_folder + L"\\" + to_utf16(*file_part)).c_str());  // the copy names nothing
+        return report_failure(slot_has_record);
     }
+    // The user dismisses the message before the button shows its new caption.
+    show_message_box(main_window(), slot_has_record ? "修改成功" : "添加成功", std::nullopt, ok_only);
     reload_slots();
 }
 

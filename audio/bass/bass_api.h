@@ -28,6 +28,12 @@ constexpr DWORD BASS_UNICODE = 0x80000000;
 // The stream plays again from its start when it reaches its end, without a gap, until stopped; its
 // position is then the position within the current pass.
 constexpr DWORD BASS_SAMPLE_LOOP = 4;
+// The stream is only decoded, never played: BASS_ChannelGetData pulls its samples. It needs no
+// BASS_Init, and BASS_Free leaves it alone; BASS_StreamFree frees it.
+constexpr DWORD BASS_STREAM_DECODE = 0x200000;
+
+// BASS_ChannelGetData: the length asks for 32-bit float samples (the only kind given).
+constexpr DWORD BASS_DATA_FLOAT = 0x40000000;
 
 // Channel attributes.
 constexpr DWORD BASS_ATTRIB_VOL = 2;  // volume: 0 silent, 1 as decoded; applied to the samples
@@ -73,6 +79,7 @@ constexpr int BASS_ERROR_NOTAVAIL = 10;   // not available (no such tag, or a le
 constexpr int BASS_ERROR_ILLPARAM = 11;   // an argument is invalid
 constexpr int BASS_ERROR_NOPLAY = 12;     // the stream is not playing
 constexpr int BASS_ERROR_MEM = 13;        // out of memory
+constexpr int BASS_ERROR_ENDED = 45;      // a decoding stream has given all its samples
 constexpr int BASS_ERROR_UNKNOWN = -1;
 
 // The opened output, from BASS_GetInfo.
@@ -83,6 +90,13 @@ struct BASS_INFO {
     // Times since the library was loaded that the device, or a playing stream, ran out of audio
     // before the stream's end (the stream went on where it was once audio came again).
     DWORD underruns;
+};
+
+// A stream's own format, from BASS_ChannelGetInfo.
+struct BASS_CHANNELINFO {
+    DWORD freq;   // the source's samples per second
+    DWORD chans;  // its channel count
+    DWORD flags;  // BASS_STREAM_DECODE for a decoding stream
 };
 
 // Receives a URL stream's bytes as they are downloaded; `buffer` is null once the download ends.
@@ -143,4 +157,9 @@ BOOL WINAPI BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode);
 // The tag's bytes followed by a zero byte, valid while the stream lives; null when there is none.
 const char* WINAPI BASS_ChannelGetTags(DWORD handle, DWORD tags);
 DWORD WINAPI BASS_ChannelIsActive(DWORD handle);
+// A decoding stream's format.
+BOOL WINAPI BASS_ChannelGetInfo(DWORD handle, BASS_CHANNELINFO* info);
+// The next interleaved float samples of a decoding stream (`length` in bytes, with BASS_DATA_FLOAT):
+// the bytes written, which may be fewer; (DWORD)-1 with BASS_ERROR_ENDED once all have been given.
+DWORD WINAPI BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length);
 }

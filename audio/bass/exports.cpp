@@ -3,6 +3,7 @@
 #include <new>
 
 #include "audio/bass/bass_api.h"
+#include "audio/bass/decode_streams.h"
 #include "audio/bass/library.h"
 #include "audio/bass/url_source.h"
 #include "core/text/utf16.h"
@@ -84,7 +85,8 @@ HSTREAM WINAPI BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, Q
             set_error(BASS_ERROR_ILLPARAM);
             return 0;
         }
-        if (!lib().initialized()) {
+        bool decode_only = (flags & BASS_STREAM_DECODE) != 0;
+        if (!decode_only && !lib().initialized()) {
             set_error(BASS_ERROR_INIT);
             return 0;
         }
@@ -102,6 +104,7 @@ HSTREAM WINAPI BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, Q
                 return 0;
             }
         }
+        if (decode_only) return DecodeStreams::instance().create(std::move(source));
         return lib().create_stream(std::move(source), flags);
     });
 }
@@ -126,7 +129,10 @@ HSTREAM WINAPI BASS_StreamCreateURL(const char* url, DWORD offset, DWORD flags, 
 }
 
 BOOL WINAPI BASS_StreamFree(HSTREAM handle) {
-    return guarded<BOOL>(FALSE, [&] { return lib().stream_free(handle) ? TRUE : FALSE; });
+    return guarded<BOOL>(FALSE, [&] {
+        if (DecodeStreams::instance().owns(handle)) return DecodeStreams::instance().free(handle) ? TRUE : FALSE;
+        return lib().stream_free(handle) ? TRUE : FALSE;
+    });
 }
 
 BOOL WINAPI BASS_ChannelPlay(DWORD handle, BOOL restart) {
@@ -167,6 +173,20 @@ const char* WINAPI BASS_ChannelGetTags(DWORD handle, DWORD tags) {
 
 DWORD WINAPI BASS_ChannelIsActive(DWORD handle) {
     return guarded<DWORD>(BASS_ACTIVE_STOPPED, [&] { return lib().is_active(handle); });
+}
+
+BOOL WINAPI BASS_ChannelGetInfo(DWORD handle, BASS_CHANNELINFO* info) {
+    return guarded<BOOL>(FALSE, [&] { return DecodeStreams::instance().info(handle, info) ? TRUE : FALSE; });
+}
+
+DWORD WINAPI BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length) {
+    return guarded<DWORD>(static_cast<DWORD>(-1), [&]() -> DWORD {
+        if (!(length & BASS_DATA_FLOAT)) {
+            set_error(BASS_ERROR_ILLPARAM);
+            return static_cast<DWORD>(-1);
+        }
+        return DecodeStreams::instance().data(handle, buffer, length & ~BASS_DATA_FLOAT);
+    });
 }
 
 }  // extern "C"

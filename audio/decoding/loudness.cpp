@@ -95,3 +95,9 @@ std::optional<double> LoudnessMeter::integrated() const {
     std::optional<double> relative = gated_mean(std::max(kAbsoluteGate, loudness_of(*absolute) + kRelativeGate));
     return loudness_of(relative ? *relative : *absolute);
 }
+
+double levelling_gain(double integrated, double sample_peak) {
+    double gain_db = kTargetLoudness - integrated;
+    if (sample_peak > 0) gain_db = std::min(gain_db, kPeakCeilingDb - 20.0 * std::log10(sample_peak));
+    return std::pow(10.0, gain_db / 20.0);
+}

@@ -40,3 +40,11 @@ private:
     size_t steps_ = 0;
     std::vector<double> block_powers_;  // weighted mean square of every block
 };
+
+// The loudness every effect is brought to, and the sample peak it may not pass on the way.
+inline constexpr double kTargetLoudness = -16.0;   // LUFS
+inline constexpr double kPeakCeilingDb = -1.0;     // dBFS
+
+// The gain (a factor on the samples) that brings an effect of `integrated` LUFS to kTargetLoudness,
+// lowered where its sample peak (1 = full scale) would pass kPeakCeilingDb.
+double levelling_gain(double integrated, double sample_peak);

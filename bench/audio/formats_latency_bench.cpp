@@ -2,8 +2,9 @@
 // on the device (BASS_ChannelPlay returns once it is): an M4A (AAC), a FLAC and an Ogg Vorbis effect
 // played before, against a WAVE file of the same length played before; and the first M4A play of the
 // process, once the program's start has given the codec framework time to start in the background.
-// And the speed of the loudness meter, in seconds of audio measured per second. Prints the
-// figures; asserts nothing.
+// And the speed of the loudness meter, in seconds of audio measured per second, alone and with each
+// format's decoding through the library's decoding streams (as the program measures its effects).
+// Prints the figures; asserts nothing.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "audio/audio_engine.h"
 #include "audio/decoding/loudness.h"
+#include "audio/file_level.h"
 #include "bench/common/bench_clock.h"
 #include "bench/common/bench_folder.h"
 #include "core/platform/file_io.h"
@@ -43,6 +45,40 @@ double loudness_speed() {
     meter.add(audio.data(), audio.size() / 2);
     meter.integrated();
     return kSeconds / ((now_ms() - start) / 1000.0);
+}
+
+// Seconds of the file's audio decoded and measured per second of work, over at least kMeasuringMs.
+constexpr double kMeasuringMs = 1000;
+double measuring_speed(const std::wstring& path) {
+    double audio_seconds = 0;
+    double start = now_ms();
+    do {
+        std::optional<FileLevel> level = measure_file_level(path);
+        if (!level) return 0;
+        audio_seconds += level->seconds;
+    } while (now_ms() - start < kMeasuringMs);
+    return audio_seconds / ((now_ms() - start) / 1000.0);
+}
+
+void print_measuring_speeds(const std::wstring& folder) {
+    struct Measured {
+        const char* what;
+        const char* fixture;  // none: a WAVE tone of 20 s
+    } files[] = {
+        {"WAV (16-bit stereo 44.1 kHz)", nullptr},
+        {"MP3 (MPEG-1 CBR 44.1 kHz)", "mpeg1_cbr_44100_1000hz.mp3"},
+        {"OGG (Vorbis 16 kHz, 22 s)", "vorbis_16000_620hz_22s.ogg"},
+        {"AIFF (32 kHz)", "aiff_32000_523hz.aiff"},
+        {"M4A (AAC 44.1 kHz stereo)", "aac_44100_698hz.m4a"},
+        {"FLAC (48 kHz stereo)", "flac_48000_659hz.flac"},
+    };
+    std::printf("  loudness measurement with decoding (seconds of audio measured per second):\n");
+    for (const Measured& m : files) {
+        std::wstring path = folder + L"measured";
+        write_file(path, m.fixture ? fixture_bytes(m.fixture) : tone_wav(WavSpec{}, 20.0, 440));
+        std::printf("    %-30s %8.0f\n", m.what, measuring_speed(path));
+        delete_file(path);
+    }
 }
 
 struct Effect {
@@ -96,6 +132,7 @@ int main() {
                     e.what, s.median, s.p90, s.high, s.median / wav, kRuns);
     }
     std::printf("  loudness measurement (BS.1770-4, 44.1 kHz stereo): %.0f seconds of audio per second\n", loudness_speed());
+    print_measuring_speeds(folder);
     engine().stop();
     for (const Effect& e : effects) delete_file(e.path);
     delete_file(first_m4a);

@@ -27,6 +27,15 @@ Dialogs* installed = nullptr;
 
 }  // namespace
 
+std::optional<std::wstring> Dialogs::open_archive(HWND owner, const std::wstring& initial_folder) {
+    return open_archive_dialog(owner, initial_folder);
+}
+
+std::optional<std::wstring> Dialogs::save_archive(HWND owner, const std::wstring& initial_folder,
+                                                  const std::wstring& proposed_name) {
+    return save_archive_dialog(owner, initial_folder, proposed_name);
+}
+
 Dialogs& dialogs() { return installed ? *installed : system_dialogs; }
 
 Dialogs* set_dialogs(Dialogs* replacement) {

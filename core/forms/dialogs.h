@@ -15,6 +15,11 @@ public:
                             UINT style) = 0;
     // The open-file dialog: the chosen file's full path, or nothing when cancelled.
     virtual std::optional<std::wstring> open_file(HWND owner, const std::wstring& initial_folder) = 0;
+    // The open- and save-file dialogs for backup archives (*.zip): the chosen path, or nothing when
+    // cancelled. By default the system's.
+    virtual std::optional<std::wstring> open_archive(HWND owner, const std::wstring& initial_folder);
+    virtual std::optional<std::wstring> save_archive(HWND owner, const std::wstring& initial_folder,
+                                                     const std::wstring& proposed_name);
     // The input box: the entered text, or nothing when cancelled.
     virtual std::optional<std::string> input_box(HWND owner, const std::string& prompt, const std::string& title,
                                                  const std::string& initial) = 0;

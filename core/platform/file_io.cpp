@@ -78,3 +78,34 @@ bool remove_directory_tree(const std::wstring& path) {
     }
     return RemoveDirectoryW(path.c_str()) != 0;
 }
+
+namespace {
+
+void add_files_below(const std::wstring& folder, const std::wstring& prefix, std::vector<std::wstring>& files) {
+    WIN32_FIND_DATAW found;
+    UniqueFind search(FindFirstFileW((folder + L"\\*").c_str(), &found));
+    if (!search) return;
+    do {
+        std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(prefix + name);
+        else if (!(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            add_files_below(folder + L"\\" + name, prefix + name + L"\\", files);
+    } while (FindNextFileW(search.get(), &found));
+}
+
+}  // namespace
+
+std::vector<std::wstring> files_below(const std::wstring& folder) {
+    std::vector<std::wstring> files;
+    add_files_below(folder, L"", files);
+    return files;
+}
+
+bool make_directories(const std::wstring& folder) {
+    if (folder.empty() || directory_exists(folder)) return !folder.empty();
+    size_t separator = folder.find_last_of(L"\\/");
+    if (separator != std::wstring::npos && separator > 0 && folder[separator - 1] != L':')
+        make_directories(folder.substr(0, separator));
+    return CreateDirectoryW(folder.c_str(), nullptr) || directory_exists(folder);
+}

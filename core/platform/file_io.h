@@ -15,3 +15,8 @@ bool delete_file(const std::wstring& path);
 // Removes a folder with everything in it (links to folders elsewhere are removed, not followed).
 // True when nothing is left at `path`; a file there is not removed and gives false.
 bool remove_directory_tree(const std::wstring& path);
+// Every file in a folder and its subfolders, as paths below it ("sub\\a.mp3"); links to folders
+// elsewhere are not followed. Empty for a missing folder.
+std::vector<std::wstring> files_below(const std::wstring& folder);
+// Creates the folder and every missing folder above it; true when it exists afterwards.
+bool make_directories(const std::wstring& folder);

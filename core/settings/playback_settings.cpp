@@ -41,6 +41,7 @@ PlaybackSettings read_playback(const IniDocument& doc) {
     s.monitor_volume = read_int(doc, kMonitorVolumeKey);
     s.fade_out_ms = read_int(doc, kFadeOutKey);
     s.overlap = read_int(doc, kOverlapKey) != 0;
+    s.normalise = read_int(doc, kNormaliseKey) != 0;
     return s;
 }
 
@@ -51,6 +52,7 @@ void write_playback(IniDocument& doc, const PlaybackSettings& s) {
     write_int(doc, kMonitorVolumeKey, s.monitor_volume);
     write_int(doc, kFadeOutKey, s.fade_out_ms);
     write_int(doc, kOverlapKey, s.overlap ? 1 : 0);
+    write_int(doc, kNormaliseKey, s.normalise ? 1 : 0);
 }
 
 bool read_slot_loop(const IniDocument& doc, int slot) {

@@ -18,6 +18,8 @@ inline constexpr IntKey kVolumeKey{kPlaybackSection, "volume", 1, 100, 50};
 inline constexpr IntKey kMonitorVolumeKey{kPlaybackSection, "monitor_volume", 1, 100, 100};
 inline constexpr IntKey kFadeOutKey{kPlaybackSection, "fade_out_ms", 0, 5000, 0};
 inline constexpr IntKey kOverlapKey{kPlaybackSection, "overlap", 0, 1, 0};
+// Every effect played at one loudness.
+inline constexpr IntKey kNormaliseKey{kPlaybackSection, "normalise", 0, 1, 0};
 inline constexpr std::string_view kDeviceKey = "device";
 inline constexpr std::string_view kMonitorKey = "monitor";
 // Slots that may loop: the effect buttons and the hotkey-only slots.
@@ -36,6 +38,7 @@ struct PlaybackSettings {
     int monitor_volume = kMonitorVolumeKey.fallback;
     int fade_out_ms = kFadeOutKey.fallback;
     bool overlap = false;
+    bool normalise = false;
 
     bool operator==(const PlaybackSettings&) const = default;
 };

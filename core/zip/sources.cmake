@@ -6,6 +6,7 @@ target_sources(core_portable PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/windows_upcase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zip_inflate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zip_plan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zip_writer.cpp
 )
 target_link_libraries(core_portable PUBLIC z)  # the Windows trees link statically: no zlib1.dll to ship
 if(WIN32)

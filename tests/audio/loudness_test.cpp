@@ -104,4 +104,21 @@ TEST(Loudness, FiveOneLeavesTheLfeOutAndWeightsTheSurrounds) {
     EXPECT_NEAR(measure(rate, {sine(rate, 2.0, 997, {0, 0, 0, 0, 0.5, 0})}, 6) - front, 10 * std::log10(1.41), 0.01);
 }
 
+TEST(Loudness, TheLevellingGainReachesTheTargetUnlessThePeakWouldPassTheCeiling) {
+    struct Case {
+        double integrated, peak_db, gain_db;
+    } cases[] = {
+        {-26.0, -12.0, 10.0},   // lifted to -16 LUFS, its peak then at -2 dBFS
+        {-6.0, -0.1, -10.0},    // turned down
+        {-30.0, -3.0, 2.0},     // would need 14 dB: the peak allows 2
+        {-16.0, -6.0, 0.0},
+        {-20.0, -1.0, 0.0},     // a peak at the ceiling already: not lifted at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.integrated);
+        double gain = levelling_gain(c.integrated, std::pow(10.0, c.peak_db / 20.0));
+        EXPECT_NEAR(20.0 * std::log10(gain), c.gain_db, 1e-9);
+    }
+}
+
 }  // namespace

@@ -1,19 +1,15 @@
 #include "tests/audio/wav_writer.h"
 
+#include "core/bytes/byte_order.h"
+
 #include <cmath>
 #include <numbers>
 #include <cstring>
 
 namespace {
 
-void put16(std::vector<uint8_t>& b, uint32_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void put32(std::vector<uint8_t>& b, uint32_t v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
+void put16(std::vector<uint8_t>& b, uint32_t v) { append_le16(b, v); }
+void put32(std::vector<uint8_t>& b, uint32_t v) { append_le32(b, v); }
 void put_id(std::vector<uint8_t>& b, const char* id) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(id[i]));
 }

@@ -2,6 +2,8 @@
 // with the dialogs answered by a script.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "audio/audio_engine.h"
 #include "core/platform/file_io.h"
 #include "core/text/utf16.h"
@@ -120,28 +122,66 @@ TEST_F(EditEffectTest, EveryFailureEndsInOneMessageAndLeavesTheStoreAlone) {
     }
 }
 
-TEST_F(EditEffectTest, AFileOutsideTheEffectDirectoryIsRefusedAndChangesNothing) {
-    const std::wstring outside[] = {
-        L"D:\\别处\\Music\\大雨.mp3",
-        L"D:\\My music\\x.mp3",                  // ends in "music\\" but is another folder
-        run_dir.path() + L"\\music2\\大雨.mp3",
-        run_dir.path() + L"\\music\\..\\yx.edb",
-        run_dir.path() + L"\\大雨.mp3",
+TEST_F(EditEffectTest, AFileOutsideTheEffectDirectoryThatDoesNotPlayIsRefusedAndChangesNothing) {
+    struct Case {
+        std::wstring file;
+        const char* named;
+    } outside[] = {
+        {L"D:\\别处\\Music\\大雨.mp3", "大雨.mp3"},  // no such file
+        {L"D:\\My music\\x.mp3", "x.mp3"},         // ends in "music\\" but is another folder
+        {run_dir.path() + L"\\music2\\大雨.mp3", "大雨.mp3"},
+        {run_dir.path() + L"\\music\\..\\yx.edb", "yx.edb"},  // there, but no audio
     };
+    std::vector<std::wstring> music_before;
+    for (const auto& e : std::filesystem::directory_iterator(music_folder())) music_before.push_back(e.path().wstring());
     for (int slot : {1, 7}) {  // retitling a slot with a file, and adding to an empty one
-        for (const std::wstring& file : outside) {
-            SCOPED_TRACE(to_utf8(file));
+        for (const Case& c : outside) {
+            SCOPED_TRACE(to_utf8(c.file));
             current_slot = slot;
             std::vector<uint8_t> before = store_bytes();
             dialog_script.asked.clear();
-            answer_dialogs(file, "不该存");
+            answer_dialogs(c.file, "不该存");
             add_effect();
             ASSERT_EQ(3u, dialog_script.asked.size());  // notice, file dialog, then the refusal
-            expect_message(dialog_script.asked[2], window->hwnd(), "请选择music目录下的音效文件~！", "提示", 0);
+            expect_message(dialog_script.asked[2], window->hwnd(), (std::string("无法播放此音效文件：") + c.named).c_str(),
+                           std::nullopt, MB_OK);
             EXPECT_EQ(before, store_bytes());
             dialog_script.entered_texts.clear();
         }
     }
+    std::vector<std::wstring> music_after;
+    for (const auto& e : std::filesystem::directory_iterator(music_folder())) music_after.push_back(e.path().wstring());
+    EXPECT_EQ(music_before.size(), music_after.size());
+}
+
+TEST_F(EditEffectTest, AFileOutsideTheEffectDirectoryIsCopiedInUnderAFreeName) {
+    std::wstring elsewhere = run_dir.path() + L"\\下载";
+    CreateDirectoryW(elsewhere.c_str(), nullptr);
+    CopyFileW(music_file(two_seconds_file).c_str(), (elsewhere + L"\\一秒.wav").c_str(), FALSE);
+    struct Case {
+        int slot;
+        const char* stored_as;
+        const char* result;
+    } cases[] = {
+        {7, "一秒 (2).wav", "添加成功"},  // "一秒.wav" is in the effect folder already
+        {1, "一秒 (3).wav", "修改成功"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        current_slot = c.slot;
+        dialog_script.asked.clear();
+        answer_dialogs(elsewhere + L"\\一秒.wav", "外来");
+        add_effect();
+        ASSERT_EQ(4u, dialog_script.asked.size());
+        EXPECT_EQ("一秒", dialog_script.asked[2].initial);
+        expect_message(dialog_script.asked[3], window->hwnd(), c.result, std::nullopt, 0);
+        EXPECT_EQ(read_file(elsewhere + L"\\一秒.wav"), read_file(music_file(c.stored_as)));
+        SendMessageW(window->control("音效" + std::to_string(c.slot)), BM_CLICK, 0, 0);
+        EXPECT_EQ(two_seconds_length, program().audio_engine->length());
+    }
+    EXPECT_EQ((StoredSlot{7, "外来", "一秒 (2).wav", 0, 0, 0}), slots().back());
+    EXPECT_EQ("一秒 (3).wav", slots()[0].file);
+    EXPECT_EQ(ctrl, slots()[0].modifier);
 }
 
 TEST_F(EditEffectTest, TheEffectFolderIsComparedWithoutRegardToCase) {

@@ -25,12 +25,27 @@ int ScriptedDialogs::message_box(HWND owner, const std::string& text, const std:
     return (style & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
 }
 
-std::optional<std::wstring> ScriptedDialogs::open_file(HWND owner, const std::wstring& initial_folder) {
-    record({AskedDialog::open_file, owner, {}, std::nullopt, 0, {}, initial_folder});
+std::optional<std::wstring> ScriptedDialogs::next_file() {
     if (chosen_files.empty()) return std::nullopt;
     std::optional<std::wstring> file = chosen_files.front();
     chosen_files.pop_front();
     return file;
+}
+
+std::optional<std::wstring> ScriptedDialogs::open_file(HWND owner, const std::wstring& initial_folder) {
+    record({AskedDialog::open_file, owner, {}, std::nullopt, 0, {}, initial_folder});
+    return next_file();
+}
+
+std::optional<std::wstring> ScriptedDialogs::open_archive(HWND owner, const std::wstring& initial_folder) {
+    record({AskedDialog::open_archive, owner, {}, std::nullopt, 0, {}, initial_folder, {}});
+    return next_file();
+}
+
+std::optional<std::wstring> ScriptedDialogs::save_archive(HWND owner, const std::wstring& initial_folder,
+                                                          const std::wstring& proposed_name) {
+    record({AskedDialog::save_archive, owner, {}, std::nullopt, 0, {}, initial_folder, proposed_name});
+    return next_file();
 }
 
 std::optional<std::string> ScriptedDialogs::input_box(HWND owner, const std::string& prompt, const std::string& title,

@@ -16,14 +16,15 @@ TEST(PlaybackSettings, AnEmptyFileGivesTodaysBehaviour) {
     EXPECT_EQ(s.monitor_volume, 100);
     EXPECT_EQ(s.fade_out_ms, 0);
     EXPECT_FALSE(s.overlap);
+    EXPECT_FALSE(s.normalise);
     EXPECT_FALSE(read_slot_loop(IniDocument{}, 1));
 }
 
 TEST(PlaybackSettings, GoodValuesAreRead) {
     auto doc = IniDocument::parse(
         "[playback]\ndevice=Out: default\nvolume=1\nmonitor=Out: monitor\nmonitor_volume=25\nfade_out_ms=5000\noverlap=1\n"
-        "[slot.1]\nloop=1\n[slot.140]\nloop=1\n[slot.141]\nloop=1\n");
-    EXPECT_EQ(read_playback(doc), (PlaybackSettings{"Out: default", 1, "Out: monitor", 25, 5000, true}));
+        "normalise=1\n[slot.1]\nloop=1\n[slot.140]\nloop=1\n[slot.141]\nloop=1\n");
+    EXPECT_EQ(read_playback(doc), (PlaybackSettings{"Out: default", 1, "Out: monitor", 25, 5000, true, true}));
     EXPECT_TRUE(read_slot_loop(doc, 1));
     EXPECT_TRUE(read_slot_loop(doc, 140));
     EXPECT_FALSE(read_slot_loop(doc, 141));  // no effect slot
@@ -42,10 +43,12 @@ TEST(PlaybackSettings, ABadValueFallsBackToItsDefaultAndLeavesTheOthers) {
         {"volume", "0x20"},       {"volume", "1e2"},        {"volume", "--1"},          {"volume", "+"},
         {"monitor_volume", "0"},  {"monitor_volume", "200"}, {"fade_out_ms", "-1"},     {"fade_out_ms", "5001"},
         {"fade_out_ms", "0.3"},   {"overlap", "2"},         {"overlap", "yes"},         {"overlap", "-1"},
+        {"normalise", "2"},       {"normalise", "on"},      {"normalise", "-1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
-        auto doc = IniDocument::parse(std::string("[playback]\ndevice=Out: x\nmonitor_volume=75\nfade_out_ms=300\noverlap=1\nvolume=70\n") +
+        auto doc = IniDocument::parse(std::string("[playback]\ndevice=Out: x\nmonitor_volume=75\nfade_out_ms=300\noverlap=1\nvolume=70\n"
+                                                  "normalise=1\n") +
                                       c.key + "=" + c.value + "\n");
         // The bad line comes second: make it the one that counts.
         doc.set("playback", c.key, c.value);
@@ -55,6 +58,7 @@ TEST(PlaybackSettings, ABadValueFallsBackToItsDefaultAndLeavesTheOthers) {
         EXPECT_EQ(s.monitor_volume, key == "monitor_volume" ? 100 : 75);
         EXPECT_EQ(s.fade_out_ms, key == "fade_out_ms" ? 0 : 300);
         EXPECT_EQ(s.overlap, key != "overlap");
+        EXPECT_EQ(s.normalise, key != "normalise");
         EXPECT_EQ(s.device, "Out: x");
     }
 }
@@ -72,7 +76,7 @@ TEST(PlaybackSettings, AnOverlongDeviceNameIsNoDevice) {
 
 TEST(PlaybackSettings, WrittenSettingsReadBackAndKeepTheRest) {
     auto doc = IniDocument::parse("[playback]\nfuture=kept\n[window]\nx=10\n");
-    PlaybackSettings s{"Out: 扬声器", 33, "Out: monitor", 75, 1000, true};
+    PlaybackSettings s{"Out: 扬声器", 33, "Out: monitor", 75, 1000, true, true};
     write_playback(doc, s);
     write_slot_loop(doc, 12, true);
     write_slot_loop(doc, 141, true);  // ignored

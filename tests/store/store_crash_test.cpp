@@ -5,10 +5,10 @@
 #include <shellapi.h>
 
 #include "core/platform/file_io.h"
-#include "core/platform/unique_handle.h"
 #include "core/platform/durable_write.h"
 #include "core/store/effect_store.h"
 #include "core/text/utf16.h"
+#include "tests/common/child_process.h"
 #include "tests/common/temp_dir.h"
 #include "tests/store/store_fixture.h"
 
@@ -40,19 +40,6 @@ int child_check(const std::wstring& path, const std::wstring& title, int identif
                ? 0 : 5;
 }
 
-int run_child(const std::wstring& arguments) {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(self) + L"\" " + arguments;
-    STARTUPINFOW startup{sizeof(startup)};
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return -1;
-    UniqueKernelHandle process_handle(process.hProcess), thread_handle(process.hThread);
-    WaitForSingleObject(process_handle.get(), INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(process_handle.get(), &code);
-    return static_cast<int>(code);
-}
 
 std::wstring in_quotes(const std::wstring& s) { return L"\"" + s + L"\""; }
 
@@ -74,7 +61,7 @@ TEST(StoreCrash, AWriteKilledAtAnyPointLeavesTheOldOrTheNewStoreWhole) {
         TempDir dir;
         std::wstring path = dir.file(L"yx.edb");
         create_slots(path, {1, 2});
-        int code = run_child(L"retitle " + in_quotes(path) + L" 新标题 " + std::to_wstring(static_cast<int>(c.point)));
+        int code = run_self(L"retitle " + in_quotes(path) + L" 新标题 " + std::to_wstring(static_cast<int>(c.point)));
         ASSERT_EQ(code, killed_exit_code);
         EXPECT_EQ(file_exists(temporary_path_of(path)), !c.new_store && c.point != WritePoint::starting);
 
@@ -100,9 +87,9 @@ TEST(StoreCrash, AStoreWrittenByOneProcessOpensInTheNext) {
         ASSERT_TRUE(store.write_field(field::identifier, 7));
         store.close_store();
     }
-    EXPECT_EQ(run_child(L"check " + in_quotes(path) + L" 父进程 7"), 0);
+    EXPECT_EQ(run_self(L"check " + in_quotes(path) + L" 父进程 7"), 0);
     // A child that finishes its write: this process then reads what it wrote.
-    EXPECT_EQ(run_child(L"retitle " + in_quotes(path) + L" 子进程 -1"), 0);
+    EXPECT_EQ(run_self(L"retitle " + in_quotes(path) + L" 子进程 -1"), 0);
     EffectStore store;
     ASSERT_TRUE(store.open_store(path, test_password));
     EXPECT_EQ(text_field(store, field::title), "子进程");

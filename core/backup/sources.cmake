@@ -1,0 +1,8 @@
+# Backing up and restoring the board: the restore's journal is portable; the archive and file moves are Win32.
+target_sources(core_portable PRIVATE ${CMAKE_CURRENT_LIST_DIR}/restore_journal.cpp)
+if(WIN32)
+  target_sources(core_win PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/board_backup.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/board_restore.cpp
+  )
+endif()
