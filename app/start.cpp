@@ -7,6 +7,7 @@
 #include "assets/carried_files.h"
 #include "board/board_names.h"
 #include "board/live_settings.h"
+#include "board/main_menu.h"
 #include "board/main_window.h"
 #include "board/program.h"
 #include "core/platform/carried_file.h"
@@ -29,7 +30,7 @@ constexpr COLORREF nav_caption_colour = 0xFF0000;
 constexpr int nav_default_item_width = 99, nav_item_width = 98, nav_item_height = 80;
 
 // The skin: the background picture stretched over the window, transparent controls, a caption that
-// moves the window (which is not sized by the user), minimise and close buttons, and the effect pages
+// moves the window (which is not sized by the user), main-menu, minimise and close buttons, and the effect pages
 // as a framed container.
 void skin_main_window(MainWindow& window) {
     control_skins::install_control_skins();
@@ -45,7 +46,7 @@ void skin_main_window(MainWindow& window) {
     options.caption_active = true;
     options.resizable = false;
     options.help_button = false;
-    options.menu_button = false;
+    options.menu_button = true;
     options.caption_text_shown = true;
     skin.attach_window(window.hwnd(), options);
     // The effect pages: a framed container whose 120 buttons are skinned with it.
@@ -83,6 +84,7 @@ void fill_navigation_bar(MainWindow& window) {
 
 void run_created_procedure(MainWindow& window) {
     skin_main_window(window);
+    connect_main_menu(window);
     fill_navigation_bar(window);
     connect_hotkeys(window);
     connect_effect_editing(window);

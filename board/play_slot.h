@@ -7,5 +7,6 @@
 // timer either way.
 void play_slot(int slot);
 
-// One tick of the progress timer: the bar follows the stream and the timer stops at its end.
+// One tick of the progress timer: the bar follows the stream and shows the time left while it
+// sounds; the timer stops at its end.
 void on_progress_tick();

@@ -2,16 +2,37 @@
 
 #include <commctrl.h>
 
+#include <map>
+
+#include "drawing/painted_text.h"
 #include "skin/controls/control_registry.h"
 #include "skin/controls/painting.h"
+#include "skin/controls/statics.h"
 
 namespace control_skins {
 
 namespace {
 
+std::map<HWND, ProgressOverlay>& overlays() {
+    static std::map<HWND, ProgressOverlay> map;
+    return map;
+}
+
+const ProgressOverlay* overlay_of(HWND bar) {
+    auto it = overlays().find(bar);
+    return it == overlays().end() ? nullptr : &it->second;
+}
+
+void draw_overlay_text(drawing::Graphics& g, const std::string& text, float w, float h) {
+    if (text.empty()) return;
+    drawing::TextAlignment centred{gp::StringAlignmentCenter, gp::StringAlignmentCenter};
+    drawing::draw_halo_text(g, text, gp::RectF(0, 0, w, h), black, white, label_halo_factor, drawing::halo_text_font, centred);
+}
+
 LRESULT CALLBACK progress_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (!find_skin(window)) return call_previous(window, message, wparam, lparam);
     switch (message) {
+    case WM_NCDESTROY: overlays().erase(window); break;
     case WM_MOVE: paint_progress(window); break;
     case WM_PAINT: {
         {
@@ -63,14 +84,22 @@ void paint_progress(HWND bar) {
         }
         const float length = skin->vertical ? fill.Height : fill.Width;
         if (length > 0) {
-            const COLORREF accent = skin_state().options.accent_colour;
+            const ProgressOverlay* overlay = overlay_of(bar);
+            const COLORREF accent = overlay && overlay->fill_colour ? *overlay->fill_colour : skin_state().options.accent_colour;
             const drawing::Path body = round_rect(fill.X + 1, fill.Y + 1, fill.Width - 3, fill.Height - 3, 3);
             fill_gradient(g, body, from, to, argb(white, 90), argb_from_colorref(accent));
             outline(g, body, argb(accent, 150));
         }
     }
+    if (const ProgressOverlay* overlay = overlay_of(bar)) draw_overlay_text(g, overlay->text, fw, fh);
     WindowDc dc(bar, true);
     canvas.copy_to(dc.get());
+}
+
+void set_progress_overlay(HWND bar, const ProgressOverlay& overlay) {
+    if (const ProgressOverlay* now = overlay_of(bar); now ? *now == overlay : overlay == ProgressOverlay{}) return;
+    overlays()[bar] = overlay;
+    paint_progress(bar);
 }
 
 void skin_progress_bars(int window_index, HWND parent) {
