@@ -19,5 +19,6 @@ struct ProgressOverlay {
 };
 // Sets the bar's overlay and repaints it when it changed.
 void set_progress_overlay(HWND bar, const ProgressOverlay& overlay);
+ProgressOverlay progress_overlay(HWND bar);
 
 }  // namespace control_skins
