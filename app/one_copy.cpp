@@ -42,12 +42,14 @@ void bring_to_front(HWND window) {
 }  // namespace
 
 bool hand_over_to_running_copy() {
-    HANDLE mark = CreateMutexW(nullptr, FALSE, running_mutex_name);
-    const bool another_runs = GetLastError() == ERROR_ALREADY_EXISTS;
-    running_mark().reset(mark);
+    HANDLE made = CreateMutexW(nullptr, FALSE, running_mutex_name);
+    const bool another_runs = made && GetLastError() == ERROR_ALREADY_EXISTS;
+    UniqueKernelHandle mark(made);
     // A mark that cannot be made does not keep the program from starting.
-    if (!mark || !another_runs) return false;
-    running_mark().reset();
+    if (!another_runs) {
+        if (mark && !running_mark()) running_mark() = std::move(mark);
+        return false;
+    }
     if (HWND window = find_main_window()) bring_to_front(window);
     return true;
 }
