@@ -55,17 +55,20 @@ std::vector<MenuChoice> value_choices(const std::array<NamedValue, N>& values, i
     return list;
 }
 
-// The caption button's tooltip would stay over the menu's first item.
-void hide_tooltips() {
+// The caption button's tooltip would come up over the menu's first item while the pointer rests on
+// the button: the thread's tooltips are hidden and kept quiet while the menu is open.
+void quiet_tooltips(bool quiet) {
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND window, LPARAM) -> BOOL {
+        [](HWND window, LPARAM hush) -> BOOL {
             wchar_t class_name[32] = L"";
             GetClassNameW(window, class_name, static_cast<int>(std::size(class_name)));
-            if (IsWindowVisible(window) && lstrcmpiW(class_name, TOOLTIPS_CLASSW) == 0) SendMessageW(window, TTM_POP, 0, 0);
+            if (lstrcmpiW(class_name, TOOLTIPS_CLASSW) != 0) return TRUE;
+            if (hush) SendMessageW(window, TTM_POP, 0, 0);
+            SendMessageW(window, TTM_ACTIVATE, hush ? FALSE : TRUE, 0);
             return TRUE;
         },
-        0);
+        quiet);
 }
 
 }  // namespace
@@ -112,9 +115,10 @@ void connect_main_menu(MainWindow& window) {
         RECT strip = program().main_skin->get_caption_button_area(hwnd);
         POINT at{strip.left, strip.bottom};
         ClientToScreen(hwnd, &at);
-        hide_tooltips();
+        quiet_tooltips(true);
         PopupMenu menu;
         build_main_menu(menu);
         menu.show(hwnd, at);
+        quiet_tooltips(false);
     });
 }

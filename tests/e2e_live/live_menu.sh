@@ -85,11 +85,18 @@ e2e_wait_sound_since "$monitor_start" "$quiet" || fail "the monitor (Out: defaul
   fail "the chosen device (Out: monitor) played nothing"
 sleep 1
 import -window root "$shots/progress.png"
+stopped=$(e2e_capture_size)
 e2e_click "${stop_button[@]}"
-sleep 0.3
-fading=$(e2e_capture_size)
-sleep 0.3
-[ "$(e2e_peak_since "$fading")" -gt "$quiet" ] || fail "停止 cut the effect off instead of fading it"
 e2e_wait_silence "$quiet" 4000 || fail "the effect was not silent after its fade"
+# The capture grows at the pace of playing: how long it still sounded after the click.
+heard_ms=$(python3 - "$E2E_ALSA_FILE" "$stopped" "$quiet" <<'PY'
+import array, sys
+data = open(sys.argv[1], 'rb').read()[int(sys.argv[2]):]
+left = array.array('h', data[:len(data) - len(data) % 4])[0::2]
+last = max((i for i, s in enumerate(left) if abs(s) > int(sys.argv[3])), default=0)
+print(last * 1000 // 44100)
+PY
+)
+[ "$heard_ms" -ge 500 ] || fail "停止 cut the effect off after $heard_ms ms instead of fading it over 1 s"
 [ "$(value playback device)" = "Out: monitor" ] || fail "the restart changed settings.ini"
 echo "live menu: all checks passed"
