@@ -17,6 +17,7 @@
 namespace {
 
 constexpr std::string_view no_monitor_caption = "无";
+constexpr int quiet_delay_ms = 0x7FFF;
 
 struct NamedValue {
     std::string_view caption;
@@ -55,21 +56,20 @@ std::vector<MenuChoice> value_choices(const std::array<NamedValue, N>& values, i
     return list;
 }
 
+BOOL CALLBACK quiet_tooltip(HWND window, LPARAM hush) {
+    wchar_t class_name[32] = L"";
+    GetClassNameW(window, class_name, static_cast<int>(std::size(class_name)));
+    if (lstrcmpiW(class_name, TOOLTIPS_CLASSW) != 0) return TRUE;
+    if (hush) SendMessageW(window, TTM_POP, 0, 0);
+    SendMessageW(window, TTM_ACTIVATE, hush ? FALSE : TRUE, 0);
+    // Some tooltips show while inactive: their delay outlasts any look at the menu instead.
+    SendMessageW(window, TTM_SETDELAYTIME, hush ? TTDT_INITIAL : TTDT_AUTOMATIC, hush ? MAKELPARAM(quiet_delay_ms, 0) : -1);
+    return TRUE;
+}
+
 // The caption button's tooltip would come up over the menu's first item while the pointer rests on
 // the button: the thread's tooltips are hidden and kept quiet while the menu is open.
-void quiet_tooltips(bool quiet) {
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM hush) -> BOOL {
-            wchar_t class_name[32] = L"";
-            GetClassNameW(window, class_name, static_cast<int>(std::size(class_name)));
-            if (lstrcmpiW(class_name, TOOLTIPS_CLASSW) != 0) return TRUE;
-            if (hush) SendMessageW(window, TTM_POP, 0, 0);
-            SendMessageW(window, TTM_ACTIVATE, hush ? FALSE : TRUE, 0);
-            return TRUE;
-        },
-        quiet);
-}
+void quiet_tooltips(bool quiet) { EnumThreadWindows(GetCurrentThreadId(), quiet_tooltip, quiet); }
 
 }  // namespace
 
