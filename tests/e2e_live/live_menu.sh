@@ -13,7 +13,8 @@ monitor_file=$SOUNDBOARD_ALSA_MONITOR_FILE
 
 # The caption's strip holds 主菜单, 最小化 and 关闭 at the window's top right; the device list, the
 # slider, the progress bar, 音效1 and 停止 at their places.
-menu_button=(546 10); device_list=(240 360); slider=(100 391); effect1=(72 151); stop_button=(572 366)
+menu_button=(546 10); device_list=(240 360); slider=(100 391); effect1=(72 151); effect2=(190 151)
+stop_button=(572 366)
 progress=(244 419)
 quiet=200
 
@@ -85,6 +86,9 @@ e2e_wait_sound_since "$monitor_start" "$quiet" || fail "the monitor (Out: defaul
   fail "the chosen device (Out: monitor) played nothing"
 sleep 1
 import -window root "$shots/progress.png"
+# 热烈掌声 (steady applause) over the looping 音效1, with overlap on: "停止" fades both.
+e2e_click "${effect2[@]}"
+sleep 1
 stopped=$(e2e_capture_size)
 e2e_click "${stop_button[@]}"
 e2e_wait_silence "$quiet" 4000 || fail "the effect was not silent after its fade"
