@@ -5,6 +5,7 @@
 
 #include "audio/audio_engine.h"
 #include "audio/end_own_process.h"
+#include "app/one_copy.h"
 #include "app/start.h"
 #include "board/main_window.h"
 #include "board/program.h"
@@ -32,6 +33,8 @@ int run_message_loop() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Before anything is made, registered or deployed.
+    if (hand_over_to_running_copy()) return 0;
     Program& p = program();
     p.run_directory = run_directory();
     // Global objects live for the whole run; the exit procedure ends the process before any other

@@ -7,10 +7,12 @@
 #include "assets/carried_files.h"
 #include "board/board_names.h"
 #include "board/live_settings.h"
+#include "board/main_menu.h"
 #include "board/main_window.h"
 #include "board/program.h"
 #include "core/backup/board_restore.h"
 #include "core/platform/carried_file.h"
+#include "editing/board_backup_commands.h"
 #include "editing/context_menu.h"
 #include "hotkeys/connect_hotkeys.h"
 #include "hotkeys/reload_slots.h"
@@ -30,7 +32,7 @@ constexpr COLORREF nav_caption_colour = 0xFF0000;
 constexpr int nav_default_item_width = 99, nav_item_width = 98, nav_item_height = 80;
 
 // The skin: the background picture stretched over the window, transparent controls, a caption that
-// moves the window (which is not sized by the user), minimise and close buttons, and the effect pages
+// moves the window (which is not sized by the user), main-menu, minimise and close buttons, and the effect pages
 // as a framed container.
 void skin_main_window(MainWindow& window) {
     control_skins::install_control_skins();
@@ -46,7 +48,7 @@ void skin_main_window(MainWindow& window) {
     options.caption_active = true;
     options.resizable = false;
     options.help_button = false;
-    options.menu_button = false;
+    options.menu_button = true;
     options.caption_text_shown = true;
     skin.attach_window(window.hwnd(), options);
     // The effect pages: a framed container whose 120 buttons are skinned with it.
@@ -84,6 +86,9 @@ void fill_navigation_bar(MainWindow& window) {
 
 void run_created_procedure(MainWindow& window) {
     skin_main_window(window);
+    connect_main_menu(window);
+    add_main_menu_entry({kBackupCaption, command_entry([] { backup_board(program().main_window->hwnd()); })});
+    add_main_menu_entry({kRestoreCaption, command_entry([] { restore_board(program().main_window->hwnd()); })});
     fill_navigation_bar(window);
     connect_hotkeys(window);
     connect_effect_editing(window);

@@ -25,6 +25,11 @@ int to_units(QWORD bytes) {
     return static_cast<int>(std::trunc(value));
 }
 
+double to_seconds(uint32_t stream, QWORD bytes) {
+    if (static_cast<int64_t>(bytes) < 0) return 0;
+    return std::max(bass().channel_bytes_to_seconds(stream, bytes), 0.0);
+}
+
 }  // namespace
 
 AudioEngine::AudioEngine() {
@@ -181,17 +186,20 @@ int AudioEngine::start_stream(uint32_t stream, float gain) {
 
 int AudioEngine::play_file(const std::wstring& path, int device, bool loop, float gain) {
     prepare_library(device);
+    stream_loops_ = loop;
     // Length 0 plays to the end of the file: the library learns the size without reading the file.
     return start_stream(bass().stream_create_file(FALSE, path.c_str(), 0, 0, BASS_UNICODE | (loop ? BASS_SAMPLE_LOOP : 0)), gain);
 }
 
 int AudioEngine::play_memory(std::span<const uint8_t> bytes, int device) {
     prepare_library(device);
+    stream_loops_ = false;
     return start_stream(bass().stream_create_file(TRUE, bytes.data(), 0, bytes.size(), 0));
 }
 
 int AudioEngine::play_url(const std::string& url, int device) {
     prepare_library(device);
+    stream_loops_ = false;
     std::wstring wide = to_utf16(url);
     return start_stream(bass().stream_create_url(reinterpret_cast<const char*>(wide.c_str()), 0, BASS_UNICODE, nullptr, nullptr));
 }
@@ -204,6 +212,10 @@ int AudioEngine::position() const { return to_units(bass().channel_get_position(
 
 int AudioEngine::length() const { return to_units(bass().channel_get_length(stream_, BASS_POS_BYTE)); }
 
+double AudioEngine::position_seconds() const { return to_seconds(stream_, bass().channel_get_position(stream_, BASS_POS_BYTE)); }
+
+double AudioEngine::length_seconds() const { return to_seconds(stream_, bass().channel_get_length(stream_, BASS_POS_BYTE)); }
+
 std::string AudioEngine::tags() const {
     const char* tag = bass().channel_get_tags(stream_, BASS_TAG_ID3);
     if (!tag) return {};
@@ -211,3 +223,5 @@ std::string AudioEngine::tags() const {
 }
 
 int AudioEngine::is_active() const { return static_cast<int>(bass().channel_is_active(stream_)); }
+
+bool AudioEngine::is_sounding() const { return sounding(stream_); }

@@ -81,12 +81,20 @@ public:
     void set_position(int units);
     int position() const;
     int length() const;
+    // The same in seconds of the stream's audio (the position within the current pass of a looping
+    // stream); 0 when not known.
+    double position_seconds() const;
+    double length_seconds() const;
+    // Whether the current stream was started to loop.
+    bool loops() const { return stream_ != 0 && stream_loops_; }
 
     // The stream's ID3v1 tag ("TAG" then title, artist ...) up to its first zero byte, converted from
     // the system's code page to UTF-8; empty when there is none.
     std::string tags() const;
     // The library's activity code: 0 stopped, 1 playing, 2 stalled, 3 paused.
     int is_active() const;
+    // Playing or stalled: not stopped, paused or over.
+    bool is_sounding() const;
 
     // The stream handle (0 when none), for tests and diagnostics.
     uint32_t stream() const { return stream_; }
@@ -110,6 +118,7 @@ private:
     DeviceInfo device_info_;
     std::vector<std::string> device_names_;
     uint32_t stream_ = 0;  // the newest stream
+    bool stream_loops_ = false;
     // Live-show play: every stream that may still sound (stream_ among them), and whether stop
     // halted it; streams cut off by a newer one, fading out.
     struct Voice {

@@ -34,6 +34,7 @@ BOOL WINAPI no_attribute(DWORD, DWORD, float) { return FALSE; }
 BOOL WINAPI no_fade_out(DWORD, DWORD) { return FALSE; }
 QWORD WINAPI no_bytes(DWORD, DWORD) { return static_cast<QWORD>(-1); }
 BOOL WINAPI no_set_position(DWORD, QWORD, DWORD) { return FALSE; }
+double WINAPI no_seconds(DWORD, QWORD) { return -1; }
 const char* WINAPI no_tags(DWORD, DWORD) { return nullptr; }
 DWORD WINAPI no_active(DWORD) { return BASS_ACTIVE_STOPPED; }
 BOOL WINAPI no_channel_info(DWORD, BASS_CHANNELINFO*) { return FALSE; }
@@ -68,6 +69,7 @@ BOOL CALLBACK load(PINIT_ONCE, PVOID, PVOID*) {
     resolve(m, "BASS_ChannelGetLength", f.channel_get_length, &no_bytes);
     resolve(m, "BASS_ChannelGetPosition", f.channel_get_position, &no_bytes);
     resolve(m, "BASS_ChannelSetPosition", f.channel_set_position, &no_set_position);
+    resolve(m, "BASS_ChannelBytes2Seconds", f.channel_bytes_to_seconds, &no_seconds);
     resolve(m, "BASS_ChannelGetTags", f.channel_get_tags, &no_tags);
     resolve(m, "BASS_ChannelIsActive", f.channel_is_active, &no_active);
     resolve(m, "BASS_ChannelGetInfo", f.channel_get_info, &no_channel_info);

@@ -25,6 +25,7 @@ struct BassFunctions {
     decltype(&BASS_ChannelGetLength) channel_get_length;
     decltype(&BASS_ChannelGetPosition) channel_get_position;
     decltype(&BASS_ChannelSetPosition) channel_set_position;
+    decltype(&BASS_ChannelBytes2Seconds) channel_bytes_to_seconds;
     decltype(&BASS_ChannelGetTags) channel_get_tags;
     decltype(&BASS_ChannelIsActive) channel_is_active;
     decltype(&BASS_ChannelGetInfo) channel_get_info;

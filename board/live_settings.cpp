@@ -1,6 +1,7 @@
 #include "board/live_settings.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include "audio/audio_engine.h"
 #include "board/board_names.h"
@@ -47,6 +48,29 @@ void remember_volume(int level) {
     save(settings);
 }
 
+void apply_to_engine(const PlaybackSettings& settings) {
+    AudioEngine& audio = *program().audio_engine;
+    audio.set_monitor(settings.monitor.empty() ? 0 : audio.find_device(settings.monitor));
+    audio.set_monitor_volume(settings.monitor_volume);
+    audio.set_fade_out_ms(settings.fade_out_ms);
+    audio.set_overlap(settings.overlap);
+}
+
+// A slider move in progress: written once the move ends (mouse or key released), so that dragging
+// does not write the file at every step; a move that never reports its end (the wheel) is written
+// when the window closes.
+bool volume_unsaved = false;
+
+void on_slider_scroll(const MainWindow& window, WPARAM wparam) {
+    const int code = LOWORD(wparam);
+    if (code == TB_ENDTRACK || code == TB_THUMBPOSITION) {
+        volume_unsaved = false;
+        remember_volume(window.value(control::volume_slider));
+    } else {
+        volume_unsaved = true;
+    }
+}
+
 void put_in_force(MainWindow& window) {
     document() = load_settings(path());
     PlaybackSettings settings = read_playback(document());
@@ -55,10 +79,7 @@ void put_in_force(MainWindow& window) {
         window.set_value(control::device_list, item);
     window.set_value(control::volume_slider, settings.volume);
     audio.set_volume(settings.volume);
-    audio.set_monitor(settings.monitor.empty() ? 0 : audio.find_device(settings.monitor));
-    audio.set_monitor_volume(settings.monitor_volume);
-    audio.set_fade_out_ms(settings.fade_out_ms);
-    audio.set_overlap(settings.overlap);
+    apply_to_engine(settings);
 }
 
 }  // namespace
@@ -72,8 +93,13 @@ void apply_live_settings(MainWindow& window) {
     put_in_force(window);
 
     // Beside the window's own handling of the two controls, which goes on as before.
-    window.on_message(WM_HSCROLL, [&window](WPARAM, LPARAM lparam, LRESULT*) {
-        if (reinterpret_cast<HWND>(lparam) == window.control(control::volume_slider)) remember_volume(window.value(control::volume_slider));
+    window.on_message(WM_HSCROLL, [&window](WPARAM wparam, LPARAM lparam, LRESULT*) {
+        if (reinterpret_cast<HWND>(lparam) == window.control(control::volume_slider)) on_slider_scroll(window, wparam);
+        return false;
+    });
+    window.on_message(WM_DESTROY, [&window](WPARAM, LPARAM, LRESULT*) {
+        if (volume_unsaved) remember_volume(window.value(control::volume_slider));
+        volume_unsaved = false;
         return false;
     });
     window.on_message(WM_COMMAND, [&window](WPARAM wparam, LPARAM lparam, LRESULT*) {
@@ -85,10 +111,23 @@ void apply_live_settings(MainWindow& window) {
 
 bool slot_loops(int slot) { return read_slot_loop(document(), slot); }
 
+void set_slot_loops(int slot, bool loop) {
+    if (slot_loops(slot) == loop) return;
+    write_slot_loop(document(), slot, loop);
+    save_settings(path(), document());
+}
+
 bool remembered_normalise() { return read_playback(document()).normalise; }
 
 void remember_normalise(bool on) {
     PlaybackSettings settings = read_playback(document());
     settings.normalise = on;
+    save(settings);
+}
+
+PlaybackSettings remembered_playback() { return read_playback(document()); }
+
+void change_playback(const PlaybackSettings& settings) {
+    apply_to_engine(settings);
     save(settings);
 }

@@ -3,6 +3,8 @@
 // choice by name, the slider, and the audio engine's monitor, fade and overlap), written durably
 // whenever one of them changes. A missing or damaged file, or a bad value, means that setting's
 // default: the program starts as it always has.
+#include "core/settings/playback_settings.h"
+
 class MainWindow;
 
 // After the device list is filled: selects the remembered device (the first one when it is not
@@ -19,3 +21,12 @@ bool slot_loops(int slot);
 // Whether effects are played at one loudness, and remembering a change of it.
 bool remembered_normalise();
 void remember_normalise(bool on);
+
+// Sets it for the slot's next play and writes settings.ini.
+void set_slot_loops(int slot, bool loop);
+
+// The playback settings as remembered now.
+PlaybackSettings remembered_playback();
+// Puts the monitor, its level, the fade and overlap of `settings` in force in the audio engine at
+// once and writes settings.ini when anything changed. Device and volume follow their controls.
+void change_playback(const PlaybackSettings& settings);

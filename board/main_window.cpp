@@ -14,7 +14,7 @@ constexpr DWORD window_style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPC
 }  // namespace
 
 bool MainWindow::load(const std::function<void(MainWindow&)>& created_procedure) {
-    if (!create("澜汐音效软件", window_x, window_y, window_width, window_height, window_style, nullptr)) return false;
+    if (!create(main_window_title, window_x, window_y, window_width, window_height, window_style, nullptr)) return false;
     create_controls();
     connect_events();
     if (created_procedure) created_procedure(*this);

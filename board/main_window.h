@@ -7,6 +7,8 @@
 #include "board/banner.h"
 #include "core/forms/popup_menu.h"
 
+inline constexpr std::string_view main_window_title = "澜汐音效软件";
+
 class MainWindow : public Form {
 public:
     // Creates the window and its controls at their design places, connects playing and the

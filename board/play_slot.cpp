@@ -9,11 +9,15 @@
 #include "board/program.h"
 #include "board/program_store.h"
 #include "core/store/effect_store.h"
+#include "core/text/time_left.h"
 #include "core/text/utf16.h"
+#include "skin/controls/progress.h"
 
 namespace {
 
 constexpr UINT progress_period_ms = 50;
+// The bar's fill in the last seconds of a long effect: amber, which black text reads well on.
+constexpr COLORREF ending_fill_colour = RGB(255, 140, 0);
 
 int selected_device(const MainWindow& window) {
     int item = window.value(control::device_list);
@@ -43,6 +47,15 @@ void tell_if_refused(const std::string& file, bool refused) {
     show_unplayable(file);
 }
 
+// The time left on the bar while the effect sounds, in a warning colour near the end of a long one.
+void show_time_left(MainWindow& window, const AudioEngine& audio, bool ended) {
+    const bool sounding = !ended && audio.is_sounding();
+    const TimeLeft left = sounding ? time_left(audio.position_seconds(), audio.length_seconds(), audio.loops()) : TimeLeft{};
+    control_skins::ProgressOverlay overlay{left.text, std::nullopt};
+    if (left.warning) overlay.fill_colour = ending_fill_colour;
+    control_skins::set_progress_overlay(window.control(control::progress_bar), overlay);
+}
+
 }  // namespace
 
 void show_unplayable(const std::string& name) {
@@ -66,8 +79,12 @@ void play_slot(int slot_index) {
 void on_progress_tick() {
     Program& p = program();
     MainWindow& window = *p.main_window;
-    window.set_range(control::progress_bar, 0, p.audio_engine->length());
-    window.set_value(control::progress_bar, p.audio_engine->position());
-    if (window.value(control::progress_bar) == window.maximum(control::progress_bar))
-        window.set_timer_period(control::progress_timer, 0);
+    AudioEngine& audio = *p.audio_engine;
+    window.set_range(control::progress_bar, 0, audio.length());
+    window.set_value(control::progress_bar, audio.position());
+    // A loop passes its end at every seam without ending.
+    const bool ended = window.value(control::progress_bar) == window.maximum(control::progress_bar) &&
+                       !(audio.loops() && audio.is_sounding());
+    if (ended) window.set_timer_period(control::progress_timer, 0);
+    show_time_left(window, audio, ended);
 }

@@ -11,5 +11,6 @@ void play_slot(int slot);
 // Tells the user, in the skinned message box, that nothing plays the file `name`.
 void show_unplayable(const std::string& name);
 
-// One tick of the progress timer: the bar follows the stream and the timer stops at its end.
+// One tick of the progress timer: the bar follows the stream and shows the time left while it
+// sounds; the timer stops at its end.
 void on_progress_tick();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <variant>
 
+#include "board/main_window.h"
 #include "board/program.h"
 #include "core/forms/dialogs.h"
 #include "core/store/effect_store.h"
@@ -14,7 +15,7 @@
 namespace {
 
 [[noreturn]] void end_with_damaged_store(int record, std::string_view field) {
-    dialogs().message_box(nullptr, damaged_store_report(program_store_path(), record, field), "澜汐音效软件",
+    dialogs().message_box(nullptr, damaged_store_report(program_store_path(), record, field), std::string(main_window_title),
                           MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
     ExitProcess(EXIT_FAILURE);
 }

@@ -1,6 +1,7 @@
 #include "editing/context_menu.h"
 
 #include "board/board_names.h"
+#include "board/live_settings.h"
 #include "board/main_window.h"
 #include "editing/current_slot.h"
 #include "editing/edit_effect.h"
@@ -24,5 +25,6 @@ void connect_effect_editing(MainWindow& window) {
     menu.add_item("删除快捷键", [] { delete_hotkey(); });
     menu.add_item("添加音效", [] { add_effect(); });
     menu.add_item("删除音效", [] { delete_effect(); });
+    menu.add_check_item("循环播放", [] { return slot_loops(current_slot); }, [] { set_slot_loops(current_slot, !slot_loops(current_slot)); });
     connect_effect_drops(window);
 }

@@ -154,6 +154,8 @@ QWORD WINAPI BASS_ChannelGetLength(DWORD handle, DWORD mode);
 // What has been heard so far.
 QWORD WINAPI BASS_ChannelGetPosition(DWORD handle, DWORD mode);
 BOOL WINAPI BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode);
+// A byte count of the stream's decoded audio in seconds of it; negative for an unknown stream.
+double WINAPI BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos);
 // The tag's bytes followed by a zero byte, valid while the stream lives; null when there is none.
 const char* WINAPI BASS_ChannelGetTags(DWORD handle, DWORD tags);
 DWORD WINAPI BASS_ChannelIsActive(DWORD handle);

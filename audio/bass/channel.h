@@ -84,6 +84,7 @@ public:
     uint64_t heard_frames(uint64_t device_played) const;
     uint64_t length_frames();
     int source_channels() const { return decoder_->channels(); }
+    uint32_t source_rate() const { return decoder_->sample_rate(); }
 
     // The ID3 tags as stored, followed by a zero byte; null when the stream has none.
     const char* id3v1();

@@ -167,6 +167,10 @@ BOOL WINAPI BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) {
     return guarded<BOOL>(FALSE, [&] { return lib().set_position(handle, pos, mode) ? TRUE : FALSE; });
 }
 
+double WINAPI BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos) {
+    return guarded<double>(-1, [&] { return lib().seconds(handle, pos); });
+}
+
 const char* WINAPI BASS_ChannelGetTags(DWORD handle, DWORD tags) {
     return guarded<const char*>(nullptr, [&] { return lib().tags(handle, tags); });
 }

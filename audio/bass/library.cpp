@@ -509,6 +509,19 @@ QWORD Library::position(HSTREAM handle, DWORD mode) {
     return c->heard_frames(device_played) * static_cast<uint64_t>(c->source_channels()) * 2;
 }
 
+double Library::seconds(HSTREAM handle, QWORD bytes) {
+    std::shared_ptr<Channel> c = find(handle);
+    if (!c) return -1;
+    ExclusiveHold use(c->lock());
+    const double bytes_per_second = static_cast<double>(c->source_rate()) * c->source_channels() * 2;
+    if (bytes_per_second <= 0) {
+        set_error(BASS_ERROR_NOTAVAIL);
+        return -1;
+    }
+    set_error(BASS_OK);
+    return static_cast<double>(bytes) / bytes_per_second;
+}
+
 // The first block at the new position is decoded under the channel's own lock only.
 bool Library::set_position(HSTREAM handle, QWORD position, DWORD mode) {
     std::shared_ptr<Channel> c = find(handle);

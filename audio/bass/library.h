@@ -52,6 +52,7 @@ public:
     QWORD length(HSTREAM handle, DWORD mode);
     QWORD position(HSTREAM handle, DWORD mode);
     bool set_position(HSTREAM handle, QWORD position, DWORD mode);
+    double seconds(HSTREAM handle, QWORD bytes);
     const char* tags(HSTREAM handle, DWORD kind);
     DWORD is_active(HSTREAM handle);
     bool initialized();

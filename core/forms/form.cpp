@@ -24,8 +24,6 @@ struct Form::Control {
 
 namespace {
 
-const wchar_t form_class_name[] = L"LanxiForm";
-
 // The form of each control it subclassed. The form's procedure sits in the control's procedure chain
 // directly rather than through the common-controls subclass list, which reads a window property (a
 // round trip to the window server under Wine) twice for every message; a page switch sends a few

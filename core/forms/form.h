@@ -37,6 +37,9 @@ struct ControlInfo {
 // fails the test at once; the program itself leaves the call without effect.
 void report_unknown_control_names(void (*report)(std::string_view form_title, std::string_view name));
 
+// The window class of every form: another process finds the program's windows by it.
+inline constexpr wchar_t form_class_name[] = L"LanxiForm";
+
 class Form {
 public:
     using Handler = std::function<void()>;

@@ -2,16 +2,75 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "drawing/painted_text.h"
 #include "skin/controls/control_registry.h"
 #include "skin/controls/painting.h"
+#include "skin/controls/statics.h"
 
 namespace control_skins {
 
 namespace {
 
+std::map<HWND, ProgressOverlay>& overlays() {
+    static std::map<HWND, ProgressOverlay> map;
+    return map;
+}
+
+const ProgressOverlay* overlay_of(HWND bar) {
+    auto it = overlays().find(bar);
+    return it == overlays().end() ? nullptr : &it->second;
+}
+
+// Above this relative luminance black text stands out more than white (4.58:1 either way at it).
+constexpr double dark_text_luminance = 0.179;
+
+double channel_luminance(int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// The mean relative luminance of row `y` of the picture between `left` and `right`.
+double mean_luminance(HDC picture, int left, int right, int y) {
+    double sum = 0;
+    int count = 0;
+    for (int x = left; x < right; ++x, ++count) {
+        const COLORREF c = GetPixel(picture, x, y);
+        sum += 0.2126 * channel_luminance(GetRValue(c)) + 0.7152 * channel_luminance(GetGValue(c)) +
+               0.0722 * channel_luminance(GetBValue(c));
+    }
+    return count ? sum / count : 1;
+}
+
+// The text centred on the bar in the labels' halo style: black on a white halo where the bar is light,
+// white on a black halo where it is dark (the skin's picture may darken the empty part), judged apart
+// for the filled part (left of `fill_end`) and the rest.
+void draw_overlay_text(drawing::Graphics& g, HDC picture, const std::string& text, float w, float h, float fill_end) {
+    if (text.empty()) return;
+    gpflat::GdipFlush(g.handle(), gp::FlushIntentionSync);  // the bar as drawn so far is judged
+    const auto text_width = static_cast<float>(drawing::measure_text(text, drawing::halo_text_font));
+    const float left = std::max((w - text_width) / 2, 0.0f), right = std::min(left + text_width, w);
+    const std::pair<float, float> parts[] = {{left, std::min(right, fill_end)}, {std::max(left, fill_end), right}};
+    const drawing::TextAlignment centred{gp::StringAlignmentCenter, gp::StringAlignmentCenter};
+    for (auto [from, to] : parts) {
+        if (to <= from) continue;
+        const bool dark = mean_luminance(picture, static_cast<int>(from), static_cast<int>(to), static_cast<int>(h / 2)) >
+                          dark_text_luminance;
+        g.set_clip(gp::RectF(from, 0, to - from, h));
+        drawing::draw_halo_text(g, text, gp::RectF(0, 0, w, h), dark ? black : white, dark ? white : black,
+                                label_halo_factor, drawing::halo_text_font, centred);
+    }
+    g.reset_clip();
+}
+
 LRESULT CALLBACK progress_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (!find_skin(window)) return call_previous(window, message, wparam, lparam);
     switch (message) {
+    case WM_NCDESTROY: overlays().erase(window); break;
     case WM_MOVE: paint_progress(window); break;
     case WM_PAINT: {
         {
@@ -46,6 +105,8 @@ void paint_progress(HWND bar) {
     PBRANGE range{};
     SendMessageW(bar, PBM_GETRANGE, 0, reinterpret_cast<LPARAM>(&range));
     const long long span = static_cast<long long>(range.iHigh) - range.iLow;
+    // Where the filled part of a horizontal bar ends.
+    float fill_end = 0;
     // An empty range (no file loaded) has no bar: the trough alone.
     if (span > 0) {
         gp::RectF fill;
@@ -62,15 +123,29 @@ void paint_progress(HWND bar) {
             to = {0, fh - 1};
         }
         const float length = skin->vertical ? fill.Height : fill.Width;
+        if (!skin->vertical) fill_end = length;
         if (length > 0) {
-            const COLORREF accent = skin_state().options.accent_colour;
+            const ProgressOverlay* overlay = overlay_of(bar);
+            const COLORREF accent = overlay && overlay->fill_colour ? *overlay->fill_colour : skin_state().options.accent_colour;
             const drawing::Path body = round_rect(fill.X + 1, fill.Y + 1, fill.Width - 3, fill.Height - 3, 3);
             fill_gradient(g, body, from, to, argb(white, 90), argb_from_colorref(accent));
             outline(g, body, argb(accent, 150));
         }
     }
+    if (const ProgressOverlay* overlay = overlay_of(bar)) draw_overlay_text(g, canvas.dc(), overlay->text, fw, fh, fill_end);
     WindowDc dc(bar, true);
     canvas.copy_to(dc.get());
+}
+
+ProgressOverlay progress_overlay(HWND bar) {
+    const ProgressOverlay* overlay = overlay_of(bar);
+    return overlay ? *overlay : ProgressOverlay{};
+}
+
+void set_progress_overlay(HWND bar, const ProgressOverlay& overlay) {
+    if (const ProgressOverlay* now = overlay_of(bar); now ? *now == overlay : overlay == ProgressOverlay{}) return;
+    overlays()[bar] = overlay;
+    paint_progress(bar);
 }
 
 void skin_progress_bars(int window_index, HWND parent) {

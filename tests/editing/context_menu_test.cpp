@@ -16,13 +16,14 @@ protected:
     }
 };
 
-TEST_F(ContextMenuTest, MenuHoldsItsFourItemsInOrder) {
+TEST_F(ContextMenuTest, MenuHoldsItsFiveItemsInOrder) {
     PopupMenu& menu = window->context_menu();
-    ASSERT_EQ(4, menu.item_count());
+    ASSERT_EQ(5, menu.item_count());
     EXPECT_EQ("添加快捷键", menu.item_caption(0));
     EXPECT_EQ("删除快捷键", menu.item_caption(1));
     EXPECT_EQ("添加音效", menu.item_caption(2));
     EXPECT_EQ("删除音效", menu.item_caption(3));
+    EXPECT_EQ("循环播放", menu.item_caption(4));
 }
 
 TEST_F(ContextMenuTest, ARightClickRecordsTheSlotAndPopsTheMenuUpAtThePointer) {

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# One running copy: a second start while the program runs ends with exit code 0, makes no window and
+# touches no file; the first window stays the only one. (Restoring a minimised window needs a window
+# manager, which this display has not: main_menu_test restores one in-process.)
+#   one_copy.sh WINE_RUN EXE
+source "$(dirname "$0")/../e2e_common/session.sh"
+e2e_setup "$1" "$2"
+e2e_shots e2e_one_copy
+main_windows() { xdotool search --onlyvisible --name '^澜汐音效软件$' 2>/dev/null | sort -u; }
+fingerprint() { (cd "$E2E_DIR" && sha256sum yx.edb settings.ini && stat -c '%n %Y.%y' yx.edb settings.ini); }
+
+printf '[playback]\r\nvolume=40\r\n' > "$E2E_DIR/settings.ini"
+e2e_start_program || fail "no window"
+first=$E2E_WINDOW
+before=$(fingerprint)
+
+step "a second start"
+( cd "$E2E_DIR" && exec "$E2E_WINE_RUN" "./$E2E_PROGRAM" >/dev/null 2>&1 ) &
+second=$!
+for _ in $(seq 300); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$second" 2>/dev/null && fail "the second start is still running after 30 s"
+wait "$second" && code=0 || code=$?
+[ "$code" -eq 0 ] || fail "the second start ended with $code"
+
+step "the first window stays, alone"
+sleep 0.5
+import -window root "$shots/restored.png"
+[ "$(main_windows)" = "$first" ] || fail "main windows now: '$(main_windows | tr '\n' ' ')', not the first one ($first)"
+e2e_program_running || fail "the first copy ended"
+[ "$before" = "$(fingerprint)" ] || fail "the second start touched the store or settings.ini"
+
+step "a third start"
+( cd "$E2E_DIR" && exec "$E2E_WINE_RUN" "./$E2E_PROGRAM" >/dev/null 2>&1 ) && code=0 || code=$?
+[ "$code" -eq 0 ] || fail "the third start ended with $code"
+[ "$(main_windows)" = "$first" ] || fail "a third start left main windows '$(main_windows | tr '\n' ' ')'"
+echo "one copy: all checks passed"
