@@ -165,7 +165,7 @@ TEST_F(MainMenuTest, TheCaptionButtonPopsTheMenuUpUnderTheStrip) {
     SendMessageW(hwnd, WM_MOUSEMOVE, 0, at);
     SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
-    EXPECT_EQ(items, 4);
+    EXPECT_EQ(items, static_cast<int>(main_menu_entries().size()));
     EXPECT_EQ(menu_at.left, under.x);
     EXPECT_EQ(menu_at.top, under.y);
 }
