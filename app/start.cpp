@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "app/deployment.h"
-#include "assets/carried_files.h"
 #include "board/board_names.h"
 #include "board/live_settings.h"
 #include "board/main_window.h"
 #include "board/program.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "editing/context_menu.h"
 #include "hotkeys/connect_hotkeys.h"
 #include "hotkeys/reload_slots.h"

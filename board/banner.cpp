@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <commctrl.h>
 
-#include "assets/carried_files.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "drawing/graphics.h"
 #include "drawing/skin_pictures.h"
 #include "skin/window/background_snapshot.h"

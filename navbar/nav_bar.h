@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "drawing/buffer_dc.h"
 #include "drawing/face_cache.h"
 #include "drawing/tooltip_window.h"
-#include "skin/window/buffer_dc.h"
 
 namespace drawing {
 class Graphics;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <utility>
 
-#include "assets/carried_files.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "skin/controls/buttons.h"
 #include "skin/controls/control_pass.h"
 #include "skin/controls/control_registry.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "assets/carried_files.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "core/platform/file_io.h"
 #include "drawing/image.h"
 #include "drawing/skin_pictures.h"

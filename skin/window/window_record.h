@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/platform/gdi_owners.h"
+#include "drawing/buffer_dc.h"
 #include "drawing/tooltip_window.h"
-#include "skin/window/buffer_dc.h"
 
 // Window property names, as the skins share them.
 namespace skin_property {
