@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/subclass.h"
 #include "skin/window/skin_state.h"
 #include "skin/window/window_record.h"
 
@@ -70,7 +71,7 @@ inline constexpr UINT caption_fade_period_ms = 20;
 inline constexpr int fade_steps = 8;
 inline constexpr int fade_alpha_step = 30;
 
-class SkinEngine {
+class SkinEngine final : public SubclassHandler {
 public:
     SkinEngine();
     ~SkinEngine();
@@ -141,6 +142,10 @@ public:
 
     // The skinned window procedure and what it drives.
     LRESULT window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    // What the subclass of every window this engine attached hands it.
+    LRESULT handle_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override {
+        return window_procedure(window, message, wparam, lparam);
+    }
     // True when the press went to the system's move or size loop, which ends with the button's release.
     bool begin_move_or_size(int window_index, LPARAM point, const RECT& client);
     void update_size_cursor(int window_index, LPARAM point, const RECT& client);
@@ -150,7 +155,6 @@ public:
     int pointer_button() const { return pointer_button_; }
 
 private:
-    static LRESULT CALLBACK subclass_procedure(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     void refresh_child_controls(const WindowSkinRecord& record);
     void draw_glyph(drawing::Graphics& surface, const WindowSkinRecord& record, const CaptionButton& button,
                     float width);

@@ -59,26 +59,15 @@ RECT client_rect(HWND window) {
 
 }  // namespace
 
-LRESULT CALLBACK SkinEngine::subclass_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                                                DWORD_PTR engine) {
-    // An exception must not unwind through the system's frames.
-    try {
-        return reinterpret_cast<SkinEngine*>(engine)->window_procedure(window, message, wparam, lparam);
-    } catch (...) {
-        return DefSubclassProc(window, message, wparam, lparam);
-    }
-}
-
 LRESULT SkinEngine::window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     const int index = window_index_of(window);
     WindowSkinRecord* r = window_record(index);
     if (message == WM_NCDESTROY) {
         KillTimer(window, caption_fade_timer_id);
-        release_window_record(window);
-        RemoveWindowSubclass(window, subclass_procedure, 0);
-        return DefSubclassProc(window, message, wparam, lparam);
+        release_window_record(window);  // its subclass is already gone
+        return Subclass::pass_on(window, message, wparam, lparam);
     }
-    if (!r) return DefSubclassProc(window, message, wparam, lparam);
+    if (!r) return Subclass::pass_on(window, message, wparam, lparam);
     SkinState& state = skin_state();
     const int x = GET_X_LPARAM(lparam), y = GET_Y_LPARAM(lparam);
 
@@ -232,7 +221,7 @@ LRESULT SkinEngine::window_procedure(HWND window, UINT message, WPARAM wparam, L
         if (const auto answer = answer_child_message(*r, message, wparam, lparam)) return *answer;
         break;
     }
-    return DefSubclassProc(window, message, wparam, lparam);
+    return Subclass::pass_on(window, message, wparam, lparam);
 }
 
 void SkinEngine::release_button(int window_index, int x, int y) {
