@@ -88,7 +88,7 @@ LRESULT handle_dialog_message(HWND dialog, UINT message, WPARAM wparam, LPARAM l
         release_window_record(dialog);  // its subclass is already gone
         return Subclass::pass_on(dialog, message, wparam, lparam);
     }
-    const int index = window_index_of(dialog);
+    const int index = find_window_record(dialog);  // no property read per message
     WindowSkinRecord* r = window_record(index);
     if (!r) return Subclass::pass_on(dialog, message, wparam, lparam);
 

@@ -159,7 +159,21 @@ private:
     void draw_glyph(drawing::Graphics& surface, const WindowSkinRecord& record, const CaptionButton& button,
                     float width);
     void copy_to_window(const WindowSkinRecord& record, const RECT& area);
-    void release_button(int window_index, int x, int y);
+    // What the window procedure does with each message it handles.
+    void on_paint(int window_index, const WindowSkinRecord& record);
+    void on_shown(int window_index, WindowSkinRecord& record);
+    void on_size(int window_index, WindowSkinRecord& record);
+    void on_position_changed(int window_index, WindowSkinRecord& record);
+    void on_min_max_info(const WindowSkinRecord& record, MINMAXINFO& info);
+    void on_system_command(WindowSkinRecord& record, WPARAM command);
+    void on_set_text(int window_index, const WindowSkinRecord& record, const wchar_t* text);
+    void on_caption_press(int window_index, LPARAM point);
+    void on_capture_changed(int window_index, WindowSkinRecord& record, HWND taker);
+    void on_caption_release(int window_index, int x, int y);
+    void on_caption_double_click(int window_index, const WindowSkinRecord& record, int y);
+    void on_mouse_move(int window_index, const WindowSkinRecord& record, LPARAM point);
+    std::optional<LRESULT> on_child_message(int window_index, WindowSkinRecord& record, UINT message, WPARAM wparam,
+                                            LPARAM lparam);
     void start_hover_fade_out(int window_index);
 
     int frame_margin_ = 0;
