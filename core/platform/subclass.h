@@ -1,10 +1,11 @@
 #pragma once
-// One subclassing of one window, through the common controls' subclass chain: installed by the
-// constructor, removed by the destructor or when the window goes (WM_NCDESTROY), whichever comes
-// first and in whatever order the window's other subclasses come and go. Each message goes straight
-// to the handler given at install, which the chain hands back as the subclass's reference data:
-// nothing is looked up per message.
+// One subclassing of one window: installed by the constructor, removed by the destructor or when the
+// window goes (WM_NCDESTROY), whichever comes first and in whatever order the window's other
+// Subclasses come and go. Each message goes straight to the handler given at install; no window
+// property is read for it (see subclass.cpp).
 #include <windows.h>
+
+#include <cstddef>
 
 class SubclassHandler {
 public:
@@ -37,14 +38,16 @@ public:
     // The installed subclass of `kind` on `window`, or null.
     static Subclass* find(HWND window, UINT_PTR kind);
 
-    // Hands a message to what lies below the running subclass of `window`: the next subclass or the
+    // Hands a message to what lies below the running Subclass of `window`: the next one or the
     // window's own procedure. Outside a message of that window (a paint asked for directly), straight
-    // to the window class's procedure.
+    // to the window's own procedure.
     static LRESULT pass_on(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+    // The subclass machinery's own: the window went, the Subclass is off; and one step down a chain.
+    void forget_window() { window_ = nullptr; }
+    static LRESULT call_below(HWND window, void* hub, size_t below, UINT message, WPARAM wparam, LPARAM lparam);
+
 private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR kind,
-                                      DWORD_PTR self);
 
     HWND window_;
     SubclassHandler& handler_;
