@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "assets/carried_files.h"
 #include "assets/default_store_slots.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "core/platform/file_io.h"
 #include "core/store/effect_store.h"
 #include "core/zip/extract_zip.h"

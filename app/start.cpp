@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/deployment.h"
-#include "assets/carried_files.h"
 #include "board/board_names.h"
 #include "board/live_settings.h"
 #include "board/main_menu.h"
@@ -12,6 +11,7 @@
 #include "board/program.h"
 #include "core/backup/board_restore.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "editing/board_backup_commands.h"
 #include "editing/context_menu.h"
 #include "hotkeys/connect_hotkeys.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "assets/carried_files.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "core/platform/durable_write.h"
 #include "core/platform/file_io.h"
 

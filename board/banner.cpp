@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <commctrl.h>
 
-#include "assets/carried_files.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "drawing/graphics.h"
 #include "drawing/skin_pictures.h"
 #include "skin/window/background_snapshot.h"
@@ -14,7 +14,6 @@ int banner_state = 1;
 namespace {
 
 constexpr UINT_PTR frame_timer_id = 1;  // the box's own timer: the box is a window of its own
-constexpr UINT_PTR box_subclass_id = 0xBA;
 // The frame the window skin draws along the window's edge: the banner keeps off it.
 constexpr int window_frame_width = 2;
 // A frame without a delay of its own shows for this long, as browsers do.
@@ -50,10 +49,8 @@ RECT fitted(int width, int height, const RECT& area) {
 }  // namespace
 
 Banner::~Banner() {
-    if (box_ && IsWindow(box_)) {
-        KillTimer(box_, frame_timer_id);
-        RemoveWindowSubclass(box_, box_proc, box_subclass_id);
-    }
+    if (box_ && IsWindow(box_)) KillTimer(box_, frame_timer_id);
+    box_subclass_.reset();
     if (buffer_dc_ && old_bitmap_) SelectObject(buffer_dc_.get(), old_bitmap_);
     if (frame_dc_ && frame_old_bitmap_) SelectObject(frame_dc_.get(), frame_old_bitmap_);
 }
@@ -69,7 +66,7 @@ void Banner::attach(HWND box) {
     buffer_dc_.reset(CreateCompatibleDC(screen.get()));
     buffer_.reset(CreateCompatibleBitmap(screen.get(), std::max(1L, box_rect.right), std::max(1L, box_rect.bottom)));
     old_bitmap_ = SelectObject(buffer_dc_.get(), buffer_.get());
-    SetWindowSubclass(box, box_proc, box_subclass_id, reinterpret_cast<DWORD_PTR>(this));
+    box_subclass_ = std::make_unique<Subclass>(box, *this);
     show(D);
 }
 
@@ -170,8 +167,8 @@ void Banner::paint_frame() {
     InvalidateRect(box_, &picture_rect_, FALSE);
 }
 
-LRESULT CALLBACK Banner::box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
-    auto* banner = reinterpret_cast<Banner*>(data);
+LRESULT Banner::handle_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    Banner* banner = this;
     switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
@@ -194,10 +191,9 @@ LRESULT CALLBACK Banner::box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM
         break;
     case WM_NCDESTROY:
         KillTimer(hwnd, frame_timer_id);
-        RemoveWindowSubclass(hwnd, box_proc, box_subclass_id);
-        banner->box_ = nullptr;
+        banner->box_ = nullptr;  // its subclass is already off the window
         break;
     default: break;
     }
-    return DefSubclassProc(hwnd, message, wparam, lparam);
+    return Subclass::pass_on(hwnd, message, wparam, lparam);
 }

@@ -4,17 +4,19 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "core/platform/gdi_owners.h"
+#include "core/platform/subclass.h"
 #include "drawing/image.h"
 
 // The banner the next tick of 时钟2 shows: 1 to 4 for A to D. A value outside 1-4 leaves the banner
 // as it is.
 extern int banner_state;
 
-class Banner {
+class Banner final : public SubclassHandler {
 public:
     enum Picture { A, B, C, D };
 
@@ -43,8 +45,10 @@ public:
     // The painted box, as it reaches the screen.
     HDC back_buffer() const { return buffer_dc_.get(); }
 
+    // What the box's subclass hands the banner.
+    LRESULT handle_message(HWND box, UINT message, WPARAM wparam, LPARAM lparam) override;
+
 private:
-    static LRESULT CALLBACK box_proc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     void paint_frame();
     void paint_surroundings();
     void start_frame_timer();
@@ -64,4 +68,5 @@ private:
     UniqueMemoryDc frame_dc_;  // a frame at its own size, for a picture that is shrunk
     UniqueBitmap frame_bitmap_;
     HGDIOBJ frame_old_bitmap_ = nullptr;
+    std::unique_ptr<Subclass> box_subclass_;
 };

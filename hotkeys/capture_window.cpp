@@ -1,15 +1,15 @@
 #include "hotkeys/capture_window.h"
 
-#include "assets/carried_files.h"
 #include "board/main_window.h"
 #include "board/message_box.h"
 #include "board/program.h"
+#include "board/program_store.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "core/store/effect_store.h"
 #include "hotkeys/hotkey_facility.h"
 #include "hotkeys/key_names.h"
 #include "hotkeys/reload_slots.h"
-#include "board/program_store.h"
 #include "skin/window/skin_engine.h"
 
 int captured_key_code = 0;

@@ -28,7 +28,8 @@ RECT rect_of(const NavRect& r) {
 NavBar::~NavBar() { detach(); }
 
 NavBar::NavBar(const NavBar& other)
-    : default_item_width_(other.default_item_width_),
+    : SubclassHandler(),
+      default_item_width_(other.default_item_width_),
       default_item_height_(other.default_item_height_),
       host_width_(other.host_width_),
       host_height_(other.host_height_),
@@ -52,20 +53,8 @@ NavBar::NavBar(const NavBar& other)
       orientation_(other.orientation_) {}
 
 void NavBar::detach() {
-    if (subclassed_host_) {
-        KillTimer(subclassed_host_, nav_fade_timer_id);
-        RemoveWindowSubclass(subclassed_host_, subclass_procedure, reinterpret_cast<UINT_PTR>(this));
-    }
-    subclassed_host_ = nullptr;
-}
-
-LRESULT CALLBACK NavBar::subclass_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
-                                            DWORD_PTR) {
-    try {
-        return reinterpret_cast<NavBar*>(id)->nav_window_procedure(hwnd, message, wparam, lparam);
-    } catch (...) {
-        return DefSubclassProc(hwnd, message, wparam, lparam);
-    }
+    if (host_subclass_ && host_subclass_->installed()) KillTimer(host_subclass_->window(), nav_fade_timer_id);
+    host_subclass_.reset();
 }
 
 void NavBar::request_redraw() {
@@ -117,7 +106,7 @@ void NavBar::attach_host(HWND host, int default_item_width, int default_item_hei
     background_colour_ = options.background_colour.value_or(0);
     selection_mode_ = options.selection_mode.value_or(0);
     dropdown_width_ = nav_dropdown_width;
-    if (SetWindowSubclass(host, subclass_procedure, reinterpret_cast<UINT_PTR>(this), 0)) subclassed_host_ = host;
+    host_subclass_ = std::make_unique<Subclass>(host, *this);
 }
 
 NavRect NavBar::placed_rect(size_t index, float width, float height) const {
@@ -366,8 +355,8 @@ void NavBar::animation_step() {
 LRESULT NavBar::nav_window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (hwnd != host_) {
         // A host left by reset_bar: the bar no longer draws on it or answers its mouse.
-        if (message == WM_NCDESTROY && hwnd == subclassed_host_) detach();
-        return DefSubclassProc(hwnd, message, wparam, lparam);
+        if (message == WM_NCDESTROY) detach();
+        return Subclass::pass_on(hwnd, message, wparam, lparam);
     }
     const POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
     switch (message) {
@@ -392,11 +381,10 @@ LRESULT NavBar::nav_window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPA
     case WM_NCDESTROY: {
         KillTimer(hwnd, nav_fade_timer_id);
         back_buffer_.reset();
-        RemoveWindowSubclass(hwnd, subclass_procedure, reinterpret_cast<UINT_PTR>(this));
-        if (hwnd == subclassed_host_) subclassed_host_ = nullptr;
+        host_subclass_.reset();  // already off the window
         tooltip_ = drawing::ToolTipWindow();
         reset_bar();
-        return DefSubclassProc(hwnd, message, wparam, lparam);
+        return Subclass::pass_on(hwnd, message, wparam, lparam);
     }
     case WM_MOUSEMOVE:
         track_hover(point);
@@ -437,5 +425,5 @@ LRESULT NavBar::nav_window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPA
         break;
     default: break;
     }
-    return DefSubclassProc(hwnd, message, wparam, lparam);
+    return Subclass::pass_on(hwnd, message, wparam, lparam);
 }

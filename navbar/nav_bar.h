@@ -7,13 +7,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/platform/subclass.h"
+#include "drawing/buffer_dc.h"
 #include "drawing/face_cache.h"
 #include "drawing/tooltip_window.h"
-#include "skin/window/buffer_dc.h"
 
 namespace drawing {
 class Graphics;
@@ -84,7 +86,7 @@ struct NavFade {
     int step = 0;  // 0 .. nav_fade_steps
 };
 
-class NavBar {
+class NavBar final : public SubclassHandler {
 public:
     using ItemRoutine = std::function<void(int item)>;
 
@@ -95,6 +97,10 @@ public:
     NavBar& operator=(const NavBar&) = delete;
 
     LRESULT nav_window_procedure(HWND host, UINT message, WPARAM wparam, LPARAM lparam);
+    // What the host's subclass hands the bar.
+    LRESULT handle_message(HWND host, UINT message, WPARAM wparam, LPARAM lparam) override {
+        return nav_window_procedure(host, message, wparam, lparam);
+    }
     void set_click_routine(ItemRoutine routine) { click_routine_ = std::move(routine); }
     void set_dropdown_routine(ItemRoutine routine) { dropdown_routine_ = std::move(routine); }
     void request_redraw();
@@ -137,7 +143,6 @@ public:
     const drawing::ToolTipWindow& tooltip() const { return tooltip_; }
 
 private:
-    static LRESULT CALLBACK subclass_procedure(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     NavRect placed_rect(size_t index, float width, float height) const;
     void start_fade_out(int item);
     void finish_fade_out();
@@ -152,7 +157,7 @@ private:
     void detach();
 
     HWND host_ = nullptr;
-    HWND subclassed_host_ = nullptr;  // kept through reset_bar, so the subclass always comes off
+    std::unique_ptr<Subclass> host_subclass_;  // kept through reset_bar, so the subclass always comes off
     int default_item_width_ = 0, default_item_height_ = 0;
     int host_width_ = 0, host_height_ = 0;
     COLORREF caption_colour_ = 0;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <optional>
 
-#include "assets/carried_files.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "drawing/colour.h"
 #include "drawing/face_cache.h"
 #include "drawing/graphics.h"
@@ -12,9 +12,9 @@
 #include "drawing/linear_gradient_brush.h"
 #include "drawing/painted_text.h"
 #include "drawing/path_gradient_brush.h"
+#include "drawing/picture_cache.h"
 #include "drawing/round_rect.h"
 #include "drawing/solid_brush.h"
-#include "drawing/picture_cache.h"
 #include "navbar/nav_bar.h"
 #include "skin/window/background_snapshot.h"
 #include "skin/window/skin_state.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "assets/carried_files.h"
-#include "bench/common/bench_clock.h"
-#include "bench/common/bench_folder.h"
 #include "audio/audio_engine.h"
 #include "audio/bass_loader.h"
+#include "bench/common/bench_clock.h"
+#include "bench/common/bench_folder.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
 

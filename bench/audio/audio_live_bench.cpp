@@ -16,9 +16,9 @@
 #include "audio/bass_loader.h"
 #include "bench/common/bench_clock.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
-#include "assets/carried_files.h"
 #include "tests/audio/wav_writer.h"
 #include "tests/common/alsa_capture.h"
 

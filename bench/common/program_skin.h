@@ -4,8 +4,8 @@
 // unveiled (list alpha 0).
 #include <vector>
 
-#include "assets/carried_files.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "skin/controls/control_pass.h"
 #include "skin/window/skin_engine.h"
 #include "skin/window/skin_state.h"

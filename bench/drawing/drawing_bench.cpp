@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
-#include "assets/carried_files.h"
 #include "bench/common/bench_report.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "drawing/bitmap.h"
 #include "drawing/graphics.h"
 #include "drawing/painted_text.h"

@@ -8,12 +8,12 @@
 #include <functional>
 #include <vector>
 
-#include "assets/carried_files.h"
 #include "bench/common/bench_clock.h"
 #include "bench/common/program_skin.h"
 #include "board/message_box.h"
 #include "core/forms/form.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "skin/controls/control_pass.h"
 #include "skin/window/skin_engine.h"
 #include "skin/window/skin_state.h"

@@ -5,10 +5,10 @@
 #include <functional>
 #include <vector>
 
-#include "assets/carried_files.h"
 #include "bench/common/bench_report.h"
 #include "core/forms/form.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "skin/window/skin_engine.h"
 #include "skin/window/skin_state.h"
 

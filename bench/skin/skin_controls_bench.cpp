@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "assets/carried_files.h"
 #include "bench/common/bench_report.h"
 #include "bench/common/program_skin.h"
 #include "core/forms/form.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "skin/controls/buttons.h"
 #include "skin/controls/container.h"
 #include "skin/controls/control_pass.h"

@@ -2,12 +2,12 @@
 
 #include <commctrl.h>
 
-#include <unordered_map>
-
 #include "core/platform/installed_fonts.h"
+#include "core/platform/subclass.h"
 #include "core/text/utf16.h"
 
-struct Form::Control {
+// A control of the form; the ones the form subclasses hand it their messages directly.
+struct Form::Control final : SubclassHandler {
     std::string name;
     ControlKind kind{};
     HWND hwnd = nullptr;
@@ -19,19 +19,16 @@ struct Form::Control {
     Handler click, change, tick;
     PointHandler right_click;
     FeedbackHandler feedback;
-    WNDPROC previous_proc = nullptr;  // the control's procedure before the form's
+    Form* form = nullptr;
+    std::unique_ptr<Subclass> subclass;  // buttons and tab controls
+
+    LRESULT handle_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override {
+        if (message == WM_NCDESTROY) return Subclass::pass_on(window, message, wparam, lparam);
+        return form->handle_control(*this, message, wparam, lparam);
+    }
 };
 
 namespace {
-
-// The form of each control it subclassed. The form's procedure sits in the control's procedure chain
-// directly rather than through the common-controls subclass list, which reads a window property (a
-// round trip to the window server under Wine) twice for every message; a page switch sends a few
-// messages to each of 40 buttons.
-std::unordered_map<HWND, Form*>& subclassed_controls() {
-    static std::unordered_map<HWND, Form*> forms;
-    return forms;
-}
 
 void (*unknown_control_report)(std::string_view, std::string_view) = nullptr;
 
@@ -139,9 +136,8 @@ HWND Form::add_control(const ControlSpec& spec) {
     SendMessageW(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     // Buttons report right clicks, tab controls pass their children's notifications on to the form.
     if (spec.kind == ControlKind::button || spec.kind == ControlKind::tab_control) {
-        subclassed_controls()[control->hwnd] = this;
-        control->previous_proc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(control->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control_proc)));
+        control->form = this;
+        control->subclass = std::make_unique<Subclass>(control->hwnd, *control);
     }
     HWND hwnd = control->hwnd;
     controls_.push_back(std::move(control));
@@ -449,26 +445,6 @@ LRESULT Form::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
 
-LRESULT CALLBACK Form::control_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto it = subclassed_controls().find(hwnd);
-    Form* form = it == subclassed_controls().end() ? nullptr : it->second;
-    Control* c = form ? form->find(hwnd) : nullptr;
-    if (!c || !c->previous_proc) return DefWindowProcW(hwnd, message, wparam, lparam);
-    const WNDPROC previous = c->previous_proc;
-    if (message == WM_NCDESTROY) {
-        // The control's own procedure goes back first, so that nothing reaches the form after this.
-        if (GetWindowLongPtrW(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(control_proc))
-            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        subclassed_controls().erase(it);
-        return CallWindowProcW(previous, hwnd, message, wparam, lparam);
-    }
-    try {
-        return form->handle_control(*c, message, wparam, lparam);
-    } catch (...) {
-        return CallWindowProcW(previous, hwnd, message, wparam, lparam);
-    }
-}
-
 LRESULT Form::handle_control(Control& control, UINT message, WPARAM wparam, LPARAM lparam) {
     HWND hwnd = control.hwnd;
     switch (message) {
@@ -509,5 +485,5 @@ LRESULT Form::handle_control(Control& control, UINT message, WPARAM wparam, LPAR
         break;
     default: break;
     }
-    return CallWindowProcW(control.previous_proc, hwnd, message, wparam, lparam);
+    return Subclass::pass_on(hwnd, message, wparam, lparam);
 }

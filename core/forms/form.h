@@ -111,7 +111,6 @@ public:
 private:
     struct Control;
     static LRESULT CALLBACK window_proc(HWND, UINT, WPARAM, LPARAM);
-    static LRESULT CALLBACK control_proc(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle_control(Control& control, UINT message, WPARAM wparam, LPARAM lparam);
     Control* find(std::string_view name) const;

@@ -1,5 +1,5 @@
 #pragma once
-// Owners for GDI objects, device contexts and menus. Each counts itself among the live objects, so a
+// Owners for GDI objects, icons, device contexts and menus. Each counts itself among the live objects, so a
 // test can show that painting leaves nothing behind.
 #include <windows.h>
 
@@ -19,6 +19,15 @@ using UniqueBrush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
 using UniquePen = UniqueHandle<GdiObjectTraits<HPEN>>;
 using UniqueBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using UniqueRegion = UniqueHandle<GdiObjectTraits<HRGN>>;
+
+// An icon made by LoadImage or CreateIconIndirect (not a shared one: DestroyIcon ends it).
+struct IconTraits {
+    using Handle = HICON;
+    static constexpr LiveKind live_kind = LiveKind::gdi_object;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { DestroyIcon(h); }
+};
+using UniqueIcon = UniqueHandle<IconTraits>;
 
 // A DC from CreateCompatibleDC.
 struct MemoryDcTraits {

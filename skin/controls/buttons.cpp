@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 
-#include "assets/carried_files.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "core/text/utf16.h"
 #include "drawing/glow.h"
 #include "drawing/linear_gradient_brush.h"

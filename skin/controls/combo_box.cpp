@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "assets/carried_files.h"
+#include "core/platform/carried_resource_ids.h"
 #include "core/text/utf16.h"
 #include "drawing/solid_brush.h"
 #include "drawing/string_format.h"

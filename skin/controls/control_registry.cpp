@@ -70,8 +70,7 @@ int add_to_family(int window_index, const SkinnedControl& control, Family family
 }
 
 ControlSkin& register_control(int window_index, HWND control, Family family, WNDPROC procedure) {
-    // A second pass over a parent records a control again but keeps its one subclassing: subclassed
-    // twice, the skin's procedure would be its own previous procedure and call itself forever.
+    // A second pass over a parent records a control again but keeps its one subclassing.
     if (ControlSkin* existing = find_skin(control)) {
         existing->index = add_to_family(window_index, SkinnedControl{control, existing->previous_procedure}, family);
         set_int_property(control, skin_property::window_index, existing->index);
@@ -87,8 +86,9 @@ ControlSkin& register_control(int window_index, HWND control, Family family, WND
     ControlSkin& s = *skin;
     skins()[control] = std::move(skin);
 
-    s.previous_procedure =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+    s.procedure = procedure;
+    s.subclass = std::make_unique<Subclass>(control, s);
+    s.previous_procedure = s.subclass->previous_procedure();
     family_list(*window_record(window_index), family)[static_cast<size_t>(index - 1)].previous_procedure =
         s.previous_procedure;
     set_int_property(control, skin_property::window_index, index);
@@ -123,16 +123,8 @@ ControlFont query_font(HWND control) {
 }
 
 LRESULT call_previous(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    ControlSkin* skin = find_skin(window);
-    WNDPROC previous = skin ? skin->previous_procedure
-                            : reinterpret_cast<WNDPROC>(int_property(window, skin_property::previous_procedure));
-    if (message == WM_NCDESTROY) {
-        // Put the control's own procedure back first, so that nothing reaches the skin after this.
-        if (previous) SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        forget_control(window);
-    }
-    return previous ? CallWindowProcW(previous, window, message, wparam, lparam)
-                    : DefWindowProcW(window, message, wparam, lparam);
+    if (message == WM_NCDESTROY) forget_control(window);  // its subclass is already gone
+    return Subclass::pass_on(window, message, wparam, lparam);
 }
 
 bool note_hover(HWND control, WindowSkinRecord& r, const ControlSkin& skin, HoverFamily family, bool changed) {

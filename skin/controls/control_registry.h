@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/subclass.h"
 #include "drawing/face_cache.h"
 #include "drawing/font.h"
 #include "drawing/tooltip_window.h"
@@ -47,10 +48,12 @@ struct ControlFont {
 };
 
 // What the skin keeps for one skinned control, whatever its family; each family reads its own fields.
-struct ControlSkin {
+// Its subclass hands every message of the control to its family's procedure.
+struct ControlSkin final : SubclassHandler {
     HWND window = nullptr;
     Family family = Family::button;
-    WNDPROC previous_procedure = nullptr;
+    WNDPROC procedure = nullptr;           // the family's
+    WNDPROC previous_procedure = nullptr;  // the control's before the skin's, as "Hw_hProc" publishes it
     int index = 0;  // in its family list, as "Hw_lbID"
     HWND owner_window = nullptr;  // the skinned window whose record lists it ("Hw_FuID" names its index)
     ControlFont font;
@@ -107,6 +110,11 @@ struct ControlSkin {
 
     // The control's font in a family that has glyphs for the text `shown`.
     const drawing::Font& text_font(std::string_view shown);
+
+    LRESULT handle_message(HWND control, UINT message, WPARAM wparam, LPARAM lparam) override {
+        return procedure(control, message, wparam, lparam);
+    }
+    std::unique_ptr<Subclass> subclass;  // last: the first to go, before anything a message could use
 };
 
 // The skin of a control, or null when it is not skinned.
@@ -121,7 +129,7 @@ std::vector<SkinnedControl>& family_list(WindowSkinRecord& record, Family family
 int add_to_family(int window_index, const SkinnedControl& control, Family family);
 
 // Registers `control` in its family of window W: takes the first empty record or appends one, sets
-// "Hw_lbID", "Hw_FuID" and "Hw_hProc", installs `procedure` and returns the control's skin.
+// "Hw_lbID", "Hw_FuID" and "Hw_hProc", subclasses it with `procedure` and returns the control's skin.
 ControlSkin& register_control(int window_index, HWND control, Family family, WNDPROC procedure);
 
 // Index of `control` in window W's family list; 0 when absent.
@@ -132,8 +140,8 @@ int find_container(int window_index, HWND container);
 // The control's font (face, em size in pixels, style); an unnamed face falls back to "宋体", size 12.
 ControlFont query_font(HWND control);
 
-// The window procedure before the skin's, for every message the skin passes on; the control's
-// record goes when it is destroyed, with the drawing objects it made.
+// What lies below the skin's subclass, for every message the skin passes on; the control's record
+// goes when it is destroyed, with the drawing objects it made.
 LRESULT call_previous(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // The pointer moved over a skinned control of window record `r`: asks for its leave and makes it the

@@ -6,8 +6,8 @@
 #include <memory>
 #include <utility>
 
-#include "assets/carried_files.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "skin/controls/buttons.h"
 #include "skin/controls/control_pass.h"
 #include "skin/controls/control_registry.h"
@@ -82,18 +82,15 @@ POINT client_point(HWND window, LPARAM screen_point) {
     return p;
 }
 
-LRESULT CALLBACK dialog_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR);
-
-LRESULT handle_message(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT handle_dialog_message(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCDESTROY) {
         KillTimer(dialog, dialog_fade_timer_id);
-        release_window_record(dialog);
-        RemoveWindowSubclass(dialog, dialog_procedure, 0);
-        return DefSubclassProc(dialog, message, wparam, lparam);
+        release_window_record(dialog);  // its subclass is already gone
+        return Subclass::pass_on(dialog, message, wparam, lparam);
     }
-    const int index = window_index_of(dialog);
+    const int index = find_window_record(dialog);  // no property read per message
     WindowSkinRecord* r = window_record(index);
-    if (!r) return DefSubclassProc(dialog, message, wparam, lparam);
+    if (!r) return Subclass::pass_on(dialog, message, wparam, lparam);
 
     switch (message) {
     case WM_SIZE:
@@ -162,17 +159,16 @@ LRESULT handle_message(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) 
         break;
     default: break;
     }
-    return DefSubclassProc(dialog, message, wparam, lparam);
+    return Subclass::pass_on(dialog, message, wparam, lparam);
 }
 
-LRESULT CALLBACK dialog_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR) {
-    // An exception must not unwind through the system's frames.
-    try {
-        return handle_message(dialog, message, wparam, lparam);
-    } catch (...) {
-        return DefSubclassProc(dialog, message, wparam, lparam);
+// Every skinned dialog's subclass hands its messages here.
+struct DialogProcedure final : SubclassHandler {
+    LRESULT handle_message(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) override {
+        return handle_dialog_message(dialog, message, wparam, lparam);
     }
-}
+};
+DialogProcedure dialog_procedure;
 
 }  // namespace
 
@@ -215,8 +211,8 @@ void skin_dialog(HWND dialog) {
     skin_statics(index, dialog);
     skin_toolbars(index, dialog);
 
-    r.previous_procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(dialog, GWLP_WNDPROC));
-    SetWindowSubclass(dialog, dialog_procedure, 0, 0);
+    r.subclass = std::make_unique<Subclass>(dialog, dialog_procedure);
+    r.previous_procedure = r.subclass->previous_procedure();
     set_int_property(dialog, skin_property::previous_procedure, reinterpret_cast<intptr_t>(r.previous_procedure));
     set_int_property(dialog, skin_property::window_index, index);
     r.attached = true;

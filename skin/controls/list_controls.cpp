@@ -2,10 +2,10 @@
 
 #include <commctrl.h>
 
+#include "drawing/buffer_dc.h"
 #include "drawing/solid_brush.h"
 #include "skin/controls/control_registry.h"
 #include "skin/controls/painting.h"
-#include "skin/window/buffer_dc.h"
 
 namespace control_skins {
 

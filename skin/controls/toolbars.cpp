@@ -2,8 +2,7 @@
 
 #include <commctrl.h>
 
-#include <unordered_map>
-
+#include "core/platform/subclass.h"
 #include "drawing/solid_brush.h"
 #include "skin/controls/control_registry.h"
 #include "skin/controls/painting.h"
@@ -12,17 +11,22 @@ namespace control_skins {
 
 namespace {
 
-// A toolbar keeps its own record: when it becomes a container, the container's skin takes the
-// toolbar's window in the registry of skinned controls.
-struct ToolbarSkin {
-    HWND window = nullptr;
-    WNDPROC previous_procedure = nullptr;  // also in "Kj_hProc"
-    COLORREF key_colour = 0;
+// A toolbar's skin, owned by its window: it ends with the window's WM_NCDESTROY. When the toolbar
+// also becomes a container, the container's skin subclasses it above this one.
+struct ToolbarSkin final : SubclassHandler {
+    // The kind of the toolbar's subclass: a toolbar has at most one, found again by a second pass.
+    static constexpr UINT_PTR subclass_kind = 0x4B6A;
+
+    ToolbarSkin(HWND toolbar, COLORREF key) : key_colour(key), subclass(toolbar, *this, subclass_kind) {}
+    LRESULT handle_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
+
+    COLORREF key_colour;
+    Subclass subclass;
 };
 
-std::unordered_map<HWND, ToolbarSkin>& toolbar_skins() {
-    static std::unordered_map<HWND, ToolbarSkin> table;
-    return table;
+ToolbarSkin* find_toolbar_skin(HWND toolbar) {
+    Subclass* subclass = Subclass::find(toolbar, ToolbarSkin::subclass_kind);
+    return subclass ? &static_cast<ToolbarSkin&>(subclass->handler()) : nullptr;
 }
 
 const ControlSkinOptions& options() { return skin_state().options; }
@@ -32,15 +36,6 @@ bool paints_whole_client(HWND window) {
     for (const wchar_t* name : {MONTHCAL_CLASSW, WC_TABCONTROLW, TOOLBARCLASSNAMEW, STATUSCLASSNAMEW, WC_BUTTONW, TRACKBAR_CLASSW})
         if (class_is(window, name)) return true;
     return false;
-}
-
-LRESULT call_toolbar_previous(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto previous = reinterpret_cast<WNDPROC>(int_property(window, skin_property::toolbar_procedure));
-    if (message == WM_NCDESTROY) {
-        if (previous) SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        toolbar_skins().erase(window);
-    }
-    return previous ? CallWindowProcW(previous, window, message, wparam, lparam) : DefWindowProcW(window, message, wparam, lparam);
 }
 
 // Paints the toolbar for its WM_PAINT: the control draws itself over the background behind `area`
@@ -60,17 +55,19 @@ bool paint_toolbar(HWND window, const ToolbarSkin& toolbar, const RECT& area) {
     // The control draws in client coordinates: the snapshot's origin moves to the client origin.
     POINT old_origin;
     SetViewportOrgEx(drawn.dc(), -area.left, -area.top, &old_origin);
-    call_toolbar_previous(window, WM_PAINT, reinterpret_cast<WPARAM>(drawn.dc()), 0);
+    Subclass::pass_on(window, WM_PAINT, reinterpret_cast<WPARAM>(drawn.dc()), 0);
     SetViewportOrgEx(drawn.dc(), old_origin.x, old_origin.y, nullptr);
     TransparentBlt(face.dc(), 0, 0, w, h, drawn.dc(), 0, 0, w, h, toolbar.key_colour);
     BitBlt(paint.dc(), area.left, area.top, w, h, face.dc(), 0, 0, SRCCOPY);
     return true;
 }
 
-LRESULT CALLBACK toolbar_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto it = toolbar_skins().find(window);
-    if (it == toolbar_skins().end()) return call_toolbar_previous(window, message, wparam, lparam);
-    const ToolbarSkin& toolbar = it->second;
+LRESULT ToolbarSkin::handle_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCDESTROY) {
+        delete this;
+        return Subclass::pass_on(window, message, wparam, lparam);
+    }
+    const ToolbarSkin& toolbar = *this;
     const bool translucent = options().list_alpha_set;
     switch (message) {
     case WM_PAINT: {
@@ -90,24 +87,22 @@ LRESULT CALLBACK toolbar_procedure(HWND window, UINT message, WPARAM wparam, LPA
         break;
     default: break;
     }
-    return call_toolbar_previous(window, message, wparam, lparam);
+    return Subclass::pass_on(window, message, wparam, lparam);
 }
 
 }  // namespace
 
 HWND skin_toolbar(int window_index, HWND toolbar, const ToolbarOptions& options) {
     const COLORREF key_colour = options.background_colour.value_or(GetSysColor(COLOR_BTNFACE));
-    const auto installed = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(toolbar, GWLP_WNDPROC));
-    auto known = toolbar_skins().find(toolbar);
-    // Subclassed once: a second time the toolbar's procedure would become its own previous one.
-    const WNDPROC previous = known != toolbar_skins().end() ? known->second.previous_procedure : installed;
+    // Subclassed once: a second pass records the toolbar again and takes the new key colour.
+    ToolbarSkin* skin = find_toolbar_skin(toolbar);
+    if (skin) skin->key_colour = key_colour;
+    else skin = new ToolbarSkin(toolbar, key_colour);
+    const WNDPROC previous = skin->subclass.previous_procedure();
     const int index = add_to_family(window_index, SkinnedControl{toolbar, previous}, Family::toolbar);
-    // Record and properties are in place before the first message reaches the new procedure.
-    toolbar_skins()[toolbar] = ToolbarSkin{toolbar, previous, key_colour};
     set_int_property(toolbar, skin_property::toolbar_index, index);
     set_int_property(toolbar, skin_property::toolbar_owner_index, window_index);
     set_int_property(toolbar, skin_property::toolbar_procedure, reinterpret_cast<intptr_t>(previous));
-    if (known == toolbar_skins().end()) SetWindowLongPtrW(toolbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(toolbar_procedure));
     // A toolbar that holds controls hands them its background as a container does.
     HWND first_child = GetWindow(toolbar, GW_CHILD);
     if (first_child && skin_state().skin_container) {

@@ -3,7 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include "assets/carried_files.h"
+#include "core/platform/carried_resource_ids.h"
 #include "drawing/solid_brush.h"
 #include "skin/controls/control_registry.h"
 #include "skin/controls/painting.h"

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "drawing/buffer_dc.h"
 #include "drawing/clip_children.h"
 #include "drawing/colour.h"
 #include "drawing/graphics.h"
 #include "drawing/solid_brush.h"
-#include "skin/window/buffer_dc.h"
 #include "skin/window/skin_state.h"
 #include "skin/window/window_record.h"
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "assets/carried_files.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "core/platform/file_io.h"
 #include "drawing/image.h"
 #include "drawing/skin_pictures.h"
@@ -48,7 +48,8 @@ SkinEngine::SkinEngine() {
     skin_state().theme.colour = GetSysColor(COLOR_BTNFACE);
 }
 
-SkinEngine::SkinEngine(const SkinEngine& other) : frame_margin_(other.frame_margin_), pointer_button_(other.pointer_button_) {
+SkinEngine::SkinEngine(const SkinEngine& other)
+    : SubclassHandler(), frame_margin_(other.frame_margin_), pointer_button_(other.pointer_button_) {
     ++live_engines;
 }
 
@@ -126,8 +127,8 @@ void SkinEngine::attach_window(HWND window, const AttachOptions& options) {
 
     r.attached = true;
     r.needs_full_repaint = true;
-    r.previous_procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
-    SetWindowSubclass(window, subclass_procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+    r.subclass = std::make_unique<Subclass>(window, *this);
+    r.previous_procedure = r.subclass->previous_procedure();
     set_int_property(window, skin_property::previous_procedure, reinterpret_cast<intptr_t>(r.previous_procedure));
     set_int_property(window, skin_property::window_index, index);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/subclass.h"
 #include "skin/window/skin_state.h"
 #include "skin/window/window_record.h"
 
@@ -70,7 +71,7 @@ inline constexpr UINT caption_fade_period_ms = 20;
 inline constexpr int fade_steps = 8;
 inline constexpr int fade_alpha_step = 30;
 
-class SkinEngine {
+class SkinEngine final : public SubclassHandler {
 public:
     SkinEngine();
     ~SkinEngine();
@@ -141,6 +142,10 @@ public:
 
     // The skinned window procedure and what it drives.
     LRESULT window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    // What the subclass of every window this engine attached hands it.
+    LRESULT handle_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override {
+        return window_procedure(window, message, wparam, lparam);
+    }
     // True when the press went to the system's move or size loop, which ends with the button's release.
     bool begin_move_or_size(int window_index, LPARAM point, const RECT& client);
     void update_size_cursor(int window_index, LPARAM point, const RECT& client);
@@ -150,12 +155,25 @@ public:
     int pointer_button() const { return pointer_button_; }
 
 private:
-    static LRESULT CALLBACK subclass_procedure(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     void refresh_child_controls(const WindowSkinRecord& record);
     void draw_glyph(drawing::Graphics& surface, const WindowSkinRecord& record, const CaptionButton& button,
                     float width);
     void copy_to_window(const WindowSkinRecord& record, const RECT& area);
-    void release_button(int window_index, int x, int y);
+    // What the window procedure does with each message it handles.
+    void on_paint(int window_index, const WindowSkinRecord& record);
+    void on_shown(int window_index, WindowSkinRecord& record);
+    void on_size(int window_index, WindowSkinRecord& record);
+    void on_position_changed(int window_index, WindowSkinRecord& record);
+    void on_min_max_info(const WindowSkinRecord& record, MINMAXINFO& info);
+    void on_system_command(WindowSkinRecord& record, WPARAM command);
+    void on_set_text(int window_index, const WindowSkinRecord& record, const wchar_t* text);
+    void on_caption_press(int window_index, LPARAM point);
+    void on_capture_changed(int window_index, WindowSkinRecord& record, HWND taker);
+    void on_caption_release(int window_index, int x, int y);
+    void on_caption_double_click(int window_index, const WindowSkinRecord& record, int y);
+    void on_mouse_move(int window_index, const WindowSkinRecord& record, LPARAM point);
+    std::optional<LRESULT> on_child_message(int window_index, WindowSkinRecord& record, UINT message, WPARAM wparam,
+                                            LPARAM lparam);
     void start_hover_fade_out(int window_index);
 
     int frame_margin_ = 0;

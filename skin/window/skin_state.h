@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/unique_handle.h"
+#include "core/platform/gdi_owners.h"
 #include "drawing/gdiplus_session.h"
 
 // Placements of a skin picture.
@@ -68,14 +68,6 @@ struct ToolbarOptions {
     std::optional<COLORREF> tint_colour;        // of the container a toolbar with children becomes
     std::optional<int> tint_alpha;
 };
-
-struct IconTraits {
-    using Handle = HICON;
-    static constexpr LiveKind live_kind = LiveKind::gdi_object;
-    static Handle invalid() { return nullptr; }
-    static void close(Handle h) { DestroyIcon(h); }
-};
-using UniqueIcon = UniqueHandle<IconTraits>;
 
 struct SkinState {
     std::optional<drawing::GdiplusUse> gdiplus;  // held from skin_start until the last engine ends

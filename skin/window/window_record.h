@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "core/platform/gdi_owners.h"
+#include "core/platform/subclass.h"
+#include "drawing/buffer_dc.h"
 #include "drawing/tooltip_window.h"
-#include "skin/window/buffer_dc.h"
 
 // Window property names, as the skins share them.
 namespace skin_property {
@@ -177,6 +178,7 @@ struct WindowSkinRecord {
     size_t background_key = 0;
     SIZE shaped_size{};  // the size the window's rounded region was made for
     std::map<HWND, ControlBackground> control_backgrounds;
+    std::unique_ptr<Subclass> subclass;  // last: the first to go, before anything a message could use
 
     CaptionButton* button(int index) {
         return index >= 1 && index <= static_cast<int>(caption_buttons.size()) ? &caption_buttons[index - 1] : nullptr;

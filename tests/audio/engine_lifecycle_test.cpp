@@ -10,14 +10,14 @@
 #include <cwchar>
 #include <string>
 
-#include "assets/carried_files.h"
 #include "audio/audio_engine.h"
 #include "audio/end_own_process.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "core/platform/durable_write.h"
-#include "core/platform/unique_handle.h"
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
+#include "core/platform/unique_handle.h"
 #include "tests/audio/wav_writer.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "assets/carried_files.h"
 #include "audio/bass_loader.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/carried_files.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "core/platform/installed_fonts.h"
 #include "core/platform/live_objects.h"
 #include "core/text/utf16.h"

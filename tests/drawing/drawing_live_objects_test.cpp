@@ -1,8 +1,8 @@
 // Repeated painting leaves no drawing object behind.
 #include <gtest/gtest.h>
 
-#include "assets/carried_files.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "core/platform/live_objects.h"
 #include "drawing/painted_text.h"
 #include "tests/drawing/pixels.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "assets/carried_files.h"
+#include "core/platform/carried_resource_ids.h"
 #include "core/platform/live_objects.h"
 #include "skin/window/background_snapshot.h"
 #include "tests/common/message_counter.h"

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "assets/carried_files.h"
 #include "board/message_box.h"
 #include "core/forms/dialogs.h"
 #include "core/platform/carried_file.h"
+#include "core/platform/carried_resource_ids.h"
 #include "core/platform/live_objects.h"
 #include "skin/controls/control_pass.h"
 #include "skin/controls/control_registry.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Resource numbers of the files the executable carries (RCDATA), shared by the .rc and the code.
+// Resource numbers of the files the executable carries (RCDATA), shared by assets/carried_files.rc and
+// every layer that reads one of them with carried_file().
 #define IDR_BASS_DLL 201
 #define IDR_MUSIC_ZIP 202
 

@@ -1,4 +1,4 @@
-#include "skin/window/buffer_dc.h"
+#include "drawing/buffer_dc.h"
 
 #include <utility>
 
