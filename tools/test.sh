@@ -4,7 +4,7 @@
 # (prefix, Wine server, X display, ALSA capture file). The Windows tests mostly wait for audio to be
 # heard and windows to answer, so the native and 32-bit trees are built and the native tests run
 # beside them, at a lower priority. Prints the time of each phase at the end.
-#   SOUNDBOARD_WINE_WORKERS  how many Windows tests run at once (default: twice the number of cores)
+#   SOUNDBOARD_WINE_WORKERS  how many Windows tests run at once (default: the number of cores)
 set -eEuo pipefail
 trap 'echo "test.sh: failed: $BASH_COMMAND" >&2' ERR
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -26,13 +26,14 @@ print_phases() {
   printf '  %-40s %6.1f s\n' "in all" "$(( ($(date +%s%N) - started) / 1000000 ))e-3"
 }
 
-workers=${SOUNDBOARD_WINE_WORKERS:-$(( 2 * $(nproc) ))}
+workers=${SOUNDBOARD_WINE_WORKERS:-$(nproc)}
 [ "$workers" -ge 1 ] || workers=1
 export SOUNDBOARD_WINE_WORKERS=$workers
 
 bash tools/setup.sh
 end_phase "set-up"
-bash tools/build.sh --configure-only win64
+bash tools/build.sh win64
+end_phase "build win64"
 
 wine_run="$top/build/win64/wine-run.sh"
 wine_root="$top/build/win64/wine"
@@ -73,11 +74,8 @@ prepare_worker() {
   # bass.dll is deployed only when missing: start each run from the freshly built one.
   rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/bass.dll
 }
-# The workers are made while the Windows tree builds.
 prepared=()
-for (( w = 0; w < workers; w++ )); do prepare_worker "$w" >/dev/null 2>&1 & prepared+=($!); done
-bash tools/build.sh win64
-end_phase "build win64"
+for (( w = 0; w < workers; w++ )); do prepare_worker "$w" & prepared+=($!); done
 for pid in "${prepared[@]}"; do wait "$pid"; done
 
 resources="$top/build/win64/wine-workers.json"
@@ -89,7 +87,7 @@ resources="$top/build/win64/wine-workers.json"
   done
   printf ']}]}\n'
 } > "$resources"
-end_phase "wine workers (after the build)"
+end_phase "wine workers"
 
 passed=0 failed=0 status=0
 # Adds up one tree's ctest log; a log without ctest's summary line counts as a failure.
@@ -115,13 +113,13 @@ rm -f "$win_ended"
 win_tests=$!
 
 # Beside them, what needs the processor rather than the clock.
-nice -n 15 bash tools/build.sh native
+nice -n 19 bash tools/build.sh native
 end_phase "build native (beside the Windows tests)"
 native_log="$top/build/native/ctest.log"
-nice -n 15 ctest --test-dir build/native --output-on-failure -j "$(nproc)" 2>&1 | tee "$native_log" || true
+nice -n 19 ctest --test-dir build/native --output-on-failure -j "$(nproc)" 2>&1 | tee "$native_log" || true
 count_tree "$native_log"
 end_phase "tests native (beside the Windows tests)"
-nice -n 15 bash tools/build.sh win32
+nice -n 19 bash tools/build.sh win32
 end_phase "build win32 (beside the Windows tests)"
 
 wait "$win_tests"
