@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds all three trees and runs every test: the native tests and fuzz
 # targets directly, the Windows tests under Wine, several at once, each on a worker of its own
-# (prefix, Wine server, X display, ALSA capture file). The Windows tests mostly wait for audio to be
-# heard and windows to answer, so the native and 32-bit trees are built and the native tests run
-# beside them, at a lower priority. Prints the time of each phase at the end.
+# (prefix, Wine server, X display, ALSA capture file). Prints the time of each phase at the end.
+# (Building the other trees beside the Windows tests, even at the lowest priority, made the tests
+# that listen to real-time audio fail on a 2-core machine: every tree is built first.)
 #   SOUNDBOARD_WINE_WORKERS  how many Windows tests run at once (default: the number of cores)
 set -eEuo pipefail
 trap 'echo "test.sh: failed: $BASH_COMMAND" >&2' ERR
@@ -32,8 +32,10 @@ export SOUNDBOARD_WINE_WORKERS=$workers
 
 bash tools/setup.sh
 end_phase "set-up"
-bash tools/build.sh win64
-end_phase "build win64"
+for tree in win64 native win32; do
+  bash tools/build.sh "$tree"
+  end_phase "build $tree"
+done
 
 wine_run="$top/build/win64/wine-run.sh"
 wine_root="$top/build/win64/wine"
@@ -101,31 +103,14 @@ count_tree() {
   [ "$bad" -eq 0 ] || status=1
 }
 
-# The Windows tests, in the background; their output is shown whole when they end.
-win_log="$top/build/win64/ctest.log"
-win_started=$(date +%s%N)
-win_ended="$top/build/win64/ctest.ended"
-rm -f "$win_ended"
-{
-  ctest --test-dir build/win64 --output-on-failure -j "$workers" --resource-spec-file "$resources" >"$win_log" 2>&1 || true
-  date +%s%N >"$win_ended"
-} &
-win_tests=$!
-
-# Beside them, what needs the processor rather than the clock.
-nice -n 19 bash tools/build.sh native
-end_phase "build native (beside the Windows tests)"
 native_log="$top/build/native/ctest.log"
-nice -n 19 ctest --test-dir build/native --output-on-failure -j "$(nproc)" 2>&1 | tee "$native_log" || true
+ctest --test-dir build/native --output-on-failure -j "$(nproc)" 2>&1 | tee "$native_log" || true
 count_tree "$native_log"
-end_phase "tests native (beside the Windows tests)"
-nice -n 19 bash tools/build.sh win32
-end_phase "build win32 (beside the Windows tests)"
-
-wait "$win_tests"
-cat "$win_log"
+end_phase "tests native"
+win_log="$top/build/win64/ctest.log"
+ctest --test-dir build/win64 --output-on-failure -j "$workers" --resource-spec-file "$resources" 2>&1 | tee "$win_log" || true
 count_tree "$win_log"
-phases+=("$(printf '%-40s %6.1f s' "tests win64" "$(( ($(cat "$win_ended") - win_started) / 1000000 ))e-3")")
+end_phase "tests win64"
 
 print_phases
 echo

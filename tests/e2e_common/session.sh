@@ -20,6 +20,10 @@ e2e_setup() {
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   fi
   trap e2e_teardown EXIT
+  # A program an earlier test left running on this worker would be the running copy that a new
+  # start hands over to: the test starts from a Wine server with no program.
+  WINEPREFIX="$WINEPREFIX" /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX="$WINEPREFIX" /usr/lib/wine/wineserver -w >/dev/null 2>&1 || true
   cp "$E2E_EXE" "$E2E_DIR/"
   E2E_PROGRAM=$(basename "$E2E_EXE")
 }
