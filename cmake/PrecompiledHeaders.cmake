@@ -3,16 +3,24 @@
 # once per tree (one for the program, one with GoogleTest for the tests) and every C++ target
 # reuses one of them. The native tree stays without them, so that a source that forgets an include
 # still fails to build there.
-set(precompiled_dir ${CMAKE_CURRENT_LIST_DIR}/precompiled)
+#
+# Only system and standard headers belong here, so that a change to the program's own headers never
+# rebuilds them. They are named in angle brackets, not through a header of ours: CMake then writes
+# no path of this tree into the file it precompiles, and the compiler cache serves a clone in any
+# folder from the compilation of another.
+set(windows_precompiled_headers
+  <windows.h> <commctrl.h> <objidl.h> <shellapi.h> <gdiplus.h>
+  <algorithm> <array> <atomic> <cstdint> <functional> <map> <memory> <mutex> <optional> <span>
+  <string> <string_view> <unordered_map> <utility> <vector>)
 
 function(soundboard_make_precompiled_headers)
   file(WRITE ${CMAKE_BINARY_DIR}/precompiled_anchor.cpp "// compiles the precompiled headers\n")
   add_library(windows_pch OBJECT ${CMAKE_BINARY_DIR}/precompiled_anchor.cpp)
-  target_precompile_headers(windows_pch PRIVATE ${precompiled_dir}/windows_headers.h)
+  target_precompile_headers(windows_pch PRIVATE ${windows_precompiled_headers})
   if(TARGET GTest::gtest)
     add_library(windows_test_pch OBJECT ${CMAKE_BINARY_DIR}/precompiled_anchor.cpp)
     target_link_libraries(windows_test_pch PRIVATE GTest::gtest)
-    target_precompile_headers(windows_test_pch PRIVATE ${precompiled_dir}/windows_test_headers.h)
+    target_precompile_headers(windows_test_pch PRIVATE ${windows_precompiled_headers} <gtest/gtest.h>)
   endif()
 endfunction()
 

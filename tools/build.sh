@@ -9,8 +9,8 @@ if [ "${1:-}" = --configure-only ]; then configure_only=1; shift; fi
 trees=("$@"); [ ${#trees[@]} -gt 0 ] || trees=(native win64 win32)
 jobs=$(nproc)
 
-# A compiler cache keyed by content: a tree built again from scratch compiles only what changed. The
-# precompiled headers hold their tree's paths, so a clone in another folder gains little from it.
+# A compiler cache keyed by content: a tree built again from scratch, in this folder or in a clone
+# elsewhere, compiles only what changed (paths below the tree are hashed relative to it).
 if command -v ccache >/dev/null; then
   export CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-ccache}"
   export CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}"
