@@ -19,17 +19,13 @@
 #include "core/platform/carried_resource_ids.h"
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
+#include "tests/audio/fixture_files.h"
 
 namespace {
 
 void print(const char* what, const std::vector<double>& ms) {
     Spread f = spread_of(ms);
     std::printf("  %-58s median %6.2f ms   p90 %6.2f ms   worst %6.2f ms   (%zu runs)\n", what, f.median, f.p90, f.high, ms.size());
-}
-
-std::vector<uint8_t> fixture(const char* name) {
-    std::ifstream in(std::string(AUDIO_FIXTURES) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A WAVE file of a 1 s tone, 16-bit stereo at 44100 Hz.
@@ -76,10 +72,10 @@ constexpr DWORD kCodecFrameworkSettleMs = 5000;
 
 int main() {
     std::wstring folder = bench_folder(L"audio-latency-bench");
-    auto second = fixture("bench_cbr_44100_500hz.mp3");
-    auto small_mp3 = fixture("mpeg1_cbr_44100_1000hz.mp3");
+    auto second = fixture_bytes("bench_cbr_44100_500hz.mp3");
+    auto small_mp3 = fixture_bytes("mpeg1_cbr_44100_1000hz.mp3");
     if (second.empty() || small_mp3.empty()) {
-        std::printf("audio_latency_bench: fixtures not found under %s\n", AUDIO_FIXTURES);
+        std::printf("audio_latency_bench: fixtures not found under %s\n", audio_fixtures_folder());
         return 1;
     }
     std::wstring wav = folder + L"tone.wav", mp3 = folder + L"small.mp3", big = folder + L"big.mp3";

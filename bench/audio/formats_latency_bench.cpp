@@ -103,7 +103,7 @@ int main() {
     for (size_t i = 1; i < effects.size(); ++i) {
         auto bytes = fixture_bytes(fixtures[i]);
         if (bytes.empty()) {
-            std::printf("formats_latency_bench: fixture %s not found under %s\n", fixtures[i], AUDIO_FIXTURES);
+            std::printf("formats_latency_bench: fixture %s not found under %s\n", fixtures[i], audio_fixtures_folder());
             return 1;
         }
         write_file(effects[i].path, bytes);

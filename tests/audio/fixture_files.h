@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
-inline std::string fixture_path(const std::string& name) { return std::string(AUDIO_FIXTURES) + "/" + name; }
+// The fixtures' folder, as the test's own file functions take it (a Z: path under Wine). Defined in
+// one source of its own: a path of the tree compiled into every test would keep the compiler cache
+// from serving a clone in another folder.
+const char* audio_fixtures_folder();
+
+inline std::string fixture_path(const std::string& name) { return std::string(audio_fixtures_folder()) + "/" + name; }
 
 inline std::vector<uint8_t> fixture_bytes(const std::string& name) {
     std::ifstream in(fixture_path(name), std::ios::binary);
