@@ -78,18 +78,6 @@ prepare_worker() {
 }
 prepared=()
 for (( w = 0; w < workers; w++ )); do prepare_worker "$w" & prepared+=($!); done
-for pid in "${prepared[@]}"; do wait "$pid"; done
-
-resources="$top/build/win64/wine-workers.json"
-{
-  printf '{"version": {"major": 1, "minor": 0}, "local": [{"wine": ['
-  for (( w = 0; w < workers; w++ )); do
-    [ "$w" -eq 0 ] || printf ', '
-    printf '{"id": "%d", "slots": 1}' "$w"
-  done
-  printf ']}]}\n'
-} > "$resources"
-end_phase "wine workers"
 
 passed=0 failed=0 status=0
 # Adds up one tree's ctest log; a log without ctest's summary line counts as a failure.
@@ -103,10 +91,24 @@ count_tree() {
   [ "$bad" -eq 0 ] || status=1
 }
 
+# The native tests need no Wine: they run while the workers are made.
 native_log="$top/build/native/ctest.log"
 ctest --test-dir build/native --output-on-failure -j "$(nproc)" 2>&1 | tee "$native_log" || true
 count_tree "$native_log"
-end_phase "tests native"
+end_phase "tests native (workers starting)"
+for pid in "${prepared[@]}"; do wait "$pid"; done
+
+resources="$top/build/win64/wine-workers.json"
+{
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"wine": ['
+  for (( w = 0; w < workers; w++ )); do
+    [ "$w" -eq 0 ] || printf ', '
+    printf '{"id": "%d", "slots": 1}' "$w"
+  done
+  printf ']}]}\n'
+} > "$resources"
+end_phase "wine workers (the rest of their start)"
+
 win_log="$top/build/win64/ctest.log"
 ctest --test-dir build/win64 --output-on-failure -j "$workers" --resource-spec-file "$resources" 2>&1 | tee "$win_log" || true
 count_tree "$win_log"
