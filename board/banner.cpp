@@ -1,6 +1,7 @@
 #include "board/banner.h"
 
 #include <algorithm>
+#include <cstring>
 #include <commctrl.h>
 
 #include "core/platform/carried_file.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr UINT_PTR frame_timer_id = 1;  // the box's own timer: the box is a window of its own
 // The frame the window skin draws along the window's edge: the banner keeps off it.
 constexpr int window_frame_width = 2;
+// How often a covered banner looks whether it can be seen again.
+constexpr UINT covered_look_ms = 500;
 // A frame without a delay of its own shows for this long, as browsers do.
 constexpr UINT default_frame_delay_ms = 100;
 
@@ -46,13 +49,29 @@ RECT fitted(int width, int height, const RECT& area) {
     return {x, y, x + w, y + h};
 }
 
+// Whether the windows above `window` hide all of `screen_rect`. Layered windows may be seen
+// through and never count. (Under Wine a window's clip region leaves other top-level windows out.)
+bool hidden_by_windows_above(HWND window, const RECT& screen_rect) {
+    UniqueRegion rest(CreateRectRgnIndirect(&screen_rect));
+    UniqueRegion cut(CreateRectRgn(0, 0, 0, 0));
+    for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+        if (!IsWindowVisible(above) || IsIconic(above) || (GetWindowLongW(above, GWL_EXSTYLE) & WS_EX_LAYERED)) continue;
+        RECT r;
+        GetWindowRect(above, &r);
+        if (GetWindowRgn(above, cut.get()) == ERROR)
+            SetRectRgn(cut.get(), r.left, r.top, r.right, r.bottom);
+        else
+            OffsetRgn(cut.get(), r.left, r.top);
+        if (CombineRgn(rest.get(), rest.get(), cut.get(), RGN_DIFF) == NULLREGION) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Banner::~Banner() {
     if (box_ && IsWindow(box_)) KillTimer(box_, frame_timer_id);
     box_subclass_.reset();
-    if (buffer_dc_ && old_bitmap_) SelectObject(buffer_dc_.get(), old_bitmap_);
-    if (frame_dc_ && frame_old_bitmap_) SelectObject(frame_dc_.get(), frame_old_bitmap_);
 }
 
 void Banner::attach(HWND box) {
@@ -62,66 +81,127 @@ void Banner::attach(HWND box) {
     background_ = drawing::average_picture_colour(carried_file(IDR_BACKGROUND_JPEG)) & 0xFFFFFF;
     RECT box_rect;
     GetClientRect(box, &box_rect);
-    WindowDc screen(box);
-    buffer_dc_.reset(CreateCompatibleDC(screen.get()));
-    buffer_.reset(CreateCompatibleBitmap(screen.get(), std::max(1L, box_rect.right), std::max(1L, box_rect.bottom)));
-    old_bitmap_ = SelectObject(buffer_dc_.get(), buffer_.get());
+    buffer_width_ = std::max(1L, box_rect.right);
+    buffer_.create();
+    buffer_.select(make_argb_bitmap(buffer_width_, std::max(1L, box_rect.bottom)));
+    DIBSECTION section{};
+    if (buffer_.bitmap() && GetObjectW(buffer_.bitmap(), sizeof section, &section) == sizeof section)
+        buffer_bits_ = static_cast<uint32_t*>(section.dsBm.bmBits);
+    for (int picture = A; picture <= D; ++picture)
+        pictures_[static_cast<size_t>(picture)].source = carried_file(banner_resources[picture]);
     box_subclass_ = std::make_unique<Subclass>(box, *this);
     show(D);
 }
 
 void Banner::show(Picture picture) {
     picture_ = picture;
-    show_picture(carried_file(banner_resources[picture]));
+    picture_pending_ = false;
+    show_frames(pictures_[static_cast<size_t>(picture)]);
 }
 
 void Banner::show_picture(std::span<const uint8_t> bytes) {
-    image_ = drawing::Image::from_bytes(bytes);
-    delays_ = image_.frame_delays();
-    frame_ = 0;
-    picture_rect_ = fitted(image_.width(), image_.height(), area_);
-    paint_surroundings();
-    // A picture that must be shrunk is drawn at its size first, into a frame buffer of its own.
-    bool scaled = picture_rect_.right - picture_rect_.left != image_.width();
-    if (frame_dc_ && frame_old_bitmap_) SelectObject(frame_dc_.get(), frame_old_bitmap_);
-    frame_dc_.reset();
-    frame_bitmap_.reset();
-    frame_old_bitmap_ = nullptr;
-    if (scaled) {
-        frame_dc_.reset(CreateCompatibleDC(buffer_dc_.get()));
-        frame_bitmap_.reset(CreateCompatibleBitmap(buffer_dc_.get(), image_.width(), image_.height()));
-        frame_old_bitmap_ = SelectObject(frame_dc_.get(), frame_bitmap_.get());
+    if (shown_ == &given_) shown_ = nullptr;
+    given_ = Frames{};
+    given_.image = drawing::Image::from_bytes(bytes);  // the bytes may not outlive this call
+    show_frames(given_);
+}
+
+void Banner::show_frames(Frames& frames) {
+    // The picture left needs its decoded frames no more: what was drawn of it is kept.
+    if (shown_ && shown_ != &frames && !shown_->source.empty()) shown_->image = drawing::Image();
+    shown_ = &frames;
+    if (!frames.loaded) {
+        if (!frames.source.empty()) frames.image = drawing::Image::from_bytes(frames.source);
+        frames.loaded = true;
+        frames.count = frames.image.frame_count();
+        frames.delays = frames.image.frame_delays();
+        frames.width = frames.image.width();
+        frames.height = frames.image.height();
+        frames.rect = fitted(frames.width, frames.height, area_);
+        frames.kept.assign(frames.count, {});
     }
+    frame_dc_.reset();
+    frame_ = 0;
+    picture_rect_ = frames.rect;
+    paint_surroundings();
     paint_frame();
     start_frame_timer();
 }
 
 void Banner::tick() {
     if (banner_state < 1 || banner_state > 4) return;
-    show(static_cast<Picture>(banner_state - 1));
+    const auto next = static_cast<Picture>(banner_state - 1);
     banner_state = banner_state % 4 + 1;
+    if (const Sight now = sight(); now == Sight::seen) {
+        show(next);
+    } else {
+        picture_ = next;
+        picture_pending_ = true;
+        pause(now);
+    }
 }
 
 void Banner::advance_frame() {
-    unsigned count = image_.frame_count();
-    if (count == 0) return;
-    frame_ = (frame_ + 1) % count;
+    if (!shown_ || shown_->count == 0) return;
+    frame_ = (frame_ + 1) % shown_->count;
     paint_frame();
     start_frame_timer();
 }
 
 UINT Banner::frame_delay_ms() const {
-    unsigned hundredths = frame_ < delays_.size() ? delays_[frame_] : 0;
+    const unsigned hundredths = shown_ && frame_ < shown_->delays.size() ? shown_->delays[frame_] : 0;
     return hundredths ? hundredths * 10 : default_frame_delay_ms;
+}
+
+size_t Banner::kept_frame_bytes() const {
+    size_t bytes = 0;
+    for (const Frames* frames : {&pictures_[0], &pictures_[1], &pictures_[2], &pictures_[3], &given_})
+        for (const auto& pixels : frames->kept) bytes += pixels.size() * sizeof(uint32_t);
+    return bytes;
 }
 
 void Banner::start_frame_timer() {
     if (!box_) return;
     // A still picture has no next frame: the timer of the picture before it must not run on.
-    if (image_.frame_count() > 1)
+    animating_ = shown_ && shown_->count > 1;
+    if (animating_)
         SetTimer(box_, frame_timer_id, frame_delay_ms(), nullptr);
     else
         KillTimer(box_, frame_timer_id);
+}
+
+// Whether the picture reaches the screen: not when its window is minimised or hidden, nor when
+// other windows cover all of it.
+Banner::Sight Banner::sight() const {
+    if (!box_ || !IsWindowVisible(box_)) return Sight::hidden;
+    HWND window = GetAncestor(box_, GA_ROOT);
+    if (IsIconic(window)) return Sight::hidden;
+    RECT picture = picture_rect_;
+    MapWindowPoints(box_, HWND_DESKTOP, reinterpret_cast<POINT*>(&picture), 2);
+    return hidden_by_windows_above(window, picture) ? Sight::covered : Sight::seen;
+}
+
+// Frames that nobody sees cost the processor and, under Wine, its server. A window shown again is
+// painted, which lets them go on; one uncovered is not always (Wine keeps its pixels), so while the
+// picture is covered a slow timer looks whether it can be seen again.
+void Banner::pause(Sight why) {
+    paused_ = true;
+    animating_ = false;
+    if (!box_) return;
+    if (why == Sight::covered)
+        SetTimer(box_, frame_timer_id, covered_look_ms, nullptr);
+    else
+        KillTimer(box_, frame_timer_id);
+}
+
+void Banner::resume() {
+    paused_ = false;
+    if (picture_pending_) {
+        show(picture_);
+        return;
+    }
+    paint_frame();
+    start_frame_timer();
 }
 
 // The space around the picture, once per picture; frames then paint the picture alone. Under the
@@ -133,38 +213,72 @@ void Banner::paint_surroundings() {
     SnapshotScope skinned(box_, box_rect);
     surroundings_skinned_ = skinned.dc() != nullptr;
     if (surroundings_skinned_) {
-        BitBlt(buffer_dc_.get(), 0, 0, box_rect.right, box_rect.bottom, skinned.dc(), 0, 0, SRCCOPY);
+        BitBlt(buffer_.dc(), 0, 0, box_rect.right, box_rect.bottom, skinned.dc(), 0, 0, SRCCOPY);
     } else {
         UniqueBrush background(CreateSolidBrush(background_));
-        FillRect(buffer_dc_.get(), &box_rect, background.get());
+        FillRect(buffer_.dc(), &box_rect, background.get());
     }
     InvalidateRect(box_, nullptr, FALSE);
 }
 
-// Paints the frame into the back buffer and lets the box show it: one BitBlt, no flicker.
+uint32_t* Banner::buffer_row(int y) const { return buffer_bits_ + static_cast<ptrdiff_t>(y) * buffer_width_; }
+
+// Puts the frame into the back buffer and lets the box show it: one BitBlt, no flicker. A frame
+// drawn before is copied from its kept pixels.
 void Banner::paint_frame() {
-    if (!buffer_dc_) return;
-    image_.select_frame(frame_);
-    int width = picture_rect_.right - picture_rect_.left, height = picture_rect_.bottom - picture_rect_.top;
-    if (!frame_dc_) {
-        drawing::Graphics graphics(buffer_dc_.get());
+    if (!buffer_bits_ || !shown_ || frame_ >= shown_->count) return;
+    std::vector<uint32_t>& pixels = shown_->kept[frame_];
+    const int width = picture_rect_.right - picture_rect_.left, height = picture_rect_.bottom - picture_rect_.top;
+    const auto row_bytes = static_cast<size_t>(width) * sizeof(uint32_t);
+    if (pixels.empty()) {
+        draw_and_keep(*shown_);
+    } else {
+        GdiFlush();  // the buffer's pixels are written directly: GDI's pending drawing first
+        for (int y = 0; y < height; ++y)
+            std::memcpy(buffer_row(picture_rect_.top + y) + picture_rect_.left, pixels.data() + y * width, row_bytes);
+    }
+    InvalidateRect(box_, &picture_rect_, FALSE);
+}
+
+// Decodes the frame shown, draws it at its place in the back buffer and keeps its pixels.
+void Banner::draw_and_keep(Frames& frames) {
+    if (!frames.image) frames.image = drawing::Image::from_bytes(frames.source);
+    frames.image.select_frame(frame_);
+    const int width = picture_rect_.right - picture_rect_.left, height = picture_rect_.bottom - picture_rect_.top;
+    if (width == frames.width) {
+        drawing::Graphics graphics(buffer_.dc());
         // Every frame covers the whole picture: copied, not blended.
         graphics.set_compositing_mode(gp::CompositingModeSourceCopy);
-        graphics.draw_image(image_, static_cast<float>(picture_rect_.left), static_cast<float>(picture_rect_.top));
+        graphics.draw_image(frames.image, static_cast<float>(picture_rect_.left), static_cast<float>(picture_rect_.top));
     } else {
         // GDI+ scaling of banner D took 15 ms a frame; the frame drawn at its size and shrunk by GDI
         // takes a fraction of that.
-        {
-            drawing::Graphics graphics(frame_dc_.get());
-            graphics.set_compositing_mode(gp::CompositingModeSourceCopy);
-            graphics.draw_image(image_, 0.0f, 0.0f);
+        if (!frame_dc_) {
+            frame_dc_.create();
+            frame_dc_.select(make_argb_bitmap(frames.width, frames.height));
         }
-        SetStretchBltMode(buffer_dc_.get(), COLORONCOLOR);
-        SetBrushOrgEx(buffer_dc_.get(), 0, 0, nullptr);
-        StretchBlt(buffer_dc_.get(), picture_rect_.left, picture_rect_.top, width, height, frame_dc_.get(), 0, 0,
-                   image_.width(), image_.height(), SRCCOPY);
+        {
+            drawing::Graphics graphics(frame_dc_.dc());
+            graphics.set_compositing_mode(gp::CompositingModeSourceCopy);
+            graphics.draw_image(frames.image, 0.0f, 0.0f);
+        }
+        SetStretchBltMode(buffer_.dc(), COLORONCOLOR);
+        SetBrushOrgEx(buffer_.dc(), 0, 0, nullptr);
+        StretchBlt(buffer_.dc(), picture_rect_.left, picture_rect_.top, width, height, frame_dc_.dc(), 0, 0,
+                   frames.width, frames.height, SRCCOPY);
     }
-    InvalidateRect(box_, &picture_rect_, FALSE);
+    GdiFlush();
+    std::vector<uint32_t>& pixels = frames.kept[frame_];
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels.data() + y * width, buffer_row(picture_rect_.top + y) + picture_rect_.left,
+                    static_cast<size_t>(width) * sizeof(uint32_t));
+    // Every frame kept: the decoded picture and its drawing surface are needed no more.
+    const bool all_kept = std::none_of(frames.kept.begin(), frames.kept.end(), [](const auto& p) { return p.empty(); });
+    if (all_kept && !frames.source.empty()) {
+        frames.image = drawing::Image();
+        frame_dc_.reset();
+    }
 }
 
 LRESULT Banner::handle_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -177,15 +291,22 @@ LRESULT Banner::handle_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
             banner->paint_surroundings();
             banner->paint_frame();
         }
+        // Seen again (restored, uncovered): the frames go on, from a picture noted meanwhile.
+        if (banner->paused_) banner->resume();
         PaintScope paint(hwnd);
         const RECT& r = paint.dirty();
-        BitBlt(paint.dc(), r.left, r.top, r.right - r.left, r.bottom - r.top, banner->buffer_dc_.get(), r.left, r.top,
+        BitBlt(paint.dc(), r.left, r.top, r.right - r.left, r.bottom - r.top, banner->buffer_.dc(), r.left, r.top,
                SRCCOPY);
         return 0;
     }
     case WM_TIMER:
         if (wparam == frame_timer_id) {
-            banner->advance_frame();
+            if (const Sight now = banner->sight(); now != Sight::seen)
+                banner->pause(now);
+            else if (banner->paused_)
+                banner->resume();
+            else
+                banner->advance_frame();
             return 0;
         }
         break;
