@@ -17,8 +17,10 @@ namespace {
 constexpr UINT_PTR frame_timer_id = 1;  // the box's own timer: the box is a window of its own
 // The frame the window skin draws along the window's edge: the banner keeps off it.
 constexpr int window_frame_width = 2;
-// How often a covered banner looks whether it can be seen again.
+// How often a covered banner looks whether it can be seen again, and how long a banner seen is taken
+// to be seen still.
 constexpr UINT covered_look_ms = 500;
+constexpr DWORD sight_look_ms = 250;
 // A frame without a delay of its own shows for this long, as browsers do.
 constexpr UINT default_frame_delay_ms = 100;
 
@@ -164,10 +166,29 @@ void Banner::start_frame_timer() {
     if (!box_) return;
     // A still picture has no next frame: the timer of the picture before it must not run on.
     animating_ = shown_ && shown_->count > 1;
-    if (animating_)
-        SetTimer(box_, frame_timer_id, frame_delay_ms(), nullptr);
+    set_frame_timer(animating_ ? frame_delay_ms() : 0);
+}
+
+// The timer repeats at its period by itself: it is set again only when a frame's delay differs, each
+// setting being a round trip to Wine's server.
+void Banner::set_frame_timer(UINT period_ms) {
+    if (period_ms == timer_period_ms_) return;
+    timer_period_ms_ = period_ms;
+    if (period_ms)
+        SetTimer(box_, frame_timer_id, period_ms, nullptr);
     else
         KillTimer(box_, frame_timer_id);
+}
+
+// Whether the picture can be seen, looked at anew at most every few frames: the look asks Wine's
+// server about the windows above.
+Banner::Sight Banner::recent_sight() {
+    const DWORD now = GetTickCount();
+    if (last_sight_ != Sight::seen || now - sight_looked_at_ >= sight_look_ms) {
+        last_sight_ = sight();
+        sight_looked_at_ = now;
+    }
+    return last_sight_;
 }
 
 // Whether the picture reaches the screen: not when its window is minimised or hidden, nor when
@@ -187,11 +208,7 @@ Banner::Sight Banner::sight() const {
 void Banner::pause(Sight why) {
     paused_ = true;
     animating_ = false;
-    if (!box_) return;
-    if (why == Sight::covered)
-        SetTimer(box_, frame_timer_id, covered_look_ms, nullptr);
-    else
-        KillTimer(box_, frame_timer_id);
+    if (box_) set_frame_timer(why == Sight::covered ? covered_look_ms : 0);
 }
 
 void Banner::resume() {
@@ -301,7 +318,7 @@ LRESULT Banner::handle_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
     }
     case WM_TIMER:
         if (wparam == frame_timer_id) {
-            if (const Sight now = banner->sight(); now != Sight::seen)
+            if (const Sight now = banner->recent_sight(); now != Sight::seen)
                 banner->pause(now);
             else if (banner->paused_)
                 banner->resume();
@@ -312,6 +329,7 @@ LRESULT Banner::handle_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
         break;
     case WM_NCDESTROY:
         KillTimer(hwnd, frame_timer_id);
+        banner->timer_period_ms_ = 0;
         banner->box_ = nullptr;  // its subclass is already off the window
         break;
     default: break;

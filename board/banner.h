@@ -77,6 +77,8 @@ private:
     void start_frame_timer();
     enum class Sight { seen, hidden, covered };
     Sight sight() const;
+    Sight recent_sight();
+    void set_frame_timer(UINT period_ms);
     void pause(Sight why);
     void resume();
     uint32_t* buffer_row(int y) const;
@@ -89,6 +91,9 @@ private:
     bool picture_pending_ = false;  // picture_ changed while the box was not on screen
     bool animating_ = false;  // the frame timer runs
     bool paused_ = false;     // stopped because the box could not be seen
+    UINT timer_period_ms_ = 0;  // the frame timer's period; 0 when it does not run
+    Sight last_sight_ = Sight::seen;
+    DWORD sight_looked_at_ = 0;
     unsigned frame_ = 0;
     RECT area_{};  // the part of the box that lies inside the window's frame
     RECT picture_rect_{};

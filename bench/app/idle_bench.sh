@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What the program costs while a user leaves it open: the real program under Wine, started in a folder
-# of its own, left to settle, then the CPU time of its process and of the Wine server over a window of
-# SECONDS (10 by default), first with the main window shown and idle (the banner animating), then
-# minimised. Prints each as a share of one core. More programs given after the build are measured
+# of its own, left to run one whole turn of the four banners (the state a show lives in), then the CPU
+# time of its process and of the Wine server over a window of SECONDS (10 by default), first with the
+# main window shown and idle (the banner animating), then minimised. Prints each as a share of one core. More programs given after the build are measured
 # the same way in the same run (an older build, to compare). Asserts nothing.
 #   idle_bench.sh [BUILD_DIR] [OTHER_PROGRAM.exe ...]     BUILD_DIR: the win64 tree (build/win64)
 #   IDLE_BENCH_SECONDS=N   the measuring window
@@ -11,6 +11,7 @@ build="$(cd "${1:-$top/build/win64}" && pwd)"
 shift || true
 programs=("$build/bin/LanxiSoundboard.exe" "$@")
 seconds="${IDLE_BENCH_SECONDS:-10}"
+turn_seconds="${IDLE_BENCH_TURN_SECONDS:-22}"  # the four banners take 5 s each
 settle_seconds=3
 minimise_button=(572 12)  # the caption's minimise button, in the main window's coordinates
 # A prefix of its own: the bench ends its Wine server between programs, which must not end a test's.
@@ -62,7 +63,7 @@ for exe in "${programs[@]}"; do
   rm -rf "$E2E_DIR" && mkdir -p "$E2E_DIR" && cp "$exe" "$E2E_DIR/"
   E2E_PROGRAM=$(basename "$exe")
   e2e_start_program || { echo "idle bench: $exe did not start" >&2; exit 1; }
-  sleep "$settle_seconds"
+  sleep "$turn_seconds"
   name=$(basename "$exe" .exe); name=${name:0:15}  # the kernel keeps 15 characters of a name
   program_pid=$(prefix_pids "$name" | head -1)
   server_pid=$(prefix_pids 'wineserver(64)?' | head -1)
@@ -76,4 +77,4 @@ for exe in "${programs[@]}"; do
   sleep "$settle_seconds"
   printf '%-48s %-10s %7s%% %7s%% %7s%%\n' "$label" minimised $(measure "$program_pid" "$server_pid")
 done
-echo "(shares of one core over ${seconds} s; a window measured ${settle_seconds} s after it was shown or minimised)"
+echo "(shares of one core over ${seconds} s: shown from ${turn_seconds} s after the start, minimised from ${settle_seconds} s after)"
