@@ -1,7 +1,6 @@
 #include "board/banner.h"
 
 #include <algorithm>
-#include <cstring>
 #include <commctrl.h>
 
 #include "core/platform/carried_file.h"
@@ -57,7 +56,8 @@ bool hidden_by_windows_above(HWND window, const RECT& screen_rect) {
     UniqueRegion rest(CreateRectRgnIndirect(&screen_rect));
     UniqueRegion cut(CreateRectRgn(0, 0, 0, 0));
     for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
-        if (!IsWindowVisible(above) || IsIconic(above) || (GetWindowLongW(above, GWL_EXSTYLE) & WS_EX_LAYERED)) continue;
+        const bool see_through = GetWindowLongW(above, GWL_EXSTYLE) & WS_EX_LAYERED;
+        if (!IsWindowVisible(above) || IsIconic(above) || see_through) continue;
         RECT r;
         GetWindowRect(above, &r);
         if (GetWindowRgn(above, cut.get()) == ERROR)
@@ -158,7 +158,7 @@ UINT Banner::frame_delay_ms() const {
 size_t Banner::kept_frame_bytes() const {
     size_t bytes = 0;
     for (const Frames* frames : {&pictures_[0], &pictures_[1], &pictures_[2], &pictures_[3], &given_})
-        for (const auto& pixels : frames->kept) bytes += pixels.size() * sizeof(uint32_t);
+        for (const IndexedPixels& pixels : frames->kept) bytes += pixels.bytes();
     return bytes;
 }
 
@@ -244,15 +244,12 @@ uint32_t* Banner::buffer_row(int y) const { return buffer_bits_ + static_cast<pt
 // drawn before is copied from its kept pixels.
 void Banner::paint_frame() {
     if (!buffer_bits_ || !shown_ || frame_ >= shown_->count) return;
-    std::vector<uint32_t>& pixels = shown_->kept[frame_];
-    const int width = picture_rect_.right - picture_rect_.left, height = picture_rect_.bottom - picture_rect_.top;
-    const auto row_bytes = static_cast<size_t>(width) * sizeof(uint32_t);
+    const IndexedPixels& pixels = shown_->kept[frame_];
     if (pixels.empty()) {
         draw_and_keep(*shown_);
     } else {
         GdiFlush();  // the buffer's pixels are written directly: GDI's pending drawing first
-        for (int y = 0; y < height; ++y)
-            std::memcpy(buffer_row(picture_rect_.top + y) + picture_rect_.left, pixels.data() + y * width, row_bytes);
+        pixels.restore(buffer_row(picture_rect_.top) + picture_rect_.left, buffer_width_);
     }
     InvalidateRect(box_, &picture_rect_, FALSE);
 }
@@ -266,7 +263,8 @@ void Banner::draw_and_keep(Frames& frames) {
         drawing::Graphics graphics(buffer_.dc());
         // Every frame covers the whole picture: copied, not blended.
         graphics.set_compositing_mode(gp::CompositingModeSourceCopy);
-        graphics.draw_image(frames.image, static_cast<float>(picture_rect_.left), static_cast<float>(picture_rect_.top));
+        graphics.draw_image(frames.image, static_cast<float>(picture_rect_.left),
+                            static_cast<float>(picture_rect_.top));
     } else {
         // GDI+ scaling of banner D took 15 ms a frame; the frame drawn at its size and shrunk by GDI
         // takes a fraction of that.
@@ -285,11 +283,7 @@ void Banner::draw_and_keep(Frames& frames) {
                    frames.width, frames.height, SRCCOPY);
     }
     GdiFlush();
-    std::vector<uint32_t>& pixels = frames.kept[frame_];
-    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(pixels.data() + y * width, buffer_row(picture_rect_.top + y) + picture_rect_.left,
-                    static_cast<size_t>(width) * sizeof(uint32_t));
+    frames.kept[frame_].keep(buffer_row(picture_rect_.top) + picture_rect_.left, width, height, buffer_width_);
     // Every frame kept: the decoded picture and its drawing surface are needed no more.
     const bool all_kept = std::none_of(frames.kept.begin(), frames.kept.end(), [](const auto& p) { return p.empty(); });
     if (all_kept && !frames.source.empty()) {

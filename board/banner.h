@@ -12,6 +12,7 @@
 #include "core/platform/subclass.h"
 #include "drawing/buffer_dc.h"
 #include "drawing/image.h"
+#include "drawing/indexed_pixels.h"
 
 // The banner the next tick of 时钟2 shows: 1 to 4 for A to D. A value outside 1-4 leaves the banner
 // as it is.
@@ -67,7 +68,7 @@ private:
         std::vector<unsigned> delays;  // hundredths of a second
         int width = 0, height = 0;     // the picture's own size
         RECT rect{};                   // where it stands in the box
-        std::vector<std::vector<uint32_t>> kept;  // a frame's pixels at the shown size; empty until drawn
+        std::vector<IndexedPixels> kept;  // a frame's pixels at the shown size; empty until drawn
     };
 
     void show_frames(Frames& frames);

@@ -2,7 +2,8 @@
 # What the program costs while a user leaves it open: the real program under Wine, started in a folder
 # of its own, left to run one whole turn of the four banners (the state a show lives in), then the CPU
 # time of its process and of the Wine server over a window of SECONDS (10 by default), first with the
-# main window shown and idle (the banner animating), then minimised. Prints each as a share of one core. More programs given after the build are measured
+# main window shown and idle (the banner animating), then covered by another window (the empty
+# program startup_bench times, which stands exactly over it), then minimised. Prints each as a share of one core. More programs given after the build are measured
 # the same way in the same run (an older build, to compare). Asserts nothing.
 #   idle_bench.sh [BUILD_DIR] [OTHER_PROGRAM.exe ...]     BUILD_DIR: the win64 tree (build/win64)
 #   IDLE_BENCH_SECONDS=N   the measuring window
@@ -13,7 +14,8 @@ programs=("$build/bin/LanxiSoundboard.exe" "$@")
 seconds="${IDLE_BENCH_SECONDS:-10}"
 turn_seconds="${IDLE_BENCH_TURN_SECONDS:-22}"  # the four banners take 5 s each
 settle_seconds=3
-minimise_button=(572 12)  # the caption's minimise button, in the main window's coordinates
+minimise_button=(572 12)
+cover="$build/bin/empty_window.exe"  # the caption's minimise button, in the main window's coordinates
 # A prefix of its own: the bench ends its Wine server between programs, which must not end a test's.
 export SOUNDBOARD_WINE_ROOT="${SOUNDBOARD_WINE_ROOT:-$build/wine/idle_bench}"
 source "$top/tests/e2e_common/session.sh"
@@ -72,9 +74,16 @@ for exe in "${programs[@]}"; do
   sleep 1
   label=$(realpath --relative-to="$top/.." "$exe" 2>/dev/null || echo "$exe")
   printf '%-48s %-10s %7s%% %7s%% %7s%%\n' "$label" shown $(measure "$program_pid" "$server_pid")
+  ( cd "$E2E_DIR" && exec "$build/wine-run.sh" "$cover" >/dev/null 2>&1 ) &
+  cover_pid=$!
+  sleep "$settle_seconds"
+  printf '%-48s %-10s %7s%% %7s%% %7s%%\n' "$label" covered $(measure "$program_pid" "$server_pid")
+  kill "$cover_pid" 2>/dev/null || true
+  wait "$cover_pid" 2>/dev/null || true
+  sleep 1
   e2e_click "${minimise_button[@]}"
   xdotool mousemove 1270 890
   sleep "$settle_seconds"
   printf '%-48s %-10s %7s%% %7s%% %7s%%\n' "$label" minimised $(measure "$program_pid" "$server_pid")
 done
-echo "(shares of one core over ${seconds} s: shown from ${turn_seconds} s after the start, minimised from ${settle_seconds} s after)"
+echo "(shares of one core over ${seconds} s: shown from ${turn_seconds} s after the start, covered and minimised from ${settle_seconds} s after)"

@@ -22,8 +22,8 @@ constexpr const wchar_t* empty_class = L"EmptyStartWindow";
 constexpr const wchar_t* empty_title = L"empty start";
 
 // Starts a program and returns the milliseconds until its window is visible; closes it again.
-double time_to_window(const std::wstring& program, const std::wstring& folder, const wchar_t* window_class = program_class,
-                      const wchar_t* title = program_title) {
+double time_to_window(const std::wstring& program, const std::wstring& folder,
+                      const wchar_t* window_class = program_class, const wchar_t* title = program_title) {
     std::wstring command = L"\"" + program + L"\"";
     STARTUPINFOW si{sizeof si};
     PROCESS_INFORMATION pi{};
@@ -69,6 +69,7 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("later start (median of %d):                       %8.1f ms to the main window\n", repeats, median);
     std::printf("first-run deployment, estimated:                  %8.1f ms\n", first - median);
     std::printf("empty Win32 program (median of %d):               %8.1f ms to its window\n", repeats, empty_median);
-    std::printf("later start / empty program:                      %8.2f\n", empty_median > 0 ? median / empty_median : 0.0);
+    std::printf("later start / empty program:                      %8.2f\n",
+                empty_median > 0 ? median / empty_median : 0.0);
     return 0;
 }

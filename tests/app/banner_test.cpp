@@ -137,14 +137,18 @@ TEST_F(BannerTest, FramesKeptFromTheFirstRoundShowWhatDecodingShowedAndStopGrowi
         } while (banner.frame() != 0);
     }
     const size_t kept = banner.kept_frame_bytes();
-    // A: 50 frames of 320 x 180, B: 25 of 500 x 200, C: 12 of 450 x 100, D: 23 of 467 x 243 (shrunk).
-    EXPECT_EQ(kept, 4u * (50 * 320 * 180 + 25 * 500 * 200 + 12 * 450 * 100 + 23 * 467 * 243));
+    // A: 50 frames of 320 x 180, B: 25 of 500 x 200, C: 12 of 450 x 100, D: 23 of 467 x 243 (shrunk),
+    // each a byte a pixel and at most 256 colours of its own.
+    const size_t pixels = 50 * 320 * 180 + 25 * 500 * 200 + 12 * 450 * 100 + 23 * 467 * 243;
+    EXPECT_GE(kept, pixels);
+    EXPECT_LE(kept, pixels + (50 + 25 + 12 + 23) * 256 * sizeof(uint32_t));
     size_t index = 0;
     for (int picture = Banner::A; picture <= Banner::D; ++picture) {
         banner.show(static_cast<Banner::Picture>(picture));
         do {
             ASSERT_LT(index, decoded.size());
-            EXPECT_EQ(decoded[index++], picture_samples(banner)) << "picture " << picture << " frame " << banner.frame();
+            EXPECT_EQ(decoded[index++], picture_samples(banner))
+                << "picture " << picture << " frame " << banner.frame();
             banner.advance_frame();
         } while (banner.frame() != 0);
     }
