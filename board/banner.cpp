@@ -20,6 +20,7 @@ constexpr int window_frame_width = 2;
 // to be seen still.
 constexpr UINT covered_look_ms = 500;
 constexpr DWORD sight_look_ms = 250;
+constexpr UINT first_show_ms = 1;
 // A frame without a delay of its own shows for this long, as browsers do.
 constexpr UINT default_frame_delay_ms = 100;
 
@@ -79,8 +80,6 @@ Banner::~Banner() {
 void Banner::attach(HWND box) {
     box_ = box;
     area_ = visible_area(box);
-    // The colour of the window's picture, so the space around a banner blends with the window.
-    background_ = drawing::average_picture_colour(carried_file(IDR_BACKGROUND_JPEG)) & 0xFFFFFF;
     RECT box_rect;
     GetClientRect(box, &box_rect);
     buffer_width_ = std::max(1L, box_rect.right);
@@ -92,7 +91,12 @@ void Banner::attach(HWND box) {
     for (int picture = A; picture <= D; ++picture)
         pictures_[static_cast<size_t>(picture)].source = carried_file(banner_resources[picture]);
     box_subclass_ = std::make_unique<Subclass>(box, *this);
-    show(D);
+    // Banner D, the box's design picture, is decoded after the window's first paint: the frame timer's
+    // first tick comes once the messages before it are handled.
+    picture_ = D;
+    picture_pending_ = true;
+    paused_ = true;
+    set_frame_timer(first_show_ms);
 }
 
 void Banner::show(Picture picture) {
@@ -123,6 +127,7 @@ void Banner::show_frames(Frames& frames) {
         frames.kept.assign(frames.count, {});
     }
     frame_dc_.reset();
+    paused_ = false;
     frame_ = 0;
     picture_rect_ = frames.rect;
     paint_surroundings();
@@ -232,7 +237,9 @@ void Banner::paint_surroundings() {
     if (surroundings_skinned_) {
         BitBlt(buffer_.dc(), 0, 0, box_rect.right, box_rect.bottom, skinned.dc(), 0, 0, SRCCOPY);
     } else {
-        UniqueBrush background(CreateSolidBrush(background_));
+        // The colour of the window's picture, so the space around a banner blends with the window.
+        if (!background_) background_ = drawing::average_picture_colour(carried_file(IDR_BACKGROUND_JPEG)) & 0xFFFFFF;
+        UniqueBrush background(CreateSolidBrush(*background_));
         FillRect(buffer_.dc(), &box_rect, background.get());
     }
     InvalidateRect(box_, nullptr, FALSE);
@@ -302,8 +309,9 @@ LRESULT Banner::handle_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
             banner->paint_surroundings();
             banner->paint_frame();
         }
-        // Seen again (restored, uncovered): the frames go on, from a picture noted meanwhile.
-        if (banner->paused_) banner->resume();
+        // Shown again: the frames go on, from a picture noted meanwhile. (A covered picture and the
+        // first one wait for their timer.)
+        if (banner->paused_ && banner->timer_period_ms_ == 0) banner->resume();
         PaintScope paint(hwnd);
         const RECT& r = paint.dirty();
         BitBlt(paint.dc(), r.left, r.top, r.right - r.left, r.bottom - r.top, banner->buffer_.dc(), r.left, r.top,

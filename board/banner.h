@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,7 +28,8 @@ public:
     Banner(const Banner&) = delete;
     Banner& operator=(const Banner&) = delete;
 
-    // Takes over painting `box` (the picture box) and shows banner D, the box's design picture.
+    // Takes over painting `box` (the picture box) and shows banner D, the box's design picture, once
+    // the window has had its first paint.
     void attach(HWND box);
     // Shows `picture` from its first frame.
     void show(Picture picture);
@@ -98,7 +100,7 @@ private:
     unsigned frame_ = 0;
     RECT area_{};  // the part of the box that lies inside the window's frame
     RECT picture_rect_{};
-    COLORREF background_ = 0;
+    std::optional<COLORREF> background_;
     bool surroundings_skinned_ = false;
     BufferDc buffer_;     // the box's back buffer, whose pixels frames are copied into and out of
     uint32_t* buffer_bits_ = nullptr;

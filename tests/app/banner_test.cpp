@@ -32,6 +32,20 @@ TEST_F(BannerTest, ShowsDThenEveryFiveSecondsABCDA) {
     EXPECT_EQ(3, banner_state);
 }
 
+// The start does not wait for the banner: D is decoded once the window has been painted.
+TEST_F(BannerTest, BannerDIsDrawnAfterTheWindowsFirstPaint) {
+    Banner& banner = window->banner();
+    EXPECT_FALSE(banner.animating());
+    const RECT before = banner.picture_rect();
+    EXPECT_TRUE(IsRectEmpty(&before));
+    EXPECT_EQ(0u, banner.kept_frame_bytes());
+    ASSERT_TRUE(pump_messages_until([&] { return banner.animating(); }, 2000));
+    EXPECT_EQ(Banner::D, banner.picture());
+    const RECT r = banner.picture_rect();
+    EXPECT_EQ(r.right - r.left, 467);
+    EXPECT_GT(banner.kept_frame_bytes(), 0u);
+}
+
 TEST_F(BannerTest, AStateOutsideOneToFourChangesNothing) {
     Banner& banner = window->banner();
     for (int state : {0, 5, -1, 99}) {
