@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "audio/audio_engine.h"
 #include "audio/end_own_process.h"
@@ -9,8 +10,11 @@
 #include "app/start.h"
 #include "board/main_window.h"
 #include "board/program.h"
+#include "board/program_store.h"
 #include "core/platform/paths.h"
 #include "core/store/effect_store.h"
+#include "core/store/store_cipher.h"
+#include "core/store/store_settings.h"
 #include "navbar/nav_bar.h"
 #include "skin/window/skin_engine.h"
 #include "skin/window/skin_state.h"
@@ -37,6 +41,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (hand_over_to_running_copy()) return 0;
     Program& p = program();
     p.run_directory = run_directory();
+    // The store's key is the slowest step of a start: derived beside the engine and the window's
+    // making; the store's first open (after the window is made) waits for it if it is not done.
+    std::thread(derive_store_key, program_store_path(), store_password()).detach();
     // Global objects live for the whole run; the exit procedure ends the process before any other
     // destructor would run.
     p.audio_engine = new AudioEngine();  // deploys bass.dll and lists the devices, or ends the process

@@ -16,6 +16,11 @@ namespace {
 constexpr UINT_PTR frame_timer_id = 1;  // the box's own timer: the box is a window of its own
 // The frame the window skin draws along the window's edge: the banner keeps off it.
 constexpr int window_frame_width = 2;
+// How often a covered banner looks whether it can be seen again, and how long a banner seen is taken
+// to be seen still.
+constexpr UINT covered_look_ms = 500;
+constexpr DWORD sight_look_ms = 250;
+constexpr UINT first_show_ms = 1;
 // A frame without a delay of its own shows for this long, as browsers do.
 constexpr UINT default_frame_delay_ms = 100;
 
@@ -46,82 +51,179 @@ RECT fitted(int width, int height, const RECT& area) {
     return {x, y, x + w, y + h};
 }
 
+// Whether the windows above `window` hide all of `screen_rect`. Layered windows may be seen
+// through and never count. (Under Wine a window's clip region leaves other top-level windows out.)
+bool hidden_by_windows_above(HWND window, const RECT& screen_rect) {
+    UniqueRegion rest(CreateRectRgnIndirect(&screen_rect));
+    UniqueRegion cut(CreateRectRgn(0, 0, 0, 0));
+    for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+        const bool see_through = GetWindowLongW(above, GWL_EXSTYLE) & WS_EX_LAYERED;
+        if (!IsWindowVisible(above) || IsIconic(above) || see_through) continue;
+        RECT r;
+        GetWindowRect(above, &r);
+        if (GetWindowRgn(above, cut.get()) == ERROR)
+            SetRectRgn(cut.get(), r.left, r.top, r.right, r.bottom);
+        else
+            OffsetRgn(cut.get(), r.left, r.top);
+        if (CombineRgn(rest.get(), rest.get(), cut.get(), RGN_DIFF) == NULLREGION) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Banner::~Banner() {
     if (box_ && IsWindow(box_)) KillTimer(box_, frame_timer_id);
     box_subclass_.reset();
-    if (buffer_dc_ && old_bitmap_) SelectObject(buffer_dc_.get(), old_bitmap_);
-    if (frame_dc_ && frame_old_bitmap_) SelectObject(frame_dc_.get(), frame_old_bitmap_);
 }
 
 void Banner::attach(HWND box) {
     box_ = box;
     area_ = visible_area(box);
-    // The colour of the window's picture, so the space around a banner blends with the window.
-    background_ = drawing::average_picture_colour(carried_file(IDR_BACKGROUND_JPEG)) & 0xFFFFFF;
     RECT box_rect;
     GetClientRect(box, &box_rect);
-    WindowDc screen(box);
-    buffer_dc_.reset(CreateCompatibleDC(screen.get()));
-    buffer_.reset(CreateCompatibleBitmap(screen.get(), std::max(1L, box_rect.right), std::max(1L, box_rect.bottom)));
-    old_bitmap_ = SelectObject(buffer_dc_.get(), buffer_.get());
+    buffer_width_ = std::max(1L, box_rect.right);
+    buffer_.create();
+    buffer_.select(make_argb_bitmap(buffer_width_, std::max(1L, box_rect.bottom)));
+    DIBSECTION section{};
+    if (buffer_.bitmap() && GetObjectW(buffer_.bitmap(), sizeof section, &section) == sizeof section)
+        buffer_bits_ = static_cast<uint32_t*>(section.dsBm.bmBits);
+    for (int picture = A; picture <= D; ++picture)
+        pictures_[static_cast<size_t>(picture)].source = carried_file(banner_resources[picture]);
     box_subclass_ = std::make_unique<Subclass>(box, *this);
-    show(D);
+    // Banner D, the box's design picture, is decoded after the window's first paint: the frame timer's
+    // first tick comes once the messages before it are handled.
+    picture_ = D;
+    picture_pending_ = true;
+    paused_ = true;
+    set_frame_timer(first_show_ms);
 }
 
 void Banner::show(Picture picture) {
     picture_ = picture;
-    show_picture(carried_file(banner_resources[picture]));
+    picture_pending_ = false;
+    show_frames(pictures_[static_cast<size_t>(picture)]);
 }
 
 void Banner::show_picture(std::span<const uint8_t> bytes) {
-    image_ = drawing::Image::from_bytes(bytes);
-    delays_ = image_.frame_delays();
-    frame_ = 0;
-    picture_rect_ = fitted(image_.width(), image_.height(), area_);
-    paint_surroundings();
-    // A picture that must be shrunk is drawn at its size first, into a frame buffer of its own.
-    bool scaled = picture_rect_.right - picture_rect_.left != image_.width();
-    if (frame_dc_ && frame_old_bitmap_) SelectObject(frame_dc_.get(), frame_old_bitmap_);
-    frame_dc_.reset();
-    frame_bitmap_.reset();
-    frame_old_bitmap_ = nullptr;
-    if (scaled) {
-        frame_dc_.reset(CreateCompatibleDC(buffer_dc_.get()));
-        frame_bitmap_.reset(CreateCompatibleBitmap(buffer_dc_.get(), image_.width(), image_.height()));
-        frame_old_bitmap_ = SelectObject(frame_dc_.get(), frame_bitmap_.get());
+    if (shown_ == &given_) shown_ = nullptr;
+    given_ = Frames{};
+    given_.image = drawing::Image::from_bytes(bytes);  // the bytes may not outlive this call
+    show_frames(given_);
+}
+
+void Banner::show_frames(Frames& frames) {
+    // The picture left needs its decoded frames no more: what was drawn of it is kept.
+    if (shown_ && shown_ != &frames && !shown_->source.empty()) shown_->image = drawing::Image();
+    shown_ = &frames;
+    if (!frames.loaded) {
+        if (!frames.source.empty()) frames.image = drawing::Image::from_bytes(frames.source);
+        frames.loaded = true;
+        frames.count = frames.image.frame_count();
+        frames.delays = frames.image.frame_delays();
+        frames.width = frames.image.width();
+        frames.height = frames.image.height();
+        frames.rect = fitted(frames.width, frames.height, area_);
+        frames.kept.assign(frames.count, {});
     }
+    frame_dc_.reset();
+    paused_ = false;
+    frame_ = 0;
+    picture_rect_ = frames.rect;
+    paint_surroundings();
     paint_frame();
     start_frame_timer();
 }
 
 void Banner::tick() {
     if (banner_state < 1 || banner_state > 4) return;
-    show(static_cast<Picture>(banner_state - 1));
+    const auto next = static_cast<Picture>(banner_state - 1);
     banner_state = banner_state % 4 + 1;
+    if (const Sight now = sight(); now == Sight::seen) {
+        show(next);
+    } else {
+        picture_ = next;
+        picture_pending_ = true;
+        pause(now);
+    }
 }
 
 void Banner::advance_frame() {
-    unsigned count = image_.frame_count();
-    if (count == 0) return;
-    frame_ = (frame_ + 1) % count;
+    if (!shown_ || shown_->count == 0) return;
+    frame_ = (frame_ + 1) % shown_->count;
     paint_frame();
     start_frame_timer();
 }
 
 UINT Banner::frame_delay_ms() const {
-    unsigned hundredths = frame_ < delays_.size() ? delays_[frame_] : 0;
+    const unsigned hundredths = shown_ && frame_ < shown_->delays.size() ? shown_->delays[frame_] : 0;
     return hundredths ? hundredths * 10 : default_frame_delay_ms;
+}
+
+size_t Banner::kept_frame_bytes() const {
+    size_t bytes = 0;
+    for (const Frames* frames : {&pictures_[0], &pictures_[1], &pictures_[2], &pictures_[3], &given_})
+        for (const IndexedPixels& pixels : frames->kept) bytes += pixels.bytes();
+    return bytes;
 }
 
 void Banner::start_frame_timer() {
     if (!box_) return;
     // A still picture has no next frame: the timer of the picture before it must not run on.
-    if (image_.frame_count() > 1)
-        SetTimer(box_, frame_timer_id, frame_delay_ms(), nullptr);
+    animating_ = shown_ && shown_->count > 1;
+    set_frame_timer(animating_ ? frame_delay_ms() : 0);
+}
+
+// The timer repeats at its period by itself: it is set again only when a frame's delay differs, each
+// setting being a round trip to Wine's server.
+void Banner::set_frame_timer(UINT period_ms) {
+    if (period_ms == timer_period_ms_) return;
+    timer_period_ms_ = period_ms;
+    if (period_ms)
+        SetTimer(box_, frame_timer_id, period_ms, nullptr);
     else
         KillTimer(box_, frame_timer_id);
+}
+
+// Whether the picture can be seen, looked at anew at most every few frames: the look asks Wine's
+// server about the windows above.
+Banner::Sight Banner::recent_sight() {
+    const DWORD now = GetTickCount();
+    if (last_sight_ != Sight::seen || now - sight_looked_at_ >= sight_look_ms) {
+        last_sight_ = sight();
+        sight_looked_at_ = now;
+    }
+    return last_sight_;
+}
+
+// Whether the picture reaches the screen: not when its window is minimised or hidden, nor when
+// other windows cover all of it.
+Banner::Sight Banner::sight() const {
+    if (!box_ || !IsWindowVisible(box_)) return Sight::hidden;
+    HWND window = GetAncestor(box_, GA_ROOT);
+    if (IsIconic(window)) return Sight::hidden;
+    RECT picture = picture_rect_;
+    MapWindowPoints(box_, HWND_DESKTOP, reinterpret_cast<POINT*>(&picture), 2);
+    return hidden_by_windows_above(window, picture) ? Sight::covered : Sight::seen;
+}
+
+// Frames that nobody sees cost the processor and, under Wine, its server. A window shown again is
+// painted, which lets them go on; one uncovered is not always (Wine keeps its pixels), so while the
+// picture is covered a slow timer looks whether it can be seen again.
+void Banner::pause(Sight why) {
+    paused_ = true;
+    animating_ = false;
+    if (box_) set_frame_timer(why == Sight::covered ? covered_look_ms : 0);
+}
+
+void Banner::resume() {
+    paused_ = false;
+    if (picture_pending_) {
+        show(picture_);
+        return;
+    }
+    paint_frame();
+    start_frame_timer();
 }
 
 // The space around the picture, once per picture; frames then paint the picture alone. Under the
@@ -133,38 +235,68 @@ void Banner::paint_surroundings() {
     SnapshotScope skinned(box_, box_rect);
     surroundings_skinned_ = skinned.dc() != nullptr;
     if (surroundings_skinned_) {
-        BitBlt(buffer_dc_.get(), 0, 0, box_rect.right, box_rect.bottom, skinned.dc(), 0, 0, SRCCOPY);
+        BitBlt(buffer_.dc(), 0, 0, box_rect.right, box_rect.bottom, skinned.dc(), 0, 0, SRCCOPY);
     } else {
-        UniqueBrush background(CreateSolidBrush(background_));
-        FillRect(buffer_dc_.get(), &box_rect, background.get());
+        // The colour of the window's picture, so the space around a banner blends with the window.
+        if (!background_) background_ = drawing::average_picture_colour(carried_file(IDR_BACKGROUND_JPEG)) & 0xFFFFFF;
+        UniqueBrush background(CreateSolidBrush(*background_));
+        FillRect(buffer_.dc(), &box_rect, background.get());
     }
     InvalidateRect(box_, nullptr, FALSE);
 }
 
-// Paints the frame into the back buffer and lets the box show it: one BitBlt, no flicker.
+uint32_t* Banner::buffer_row(int y) const { return buffer_bits_ + static_cast<ptrdiff_t>(y) * buffer_width_; }
+
+// Puts the frame into the back buffer and lets the box show it: one BitBlt, no flicker. A frame
+// drawn before is copied from its kept pixels.
 void Banner::paint_frame() {
-    if (!buffer_dc_) return;
-    image_.select_frame(frame_);
-    int width = picture_rect_.right - picture_rect_.left, height = picture_rect_.bottom - picture_rect_.top;
-    if (!frame_dc_) {
-        drawing::Graphics graphics(buffer_dc_.get());
+    if (!buffer_bits_ || !shown_ || frame_ >= shown_->count) return;
+    const IndexedPixels& pixels = shown_->kept[frame_];
+    if (pixels.empty()) {
+        draw_and_keep(*shown_);
+    } else {
+        GdiFlush();  // the buffer's pixels are written directly: GDI's pending drawing first
+        pixels.restore(buffer_row(picture_rect_.top) + picture_rect_.left, buffer_width_);
+    }
+    InvalidateRect(box_, &picture_rect_, FALSE);
+}
+
+// Decodes the frame shown, draws it at its place in the back buffer and keeps its pixels.
+void Banner::draw_and_keep(Frames& frames) {
+    if (!frames.image) frames.image = drawing::Image::from_bytes(frames.source);
+    frames.image.select_frame(frame_);
+    const int width = picture_rect_.right - picture_rect_.left, height = picture_rect_.bottom - picture_rect_.top;
+    if (width == frames.width) {
+        drawing::Graphics graphics(buffer_.dc());
         // Every frame covers the whole picture: copied, not blended.
         graphics.set_compositing_mode(gp::CompositingModeSourceCopy);
-        graphics.draw_image(image_, static_cast<float>(picture_rect_.left), static_cast<float>(picture_rect_.top));
+        graphics.draw_image(frames.image, static_cast<float>(picture_rect_.left),
+                            static_cast<float>(picture_rect_.top));
     } else {
         // GDI+ scaling of banner D took 15 ms a frame; the frame drawn at its size and shrunk by GDI
         // takes a fraction of that.
-        {
-            drawing::Graphics graphics(frame_dc_.get());
-            graphics.set_compositing_mode(gp::CompositingModeSourceCopy);
-            graphics.draw_image(image_, 0.0f, 0.0f);
+        if (!frame_dc_) {
+            frame_dc_.create();
+            frame_dc_.select(make_argb_bitmap(frames.width, frames.height));
         }
-        SetStretchBltMode(buffer_dc_.get(), COLORONCOLOR);
-        SetBrushOrgEx(buffer_dc_.get(), 0, 0, nullptr);
-        StretchBlt(buffer_dc_.get(), picture_rect_.left, picture_rect_.top, width, height, frame_dc_.get(), 0, 0,
-                   image_.width(), image_.height(), SRCCOPY);
+        {
+            drawing::Graphics graphics(frame_dc_.dc());
+            graphics.set_compositing_mode(gp::CompositingModeSourceCopy);
+            graphics.draw_image(frames.image, 0.0f, 0.0f);
+        }
+        SetStretchBltMode(buffer_.dc(), COLORONCOLOR);
+        SetBrushOrgEx(buffer_.dc(), 0, 0, nullptr);
+        StretchBlt(buffer_.dc(), picture_rect_.left, picture_rect_.top, width, height, frame_dc_.dc(), 0, 0,
+                   frames.width, frames.height, SRCCOPY);
     }
-    InvalidateRect(box_, &picture_rect_, FALSE);
+    GdiFlush();
+    frames.kept[frame_].keep(buffer_row(picture_rect_.top) + picture_rect_.left, width, height, buffer_width_);
+    // Every frame kept: the decoded picture and its drawing surface are needed no more.
+    const bool all_kept = std::none_of(frames.kept.begin(), frames.kept.end(), [](const auto& p) { return p.empty(); });
+    if (all_kept && !frames.source.empty()) {
+        frames.image = drawing::Image();
+        frame_dc_.reset();
+    }
 }
 
 LRESULT Banner::handle_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -177,20 +309,29 @@ LRESULT Banner::handle_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
             banner->paint_surroundings();
             banner->paint_frame();
         }
+        // Shown again: the frames go on, from a picture noted meanwhile. (A covered picture and the
+        // first one wait for their timer.)
+        if (banner->paused_ && banner->timer_period_ms_ == 0) banner->resume();
         PaintScope paint(hwnd);
         const RECT& r = paint.dirty();
-        BitBlt(paint.dc(), r.left, r.top, r.right - r.left, r.bottom - r.top, banner->buffer_dc_.get(), r.left, r.top,
+        BitBlt(paint.dc(), r.left, r.top, r.right - r.left, r.bottom - r.top, banner->buffer_.dc(), r.left, r.top,
                SRCCOPY);
         return 0;
     }
     case WM_TIMER:
         if (wparam == frame_timer_id) {
-            banner->advance_frame();
+            if (const Sight now = banner->recent_sight(); now != Sight::seen)
+                banner->pause(now);
+            else if (banner->paused_)
+                banner->resume();
+            else
+                banner->advance_frame();
             return 0;
         }
         break;
     case WM_NCDESTROY:
         KillTimer(hwnd, frame_timer_id);
+        banner->timer_period_ms_ = 0;
         banner->box_ = nullptr;  // its subclass is already off the window
         break;
     default: break;

@@ -226,12 +226,19 @@ void NavBar::track_hover(POINT point) {
         if (highlighted_item_) {
             start_fade_out(highlighted_item_);
             highlighted_item_ = 0;
+            if (mouse_inside_) run_fade_timer();
         }
     } else if (hovered_item_ != highlighted_item_) {
         if (highlighted_item_) start_fade_out(highlighted_item_);
         highlighted_item_ = hovered_item_;
         fade_in_ = {hovered_item_, 0};
+        if (mouse_inside_) run_fade_timer();
     }
+}
+
+// The fade timer runs only while something fades; before the first hover it waits for the hover.
+void NavBar::run_fade_timer() {
+    if (host_) SetTimer(host_, nav_fade_timer_id, nav_fade_period_ms, nullptr);
 }
 
 void NavBar::show_page_window(int n, bool show) {
@@ -268,8 +275,10 @@ void NavBar::handle_click(POINT p) {
         highlighted_item_ = b;
         if (selection_mode_ == 1 || item.selected)
             repaint_item(b, true);
-        else
+        else {
             fade_in_ = {b, 0};
+            if (mouse_inside_) run_fade_timer();
+        }
         if (selection_mode_ == 1 && b != previous) show_page_window(b, true);
     }
     const bool report = selection_mode_ == 1 ? b != previous && !was_selected : true;
@@ -346,9 +355,10 @@ void NavBar::animation_step() {
     }
     // Also when the mouse came and went through a gap and nothing faded at all.
     const auto done = [](const NavFade& f) { return f.item == 0 || f.step >= nav_fade_steps; };
-    if (done(fade_out_) && done(fade_in_) && !mouse_inside_) {
-        fade_in_ = fade_out_ = NavFade{};
+    if (done(fade_out_) && done(fade_in_)) {
+        // Nothing fades while the pointer rests: the timer stops until it moves to another item.
         KillTimer(host_, nav_fade_timer_id);
+        if (!mouse_inside_) fade_in_ = fade_out_ = NavFade{};
     }
 }
 
@@ -404,6 +414,7 @@ LRESULT NavBar::nav_window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPA
         if (highlighted_item_) {
             start_fade_out(highlighted_item_);
             highlighted_item_ = 0;
+            run_fade_timer();
         }
         break;
     case WM_LBUTTONDOWN:

@@ -147,6 +147,7 @@ private:
     void start_fade_out(int item);
     void finish_fade_out();
     void animation_step();
+    void run_fade_timer();
     void show_page_window(int item, bool show);
     void paint_item_look(drawing::Graphics& surface, const NavItem& item, const NavRect& r, bool hovered, bool pressed,
                          int alpha);

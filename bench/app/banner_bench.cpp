@@ -1,6 +1,7 @@
 // What the banner and the working-set trim cost: one frame step of each banner (decode the next frame
-// and paint it into the box's back buffer), the animation's share of one core, and the working set
-// idle and after a deactivation. Prints the figures.
+// and paint it into the box's back buffer), the animation's share of one core, the same step once the
+// frames are kept and the memory they hold, and the working set idle and after a deactivation.
+// Prints the figures.
 //   banner_bench [STEPS]
 #include <windows.h>
 #include <psapi.h>
@@ -47,6 +48,21 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("banner %s frame step: median %.3f ms (p90 %.3f, high %.3f)   %.2f %% of one core at %u ms a frame\n",
                     names[picture], s.median, s.p90, s.high, share, banner.frame_delay_ms());
     }
+
+    // Every frame shown was drawn once above and is kept: a second round copies them.
+    for (int picture = Banner::A; picture <= Banner::D; ++picture) {
+        banner.show(static_cast<Banner::Picture>(picture));
+        std::vector<double> samples;
+        for (int i = 0; i < steps; ++i) {
+            double start = now_ms();
+            banner.advance_frame();
+            samples.push_back(now_ms() - start);
+        }
+        std::printf("banner %s frame step, frames kept: median %.3f ms (p90 %.3f)\n", names[picture],
+                    spread_of(samples).median, spread_of(samples).p90);
+    }
+    std::printf("frame pixels kept for the four banners: %.1f MiB\n",
+                static_cast<double>(banner.kept_frame_bytes()) / (1024.0 * 1024.0));
 
     double idle = working_set_mib();
     note_program_activation(true);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <mutex>
 
 #include "core/platform/unique_handle.h"
 
@@ -66,9 +67,13 @@ struct CachedKey {
 };
 
 // The derivation is deliberately slow; every later open and write of the same file reuses its key.
+// One derivation at a time: a thread that asks for a key being derived waits for it. (A key handed
+// out stays valid while no more than `kept_keys` others are derived, which a run does not do.)
 BCRYPT_KEY_HANDLE key_for(const std::string& password, const StoreSalt& salt) {
     Providers& p = providers();  // first, so that the keys are destroyed before their provider closes
     static std::deque<CachedKey> cache;
+    static std::mutex deriving;
+    std::lock_guard<std::mutex> hold(deriving);
     for (const CachedKey& k : cache)
         if (k.salt == salt && k.password == password) return k.key.get();
     if (!p.hmac || !p.aes) return nullptr;
@@ -150,4 +155,17 @@ std::optional<UnsealedStore> unseal_store(std::span<const uint8_t> file, const s
         done != cipher_size)
         return std::nullopt;
     return store;
+}
+
+void derive_store_key(const std::wstring& path, const std::string& password) {
+    UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    uint8_t header[header_size];
+    DWORD read = 0;
+    if (!file || !ReadFile(file.get(), header, header_size, &read, nullptr) || read != header_size ||
+        !std::equal(std::begin(magic), std::end(magic), header))
+        return;
+    StoreSalt salt;
+    std::copy_n(header + sizeof(magic), salt_size, salt.begin());
+    key_for(password, salt);
 }

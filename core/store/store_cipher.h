@@ -26,3 +26,9 @@ struct UnsealedStore {
 };
 // nullopt for a wrong password and for any file that is not exactly as sealed.
 std::optional<UnsealedStore> unseal_store(std::span<const uint8_t> file, const std::string& password);
+
+// Derives and keeps the key of the store file at `path` (its salt is in the file's header), so that a
+// thread started early takes the slow derivation off the first open's way; the open waits for a
+// derivation under way. A missing file or one that is not a sealed store is left alone: its open fails
+// as it would have.
+void derive_store_key(const std::wstring& path, const std::string& password);

@@ -1,7 +1,10 @@
 // The banner of the main window: the pictures in turn on the 5 s timer, each animated at its own frame
-// delays, whole inside the box, painted without leaving objects behind.
+// delays, whole inside the box, painted without leaving objects behind, each frame decoded once, and
+// still while nobody can see it.
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include <vector>
 
 #include "board/banner.h"
 #include "board/board_names.h"
@@ -27,6 +30,20 @@ TEST_F(BannerTest, ShowsDThenEveryFiveSecondsABCDA) {
         EXPECT_EQ(picture, banner.picture());
     }
     EXPECT_EQ(3, banner_state);
+}
+
+// The start does not wait for the banner: D is decoded once the window has been painted.
+TEST_F(BannerTest, BannerDIsDrawnAfterTheWindowsFirstPaint) {
+    Banner& banner = window->banner();
+    EXPECT_FALSE(banner.animating());
+    const RECT before = banner.picture_rect();
+    EXPECT_TRUE(IsRectEmpty(&before));
+    EXPECT_EQ(0u, banner.kept_frame_bytes());
+    ASSERT_TRUE(pump_messages_until([&] { return banner.animating(); }, 2000));
+    EXPECT_EQ(Banner::D, banner.picture());
+    const RECT r = banner.picture_rect();
+    EXPECT_EQ(r.right - r.left, 467);
+    EXPECT_GT(banner.kept_frame_bytes(), 0u);
 }
 
 TEST_F(BannerTest, AStateOutsideOneToFourChangesNothing) {
@@ -92,15 +109,108 @@ TEST_F(BannerTest, FramesAdvanceOnTheirOwnAndChangeThePicture) {
     EXPECT_NE(first, GetPixel(buffer, probe.x, probe.y));
 }
 
+// Every frame of every picture shown once: each is then kept, and what a later round draws is copied.
+void show_every_frame(Banner& banner) {
+    for (int picture = Banner::A; picture <= Banner::D; ++picture) {
+        banner.show(static_cast<Banner::Picture>(picture));
+        do banner.advance_frame();
+        while (banner.frame() != 0);
+    }
+}
+
 TEST_F(BannerTest, AThousandFramesAndPictureChangesLeaveNothingAlive) {
     Banner& banner = window->banner();
-    banner.advance_frame();  // anything made once for the first frame exists before counting
+    show_every_frame(banner);  // what is made once for a picture or a frame exists before counting
     std::int64_t before = live_objects::total();
     for (int i = 0; i < 1000; ++i) {
         banner.advance_frame();
         if (i % 125 == 0) banner.tick();  // A, B, C, D twice: back to D, the picture counted before
     }
     EXPECT_EQ(before, live_objects::total());
+}
+
+// A few pixels across the picture shown, as the box's back buffer holds them.
+std::vector<COLORREF> picture_samples(const Banner& banner) {
+    const RECT r = banner.picture_rect();
+    std::vector<COLORREF> samples;
+    for (int row = 1; row <= 4; ++row)
+        for (int column = 1; column <= 4; ++column)
+            samples.push_back(GetPixel(banner.back_buffer(), r.left + (r.right - r.left) * column / 5,
+                                       r.top + (r.bottom - r.top) * row / 5));
+    return samples;
+}
+
+TEST_F(BannerTest, FramesKeptFromTheFirstRoundShowWhatDecodingShowedAndStopGrowing) {
+    Banner& banner = window->banner();
+    std::vector<std::vector<COLORREF>> decoded;
+    for (int picture = Banner::A; picture <= Banner::D; ++picture) {
+        banner.show(static_cast<Banner::Picture>(picture));
+        do {
+            decoded.push_back(picture_samples(banner));
+            banner.advance_frame();
+        } while (banner.frame() != 0);
+    }
+    const size_t kept = banner.kept_frame_bytes();
+    // A: 50 frames of 320 x 180, B: 25 of 500 x 200, C: 12 of 450 x 100, D: 23 of 467 x 243 (shrunk),
+    // each a byte a pixel and at most 256 colours of its own.
+    const size_t pixels = 50 * 320 * 180 + 25 * 500 * 200 + 12 * 450 * 100 + 23 * 467 * 243;
+    EXPECT_GE(kept, pixels);
+    EXPECT_LE(kept, pixels + (50 + 25 + 12 + 23) * 256 * sizeof(uint32_t));
+    size_t index = 0;
+    for (int picture = Banner::A; picture <= Banner::D; ++picture) {
+        banner.show(static_cast<Banner::Picture>(picture));
+        do {
+            ASSERT_LT(index, decoded.size());
+            EXPECT_EQ(decoded[index++], picture_samples(banner))
+                << "picture " << picture << " frame " << banner.frame();
+            banner.advance_frame();
+        } while (banner.frame() != 0);
+    }
+    EXPECT_EQ(kept, banner.kept_frame_bytes());
+}
+
+// The frames of a banner nobody sees stop, and go on when the box is painted again.
+TEST_F(BannerTest, FramesStopWhileTheWindowIsMinimisedAndAPictureDueMeanwhileShowsOnRestore) {
+    Banner& banner = window->banner();
+    HWND box = window->control(control::banner_box);
+    banner.show(Banner::B);
+    MessageCounter ticks(box, WM_TIMER);
+    pump_messages_for(300);
+    ASSERT_GT(ticks.count(), 0);
+    ASSERT_TRUE(banner.animating());
+
+    ShowWindow(window->hwnd(), SW_MINIMIZE);
+    ASSERT_TRUE(pump_messages_until([&] { return !banner.animating(); }, 2000));
+    ticks.reset();
+    pump_messages_for(500);
+    EXPECT_EQ(ticks.count(), 0);
+    banner_state = 3;
+    banner.tick();  // 时钟2 goes on: C is due, drawn once it can be seen
+    EXPECT_EQ(Banner::C, banner.picture());
+    EXPECT_FALSE(banner.animating());
+
+    ShowWindow(window->hwnd(), SW_RESTORE);
+    ASSERT_TRUE(pump_messages_until([&] { return banner.animating(); }, 2000));
+    const RECT r = banner.picture_rect();
+    EXPECT_EQ(r.right - r.left, 450);  // C's size
+    ticks.reset();
+    pump_messages_for(300);
+    EXPECT_GT(ticks.count(), 0);
+}
+
+TEST_F(BannerTest, FramesStopWhileAnotherWindowCoversTheBannerAndGoOnWhenItGoes) {
+    Banner& banner = window->banner();
+    banner.show(Banner::C);
+    ASSERT_TRUE(banner.animating());
+    RECT whole;
+    GetWindowRect(window->hwnd(), &whole);
+    HWND cover = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, whole.left,
+                                 whole.top, whole.right - whole.left, whole.bottom - whole.top, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(cover, nullptr);
+    EXPECT_TRUE(pump_messages_until([&] { return !banner.animating(); }, 2000));
+    DestroyWindow(cover);
+    EXPECT_TRUE(pump_messages_until([&] { return banner.animating(); }, 2000));
 }
 
 TEST_F(BannerTest, AStillPictureStopsTheFrameTimerOfThePictureBefore) {

@@ -11,6 +11,7 @@
 #include "drawing/colour.h"
 #include "drawing/face_cache.h"
 #include "drawing/glow.h"
+#include "drawing/indexed_pixels.h"
 #include "drawing/picture_cache.h"
 #include "drawing/painted_text.h"
 #include "drawing/round_rect.h"
@@ -413,6 +414,36 @@ TEST(PictureCache, APictureHeldStaysWholeHoweverManyOthersAreAskedForAndTheRestA
     EXPECT_EQ(canvas.pixel(1, 1), red);
     // The cache does not grow with the pictures asked of it.
     EXPECT_LE(live_objects::count(LiveKind::gdiplus_object) - live_before, 48);
+}
+
+// Pixels kept and written back: a part of a larger picture, with up to 256 colours kept a byte each,
+// with more kept whole; either way they come back exactly, into rows of another stride.
+TEST(IndexedPixelsTest, PixelsComeBackExactlyWhateverTheirNumberOfColours) {
+    struct Case {
+        int colours;
+        bool indexed;
+    } cases[] = {{1, true}, {7, true}, {256, true}, {257, false}, {5000, false}};
+    constexpr int stride = 40, width = 30, height = 200;  // a 30 x 200 part of a 40-pixel-wide picture
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colours);
+        std::vector<uint32_t> source(static_cast<size_t>(stride) * height, 0xDEADBEEF);
+        for (int i = 0; i < width * height; ++i)
+            source[static_cast<size_t>(i / width * stride + i % width)] =
+                0xFF000000u | static_cast<uint32_t>(i % c.colours) * 2654435761u;
+        IndexedPixels kept;
+        kept.keep(source.data(), width, height, stride);
+        ASSERT_FALSE(kept.empty());
+        const size_t pixel_bytes = static_cast<size_t>(width) * height;
+        EXPECT_EQ(kept.bytes(), c.indexed ? pixel_bytes + static_cast<size_t>(c.colours) * 4 : pixel_bytes * 4);
+        constexpr int target_stride = 50;
+        std::vector<uint32_t> target(static_cast<size_t>(target_stride) * height, 0x12345678);
+        kept.restore(target.data(), target_stride);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < target_stride; ++x) {
+                const uint32_t expected = x < width ? source[static_cast<size_t>(y * stride + x)] : 0x12345678u;
+                ASSERT_EQ(target[static_cast<size_t>(y * target_stride + x)], expected) << x << "," << y;
+            }
+    }
 }
 
 }  // namespace

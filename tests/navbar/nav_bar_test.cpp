@@ -471,6 +471,31 @@ TEST_F(NavBarFixture, EnteringAndLeavingWhereNoItemIsLeavesNoTimerTicking) {
     }
 }
 
+TEST_F(NavBarFixture, APointerRestingOnAnItemLetsTheTimerStopOnceTheFadeIsIn) {
+    attach_six();
+    render();
+    MessageCounter ticks(host, WM_TIMER, nav_fade_timer_id);
+    mouse(WM_MOUSEMOVE, centre(2));
+    mouse(WM_MOUSEHOVER, centre(2));
+    ASSERT_TRUE(pump_messages_until([&] { return bar.fade_in().step == nav_fade_steps; }, 2000));
+    pump_messages_for(100);
+    ticks.reset();
+    pump_messages_for(300);
+    EXPECT_EQ(ticks.count(), 0);
+    // Moving on to another item fades again: the timer runs for it and for the fade-out.
+    mouse(WM_MOUSEMOVE, centre(3));
+    ASSERT_TRUE(pump_messages_until([&] { return bar.fade_in().step == nav_fade_steps; }, 2000));
+    EXPECT_EQ(bar.fade_in().item, 3);
+    EXPECT_GT(ticks.count(), 0);
+    // Leaving fades the item out with the timer, which then stops and clears the fades.
+    mouse(WM_MOUSELEAVE, {-1, -1});
+    ASSERT_TRUE(pump_messages_until([&] { return bar.fade_out().item == 0; }, 2000));
+    EXPECT_EQ(bar.highlighted_item(), 0);
+    ticks.reset();
+    pump_messages_for(300);
+    EXPECT_EQ(ticks.count(), 0);
+}
+
 TEST_F(NavBarFixture, AResizedHostIsRenderedAtItsNewSize) {
     SetWindowPos(host, nullptr, 0, 0, 200, 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     attach_six();

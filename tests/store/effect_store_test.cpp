@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <limits>
+#include <thread>
 
 #include "core/platform/file_io.h"
 #include "core/platform/paths.h"
@@ -219,6 +220,57 @@ TEST_F(EffectStoreTest, DeletingASlotWithoutARecordSucceedsAndLeavesTheFileAlone
 
 // Every way a store can fail to open: afterwards nothing is found, every change fails, and the file
 // is exactly as it was.
+// The start derives the store's key on a thread of its own while the window is made: the open that
+// meets it, under way or done, opens what it opened before and fails what it failed before.
+TEST(EffectStoreKeyDerivedAhead, OpensAndFailsAsWithoutIt) {
+    TempDir dir;
+    std::wstring good = dir.file(L"good.edb");
+    create_slots(good, {4, 5, 6});
+    const std::vector<uint8_t> sealed = file_bytes(good);
+    auto flipped = [&](size_t at) {
+        std::vector<uint8_t> b = sealed;
+        b[at] ^= 0x01;
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::optional<std::vector<uint8_t>> bytes;  // nullopt: no file
+        std::string password;
+        bool opens;
+    } cases[] = {
+        {"sealed", std::vector<uint8_t>{}, test_password, true},  // made anew each round
+        {"wrong password", sealed, "qorvadu908713", false},
+        {"missing", std::nullopt, test_password, false},
+        {"flipped in the magic", flipped(0), test_password, false},
+        {"flipped in the salt", flipped(10), test_password, false},
+        {"flipped in the records", flipped(sealed.size() / 2), test_password, false},
+        {"not a store", std::vector<uint8_t>(100, 0x5A), test_password, false},
+    };
+    for (bool wait_for_it : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (wait_for_it ? ", derived before the open" : ", derived beside it"));
+            std::wstring path = dir.file(wait_for_it ? L"before.edb" : L"beside.edb");
+            delete_file(path);
+            if (c.opens) {
+                create_slots(path, {4, 5, 6});  // a fresh salt: no key of an earlier round serves it
+            } else if (c.bytes) {
+                ASSERT_TRUE(write_file(path, *c.bytes));
+            }
+            std::thread ahead(derive_store_key, path, c.password);
+            if (wait_for_it) ahead.join();
+            EffectStore store;
+            EXPECT_EQ(store.open_store(path, c.password), c.opens);
+            EXPECT_EQ(store.record_count(), c.opens ? 3 : 0);
+            if (c.opens) {
+                EXPECT_EQ(integer_field(store, field::slot), 4);
+            }
+            store.close_store();
+            if (!wait_for_it) ahead.join();
+            EXPECT_EQ(file_exists(path), c.bytes.has_value());
+        }
+    }
+}
+
 TEST(EffectStoreFailedOpen, BehavesLikeAMissingStoreAndNeverTouchesTheFile) {
     TempDir dir;
     std::wstring good = dir.file(L"good.edb");
