@@ -323,10 +323,10 @@ void repaint_button(HWND button, UINT state, bool hover) {
     paint_by_kind(button, dc.get(), state, client_area(button), false);
 }
 
-bool draw_owner_button(int window_index, const DRAWITEMSTRUCT& item) {
+bool draw_owner_button(WindowSkin&, const DRAWITEMSTRUCT& item) {
     if (item.CtlType != ODT_BUTTON) return false;
     const ControlSkin* skin = find_skin(item.hwndItem);  // registered: it has its "Hw_lbID"
-    if (!skin || !window_record(window_index)) return false;
+    if (!skin) return false;
     paint_by_kind(item.hwndItem, item.hDC, item.itemState, item.rcItem, true);
     return true;
 }
@@ -349,7 +349,7 @@ LRESULT finish_paint(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UI
 
 LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     ControlSkin* skin = find_skin(window);
-    WindowSkinRecord* r = owner_record(window);
+    WindowSkin* r = owner_record(window);
     if (!skin || !r) return call_previous(window, message, wparam, lparam);
     const bool drawn_by_itself = skin->kind == radio_button || skin->kind == check_box;
     auto own_painter = skin->kind == radio_button ? paint_radio_button : paint_check_box;
@@ -393,17 +393,17 @@ LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPAR
         break;
     case WM_MOUSEMOVE:
         track_leave(window);
-        r->hover_candidate = skin->index;
-        if (r->hover_button != r->hover_candidate || r->hover_family != hover_button) {
+        r->control_hover.candidate = skin->index;
+        if (r->control_hover.shown != r->control_hover.candidate || r->control_hover.family != hover_button) {
             repaint_button(window, 0, true);
-            r->hover_button = r->hover_candidate;
-            r->hover_family = hover_button;
+            r->control_hover.shown = r->control_hover.candidate;
+            r->control_hover.family = hover_button;
         }
         break;
-    case WM_LBUTTONUP: r->hover_button = 0; break;
+    case WM_LBUTTONUP: r->control_hover.shown = 0; break;
     case WM_LBUTTONDBLCLK: return 0;  // a quick second click is not a second click
     case WM_MOUSELEAVE:
-        r->hover_button = 0;
+        r->control_hover.shown = 0;
         repaint_button(window, skin->focused ? state_focused : 0, false);
         break;
     default: break;

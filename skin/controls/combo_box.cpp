@@ -47,7 +47,7 @@ bool translucent_drop_list(HWND combo, HWND list) {
 
 LRESULT CALLBACK combo_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     ControlSkin* skin = find_skin(window);
-    WindowSkinRecord* r = owner_record(window);
+    WindowSkin* r = owner_record(window);
     if (!skin || !r) return call_previous(window, message, wparam, lparam);
     switch (message) {
     case WM_MOVE: paint_combo(window, false); break;
@@ -73,19 +73,19 @@ LRESULT CALLBACK combo_procedure(HWND window, UINT message, WPARAM wparam, LPARA
     case WM_MOUSEMOVE: {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
         TrackMouseEvent(&track);
-        r->hover_candidate = skin->index;
-        if ((r->hover_candidate > 0 && r->hover_candidate != r->hover_button) || r->hover_family != hover_combo) {
+        r->control_hover.candidate = skin->index;
+        if ((r->control_hover.candidate > 0 && r->control_hover.candidate != r->control_hover.shown) || r->control_hover.family != hover_combo) {
             skin->hovered = true;
             paint_combo(window, true);
         }
-        r->hover_button = r->hover_candidate;
-        r->hover_family = hover_combo;
+        r->control_hover.shown = r->control_hover.candidate;
+        r->control_hover.family = hover_combo;
         break;
     }
     case WM_MOUSELEAVE:
         skin->hovered = false;
         paint_combo(window, false);
-        r->hover_button = 0;
+        r->control_hover.shown = 0;
         break;
     case WM_COMMAND: redraw_changed_child(wparam, lparam); break;
     case WM_CTLCOLORLISTBOX:

@@ -70,7 +70,7 @@ std::uint64_t container_face_key(const ControlSkin& skin, const Canvas& canvas) 
 
 LRESULT CALLBACK container_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     ControlSkin* skin = find_skin(window);
-    WindowSkinRecord* r = owner_record(window);
+    WindowSkin* r = owner_record(window);
     if (!skin || !r) return call_previous(window, message, wparam, lparam);
     switch (message) {
     case WM_MOVE:
@@ -103,7 +103,7 @@ LRESULT CALLBACK container_procedure(HWND window, UINT message, WPARAM wparam, L
     case WM_NOTIFY: redraw_expanding_tree(reinterpret_cast<const NMHDR*>(lparam)); break;
     case WM_DRAWITEM:
         // A skinned button is painted here; its window need not paint it a second time.
-        if (lparam && draw_owner_button(owner_index(window), *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)))
+        if (lparam && draw_owner_button(*r, *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)))
             return TRUE;
         break;
     default:

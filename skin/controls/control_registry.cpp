@@ -19,7 +19,7 @@ constexpr LONG bold_weight = FW_BOLD;
 
 // A control that goes takes its skin and the background brush made for it with it.
 void forget_control(HWND control) {
-    if (WindowSkinRecord* r = owner_record(control)) r->control_backgrounds.erase(control);
+    if (WindowSkin* r = owner_record(control)) r->control_backgrounds.erase(control);
     skins().erase(control);
 }
 
@@ -42,7 +42,7 @@ ControlSkin* find_skin(HWND control) {
 
 int skinned_control_count() { return static_cast<int>(skins().size()); }
 
-std::vector<SkinnedControl>& family_list(WindowSkinRecord& record, Family family) {
+std::vector<SkinnedControl>& family_list(WindowSkin& record, Family family) {
     ControlFamilyLists& l = record.controls;
     switch (family) {
     case Family::button: return l.buttons;
@@ -98,7 +98,7 @@ ControlSkin& register_control(int window_index, HWND control, Family family, WND
 }
 
 int find_in_family(int window_index, HWND control, Family family) {
-    WindowSkinRecord* r = window_record(window_index);
+    WindowSkin* r = window_record(window_index);
     if (!r || !control) return 0;
     const std::vector<SkinnedControl>& list = family_list(*r, family);
     for (size_t i = 0; i < list.size(); ++i)
@@ -127,13 +127,13 @@ LRESULT call_previous(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     return Subclass::pass_on(window, message, wparam, lparam);
 }
 
-bool note_hover(HWND control, WindowSkinRecord& r, const ControlSkin& skin, HoverFamily family, bool changed) {
+bool note_hover(HWND control, WindowSkin& r, const ControlSkin& skin, HoverFamily family, bool changed) {
     TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, control, 0};
     TrackMouseEvent(&track);
-    r.hover_candidate = skin.index;
-    if (r.hover_candidate == r.hover_button && r.hover_family == family && !changed) return false;
-    r.hover_button = r.hover_candidate;
-    r.hover_family = family;
+    r.control_hover.candidate = skin.index;
+    if (r.control_hover.candidate == r.control_hover.shown && r.control_hover.family == family && !changed) return false;
+    r.control_hover.shown = r.control_hover.candidate;
+    r.control_hover.family = family;
     return true;
 }
 
@@ -143,7 +143,10 @@ int owner_index(HWND control) {
     return static_cast<int>(int_property(control, skin_property::owner_index));
 }
 
-WindowSkinRecord* owner_record(HWND control) { return window_record(owner_index(control)); }
+WindowSkin* owner_record(HWND control) {
+    if (const ControlSkin* skin = find_skin(control); skin && skin->owner_window) return find_window_skin(skin->owner_window);
+    return window_record(static_cast<int>(int_property(control, skin_property::owner_index)));
+}
 
 std::string window_text(HWND window) {
     const int length = GetWindowTextLengthW(window);

@@ -16,7 +16,7 @@
 #include "drawing/font.h"
 #include "drawing/tooltip_window.h"
 #include "skin/window/skin_state.h"
-#include "skin/window/window_record.h"
+#include "skin/window/window_skin.h"
 
 namespace control_skins {
 
@@ -123,7 +123,7 @@ ControlSkin* find_skin(HWND control);
 int skinned_control_count();
 
 // The family list of a window record.
-std::vector<SkinnedControl>& family_list(WindowSkinRecord& record, Family family);
+std::vector<SkinnedControl>& family_list(WindowSkin& record, Family family);
 
 // Puts `control` in its family list of window W: the first empty record or a new last one; its index.
 int add_to_family(int window_index, const SkinnedControl& control, Family family);
@@ -147,12 +147,12 @@ LRESULT call_previous(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // The pointer moved over a skinned control of window record `r`: asks for its leave and makes it the
 // hover candidate. True when it is to be shown hovered anew (another control or family was shown in
 // hover, or `changed`: a part of it under the pointer changed); it is then recorded as the one shown.
-bool note_hover(HWND control, WindowSkinRecord& r, const ControlSkin& skin, HoverFamily family, bool changed = false);
+bool note_hover(HWND control, WindowSkin& r, const ControlSkin& skin, HoverFamily family, bool changed = false);
 
 // The record of the skinned window that owns a control, and its index (0 when none). Found through
 // the control's skin, not its "Hw_FuID" property: every message to a skinned control asks, and a
 // property read is a round trip to the window server under Wine.
-WindowSkinRecord* owner_record(HWND control);
+WindowSkin* owner_record(HWND control);
 int owner_index(HWND control);
 
 // Calls `each` for every direct child of `parent` of the class, in Z order.

@@ -15,7 +15,7 @@
 #include "skin/controls/dialog_skin.h"
 #include "skin/controls/painting.h"
 #include "skin/window/skin_state.h"
-#include "skin/window/window_record.h"
+#include "skin/window/window_skin.h"
 
 namespace control_skins {
 
@@ -44,12 +44,12 @@ size_t frame_key(SIZE size, std::string_view title) {
 }
 
 // Steps 1-5 of the frame: everything but the caption buttons.
-void paint_background(WindowSkinRecord& r, SIZE size, std::string_view title) {
+void paint_background(WindowSkin& r, SIZE size, std::string_view title) {
     const SkinState& state = skin_state();
     const auto w = static_cast<float>(size.cx), h = static_cast<float>(size.cy);
-    r.background_cache.create();
-    r.background_cache.select(make_argb_bitmap(size.cx, size.cy));
-    drawing::Graphics g(r.background_cache.dc());
+    r.frame.background_cache.create();
+    r.frame.background_cache.select(make_argb_bitmap(size.cx, size.cy));
+    drawing::Graphics g(r.frame.background_cache.dc());
     const COLORREF base = state.theme.colour & 0xFFFFFF;
     g.clear(argb(base, 255));
     if (!state.theme.picture.empty()) {
@@ -78,10 +78,10 @@ void paint_background(WindowSkinRecord& r, SIZE size, std::string_view title) {
 
 // The button over the frame in the back buffer: the background under it, the red highlight when
 // hovered, the glyph.
-void paint_button_into_buffer(WindowSkinRecord& r, const CaptionButton& b, bool hovered) {
+void paint_button_into_buffer(WindowSkin& r, const CaptionButton& b, bool hovered) {
     const int x = static_cast<int>(b.rect.x), y = static_cast<int>(b.rect.y);
-    BitBlt(r.back_buffer.dc(), x, y, b.width, b.height, r.background_cache.dc(), x, y, SRCCOPY);
-    drawing::Graphics g(r.back_buffer.dc());
+    BitBlt(r.frame.back_buffer.dc(), x, y, b.width, b.height, r.frame.background_cache.dc(), x, y, SRCCOPY);
+    drawing::Graphics g(r.frame.back_buffer.dc());
     g.set_clip(gp::RectF(b.rect.x, b.rect.y + 2, static_cast<float>(b.width - 2), static_cast<float>(b.height)));
     const auto fx = b.rect.x, fy = b.rect.y, fw = static_cast<float>(b.width), fh = static_cast<float>(b.height);
     if (hovered) {
@@ -93,55 +93,52 @@ void paint_button_into_buffer(WindowSkinRecord& r, const CaptionButton& b, bool 
     if (!b.glyph.empty()) g.draw_image(drawing::cached_picture(b.glyph), fx, fy + glyph_top);
 }
 
-void copy_to_window(const WindowSkinRecord& r, const RECT& area) {
+void copy_to_window(const WindowSkin& r, const RECT& area) {
     WindowDc dc(r.window, true);
     drawing::clip_children(r.window, dc.get(), drawing::DcArea::whole_window);
-    BitBlt(dc.get(), area.left, area.top, area.right - area.left, area.bottom - area.top, r.back_buffer.dc(), area.left,
+    BitBlt(dc.get(), area.left, area.top, area.right - area.left, area.bottom - area.top, r.frame.back_buffer.dc(), area.left,
            area.top, SRCCOPY);
 }
 
 }  // namespace
 
-void render_dialog_frame(HWND dialog) {
-    WindowSkinRecord* r = window_record(window_index_of(dialog));
-    if (!r) return;
+void render_dialog_frame(WindowSkin& r) {
+    HWND dialog = r.window;
     const RECT area = window_area(dialog);
     const SIZE size{area.right, area.bottom};
     if (size.cx <= 0 || size.cy <= 0) return;
     const std::string title = window_text(dialog);
     const size_t key = frame_key(size, title);
-    if (r->background_cache && r->background_key == key && !r->needs_full_repaint) return;
-    paint_background(*r, size, title);
-    r->background_key = key;
-    r->needs_full_repaint = false;
+    if (r.frame.background_cache && r.frame.background_key == key && !r.needs_full_repaint) return;
+    paint_background(r, size, title);
+    r.frame.background_key = key;
+    r.needs_full_repaint = false;
     // One back buffer for the life of the box, made again only for a new size.
     BITMAP bm{};
-    if (!r->back_buffer || !GetObjectW(r->back_buffer.bitmap(), sizeof bm, &bm) || bm.bmWidth != size.cx ||
+    if (!r.frame.back_buffer || !GetObjectW(r.frame.back_buffer.bitmap(), sizeof bm, &bm) || bm.bmWidth != size.cx ||
         bm.bmHeight != size.cy) {
-        r->back_buffer.create();
-        r->back_buffer.select(make_argb_bitmap(size.cx, size.cy));
+        r.frame.back_buffer.create();
+        r.frame.back_buffer.select(make_argb_bitmap(size.cx, size.cy));
         if (!GetPropW(dialog, skin_property::first_back_buffer_bitmap))
-            SetPropW(dialog, skin_property::first_back_buffer_bitmap, r->back_buffer.original_bitmap());
-        SetPropW(dialog, skin_property::back_buffer_bitmap, r->back_buffer.bitmap());
+            SetPropW(dialog, skin_property::first_back_buffer_bitmap, r.frame.back_buffer.original_bitmap());
+        SetPropW(dialog, skin_property::back_buffer_bitmap, r.frame.back_buffer.bitmap());
     }
-    BitBlt(r->back_buffer.dc(), 0, 0, size.cx, size.cy, r->background_cache.dc(), 0, 0, SRCCOPY);
-    for (const CaptionButton& b : r->caption_buttons) paint_button_into_buffer(*r, b, r->close_hovered);
+    BitBlt(r.frame.back_buffer.dc(), 0, 0, size.cx, size.cy, r.frame.background_cache.dc(), 0, 0, SRCCOPY);
+    for (const CaptionButton& b : r.caption.buttons) paint_button_into_buffer(r, b, r.dialog.close_hovered);
 }
 
-void paint_dialog_frame(HWND dialog) {
-    render_dialog_frame(dialog);
-    const WindowSkinRecord* r = window_record(window_index_of(dialog));
-    if (!r || !r->back_buffer) return;
-    copy_to_window(*r, window_area(dialog));
+void paint_dialog_frame(WindowSkin& r) {
+    render_dialog_frame(r);
+    if (!r.frame.back_buffer) return;
+    copy_to_window(r, window_area(r.window));
 }
 
-void paint_dialog_caption_button(int window_index, int button, bool hovered) {
-    WindowSkinRecord* r = window_record(window_index);
-    const CaptionButton* b = r ? r->button(button) : nullptr;
-    if (!b || !r->back_buffer || !r->background_cache) return;
-    paint_button_into_buffer(*r, *b, hovered);
+void paint_dialog_caption_button(WindowSkin& r, int button, bool hovered) {
+    const CaptionButton* b = r.caption.button(button);
+    if (!b || !r.frame.back_buffer || !r.frame.background_cache) return;
+    paint_button_into_buffer(r, *b, hovered);
     const int x = static_cast<int>(b->rect.x), y = static_cast<int>(b->rect.y);
-    copy_to_window(*r, {x, y, x + b->width, y + b->height});
+    copy_to_window(r, {x, y, x + b->width, y + b->height});
 }
 
 }  // namespace control_skins

@@ -66,7 +66,7 @@ int item_at(HWND header, LPARAM position) {
 
 LRESULT CALLBACK header_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     ControlSkin* skin = find_skin(window);
-    WindowSkinRecord* r = owner_record(window);
+    WindowSkin* r = owner_record(window);
     if (!skin || !r) return call_previous(window, message, wparam, lparam);
     switch (message) {
     case WM_MOVE: paint_header(window); break;
@@ -100,7 +100,7 @@ LRESULT CALLBACK header_procedure(HWND window, UINT message, WPARAM wparam, LPAR
         return result;
     }
     case WM_MOUSELEAVE:
-        r->hover_button = 0;
+        r->control_hover.shown = 0;
         skin->hovered = false;
         skin->hovered_item = no_item;
         paint_header(window);

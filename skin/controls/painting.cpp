@@ -4,7 +4,7 @@
 #include "drawing/linear_gradient_brush.h"
 #include "drawing/pen.h"
 #include "drawing/round_rect.h"
-#include "skin/window/window_record.h"
+#include "skin/window/window_skin.h"
 
 namespace control_skins {
 

@@ -16,7 +16,7 @@ constexpr int dot_end_shift = 8;  // the resting dot sits at the channel's end a
 
 LRESULT CALLBACK trackbar_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     ControlSkin* skin = find_skin(window);
-    WindowSkinRecord* r = owner_record(window);
+    WindowSkin* r = owner_record(window);
     if (!skin || !r) return call_previous(window, message, wparam, lparam);
     switch (message) {
     case WM_MOVE: paint_trackbar(window); break;
@@ -36,7 +36,7 @@ LRESULT CALLBACK trackbar_procedure(HWND window, UINT message, WPARAM wparam, LP
         }
         break;
     case WM_MOUSELEAVE:
-        r->hover_button = 0;
+        r->control_hover.shown = 0;
         skin->hovered = false;
         paint_trackbar(window);
         break;

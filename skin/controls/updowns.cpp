@@ -25,7 +25,7 @@ int half_at(const ControlSkin& skin, HWND updown, LPARAM position) {
 
 LRESULT CALLBACK updown_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     ControlSkin* skin = find_skin(window);
-    WindowSkinRecord* r = owner_record(window);
+    WindowSkin* r = owner_record(window);
     if (!skin || !r) return call_previous(window, message, wparam, lparam);
     switch (message) {
     case WM_MOVE: paint_updown(window); break;
@@ -57,7 +57,7 @@ LRESULT CALLBACK updown_procedure(HWND window, UINT message, WPARAM wparam, LPAR
         return result;
     }
     case WM_MOUSELEAVE:
-        r->hover_button = 0;
+        r->control_hover.shown = 0;
         skin->hovered = false;
         paint_updown(window);
         break;

@@ -69,6 +69,8 @@ struct ToolbarOptions {
     std::optional<int> tint_alpha;
 };
 
+class WindowSkin;
+
 struct SkinState {
     std::optional<drawing::GdiplusUse> gdiplus;  // held from skin_start until the last engine ends
     UniqueIcon caption_icon;
@@ -79,7 +81,7 @@ struct SkinState {
     // W. The control skins install it; until then attaching skins the frame alone.
     std::function<void(int window_index, HWND parent)> control_pass;
     // Paints a skinned owner-drawn button for its parent's WM_DRAWITEM; false when the item is not one.
-    std::function<bool(int window_index, const DRAWITEMSTRUCT& item)> draw_owner_button;
+    std::function<bool(WindowSkin& parent, const DRAWITEMSTRUCT& item)> draw_owner_button;
     // Skins a container (a tab control, a panel) so that the controls inside it are skinned too.
     std::function<void(HWND container, const ContainerOptions& options)> skin_container;
     // Lays a container's translucent tint over a snapshot of its background (a no-op without one);
