@@ -46,7 +46,7 @@ bool translucent_drop_list(HWND combo, HWND list) {
 }
 
 LRESULT CALLBACK combo_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    ControlSkin* skin = find_skin(window);
+    ComboSkin* skin = find_skin<ComboSkin>(window);
     WindowSkin* r = owner_record(window);
     if (!skin || !r) return call_previous(window, message, wparam, lparam);
     switch (message) {
@@ -107,7 +107,7 @@ LRESULT CALLBACK combo_procedure(HWND window, UINT message, WPARAM wparam, LPARA
 }  // namespace
 
 void paint_combo(HWND combo, bool hovered, int focus) {
-    ControlSkin* skin = find_skin(combo);
+    ComboSkin* skin = find_skin<ComboSkin>(combo);
     if (!skin) return;
     const ControlSkinOptions& o = skin_state().options;
     Canvas canvas(combo, window_area(combo));
@@ -165,7 +165,9 @@ void skin_combo_boxes(int window_index, HWND parent) {
     if (!skin_state().options.skin_controls) return;
     for (HWND c = FindWindowExW(parent, nullptr, WC_COMBOBOXW, nullptr); c;
          c = FindWindowExW(parent, c, WC_COMBOBOXW, nullptr)) {
-        ControlSkin& skin = register_control(window_index, c, Family::combo, combo_procedure);
+        ComboSkin* made = register_control<ComboSkin>(window_index, c, combo_procedure);
+        if (!made) continue;  // skinned in another family already
+        ComboSkin& skin = *made;
         skin.font = ControlFont{default_face, static_cast<int>(text_size), 0};
     }
 }

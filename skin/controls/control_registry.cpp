@@ -69,7 +69,8 @@ int add_to_family(int window_index, const SkinnedControl& control, Family family
     return static_cast<int>(list.size());
 }
 
-ControlSkin& register_control(int window_index, HWND control, Family family, WNDPROC procedure) {
+ControlSkin& register_control(int window_index, HWND control, Family family, WNDPROC procedure,
+                              std::unique_ptr<ControlSkin> (*make)()) {
     // A second pass over a parent records a control again but keeps its one subclassing.
     if (ControlSkin* existing = find_skin(control)) {
         existing->index = add_to_family(window_index, SkinnedControl{control, existing->previous_procedure}, family);
@@ -78,7 +79,7 @@ ControlSkin& register_control(int window_index, HWND control, Family family, WND
     }
     const int index = add_to_family(window_index, SkinnedControl{control, nullptr}, family);
 
-    auto skin = std::make_unique<ControlSkin>();
+    std::unique_ptr<ControlSkin> skin = make();
     skin->window = control;
     skin->family = family;
     skin->index = index;

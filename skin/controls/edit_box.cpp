@@ -25,7 +25,7 @@ bool paint_edit_background(HWND edit, HDC dc) {
 }
 
 LRESULT CALLBACK edit_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    ControlSkin* skin = find_skin(window);
+    EditSkin* skin = find_skin<EditSkin>(window);
     WindowSkin* r = owner_record(window);
     if (!skin || !r) return call_previous(window, message, wparam, lparam);
     const bool translucent = options().list_alpha_set;
@@ -84,7 +84,7 @@ LRESULT CALLBACK edit_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
 }
 
 void register_edit(int window_index, HWND edit) {
-    register_control(window_index, edit, Family::edit, edit_procedure);
+    register_control<EditSkin>(window_index, edit, edit_procedure);
     set_int_property(edit, skin_property::text_colour, 0);
 }
 

@@ -66,7 +66,7 @@ bool paint_list_face(HWND list) {
 }
 
 LRESULT CALLBACK list_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    ControlSkin* skin = find_skin(window);
+    ListSkin* skin = find_skin<ListSkin>(window);
     WindowSkin* r = owner_record(window);
     if (!skin || !r) return call_previous(window, message, wparam, lparam);
     const bool translucent = options().list_alpha_set;
@@ -133,14 +133,14 @@ LRESULT CALLBACK list_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
     return call_previous(window, message, wparam, lparam);
 }
 
-void register_list(int window_index, HWND list) { register_control(window_index, list, Family::list, list_procedure); }
+void register_list(int window_index, HWND list) { register_control<ListSkin>(window_index, list, list_procedure); }
 
 bool has_skipped_bit(HWND control) { return (GetWindowLongPtrW(control, GWL_STYLE) & skipped_style_bit) != 0; }
 
 }  // namespace
 
 void paint_list_frame(HWND list, bool hovered) {
-    const ControlSkin* skin = find_skin(list);
+    const ListSkin* skin = find_skin<ListSkin>(list);
     if (!skin) return;
     Canvas canvas(list, window_area(list));
     if (!canvas) return;
