@@ -2,11 +2,11 @@
 // band, the double border, the program icon and the haloed title, kept as one layer while the box's
 // size, title and the theme stay the same; and the drawn close button over it.
 #include <algorithm>
-#include <functional>
 #include <string_view>
 
 #include "core/text/utf16.h"
 #include "drawing/clip_children.h"
+#include "drawing/fingerprint.h"
 #include "drawing/linear_gradient_brush.h"
 #include "drawing/painted_text.h"
 #include "drawing/picture_cache.h"
@@ -33,14 +33,11 @@ constexpr int title_halo_factor = 4;
 constexpr COLORREF close_hover_red = 0x0000FF;
 constexpr int glyph_top = 3;
 
-size_t frame_key(SIZE size, std::string_view title) {
+// The fingerprint of everything the frame is painted from: a new theme picture, even one that
+// reuses the old one's memory, paints it again.
+std::uint64_t frame_key(SIZE size, std::string_view title) {
     const SkinState& state = skin_state();
-    size_t key = std::hash<std::string_view>{}(title);
-    for (const size_t part : {static_cast<size_t>(size.cx), static_cast<size_t>(size.cy),
-                              static_cast<size_t>(state.theme.colour),
-                              reinterpret_cast<size_t>(state.theme.picture.data()), state.theme.picture.size()})
-        key = key * 31 + part;
-    return key;
+    return drawing::Fingerprint().add(title).add_value(size).add_value(state.theme.colour).add(state.theme.picture).value();
 }
 
 // Steps 1-5 of the frame: everything but the caption buttons.
@@ -108,7 +105,7 @@ void render_dialog_frame(WindowSkin& r) {
     const SIZE size{area.right, area.bottom};
     if (size.cx <= 0 || size.cy <= 0) return;
     const std::string title = window_text(dialog);
-    const size_t key = frame_key(size, title);
+    const std::uint64_t key = frame_key(size, title);
     if (r.frame.background_cache && r.frame.background_key == key && !r.needs_full_repaint) return;
     paint_background(r, size, title);
     r.frame.background_key = key;

@@ -3,11 +3,11 @@
 // look and size stay the same), the caption icon and text.
 #include <algorithm>
 #include <functional>
-#include <string_view>
 
 #include "core/text/utf16.h"
 #include "drawing/clip_children.h"
 #include "drawing/colour.h"
+#include "drawing/fingerprint.h"
 #include "drawing/graphics.h"
 #include "drawing/linear_gradient_brush.h"
 #include "drawing/painted_text.h"
@@ -146,7 +146,7 @@ void SkinEngine::paint_background(drawing::Graphics& surface, WindowSkin& r) {
 
     // Drawing the picture (decoded, scaled, blended) is most of a repaint: the result is kept and
     // copied while nothing it depends on changed.
-    const size_t key = background_key(r, size);
+    const std::uint64_t key = background_key(r, size);
     if (!r.frame.background_cache || r.frame.background_key != key) {
         r.frame.background_cache.reset();
         r.frame.background_cache.create();
@@ -163,22 +163,19 @@ void SkinEngine::paint_background(drawing::Graphics& surface, WindowSkin& r) {
     surface.set_clip(shape);
 }
 
-size_t SkinEngine::background_key(const WindowSkin& r, SIZE size) {
+std::uint64_t SkinEngine::background_key(const WindowSkin& r, SIZE size) {
     const SkinState& state = skin_state();
     const bool own = !r.own_picture.empty();
-    const std::vector<uint8_t>& picture = own ? r.own_picture : state.theme.picture;
-    size_t key = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(picture.data()), picture.size()));
-    const size_t parts[] = {picture.size(),
-                            static_cast<size_t>(own ? r.own_picture_mode : state.theme.picture_mode),
-                            static_cast<size_t>(own ? r.own_picture_colour : state.theme.colour),
-                            static_cast<size_t>(own),
-                            static_cast<size_t>(size.cx),
-                            static_cast<size_t>(size.cy),
-                            static_cast<size_t>(r.caption_gloss),
-                            static_cast<size_t>(r.caption_active),  // the border is part of the layer
-                            static_cast<size_t>(r.caption_height)};
-    for (size_t part : parts) key = key * 1000003u ^ part;
-    return key;
+    drawing::Fingerprint key;
+    key.add(own ? r.own_picture : state.theme.picture)
+        .add_value(own ? r.own_picture_mode : state.theme.picture_mode)
+        .add_value(own ? r.own_picture_colour : state.theme.colour)
+        .add_value(own)
+        .add_value(size)
+        .add_value(r.caption_gloss)
+        .add_value(r.caption_active)  // the border is part of the layer
+        .add_value(r.caption_height);
+    return key.value();
 }
 
 void SkinEngine::paint_background_layer(drawing::Graphics& surface, const WindowSkin& r, SIZE size,

@@ -117,7 +117,8 @@ public:
     void render_window(WindowSkin& skin, bool show);
     void present_window(WindowSkin& skin, HDC dc);
     void paint_background(drawing::Graphics& surface, WindowSkin& skin);
-    static size_t background_key(const WindowSkin& skin, SIZE size);
+    // The fingerprint of everything the background layer is painted from.
+    static std::uint64_t background_key(const WindowSkin& skin, SIZE size);
     static void paint_background_layer(drawing::Graphics& surface, const WindowSkin& skin, SIZE size,
                                        const drawing::Path& shape);
     void paint_border(WindowSkin& skin, drawing::Graphics& surface);

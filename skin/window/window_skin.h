@@ -162,7 +162,7 @@ struct FrameBuffers {
     // The background with its picture as last painted, and what it was painted from: a repaint of
     // the same look copies it instead of drawing the picture again.
     BufferDc background_cache;
-    size_t background_key = 0;
+    std::uint64_t background_key = 0;  // the fingerprint of what the background was painted from
     SIZE shaped_size{};  // the size the window's rounded region was made for
 };
 
