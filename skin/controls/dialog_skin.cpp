@@ -202,16 +202,11 @@ void skin_dialog(HWND dialog) {
     SetWindowLongPtrW(dialog, GWL_EXSTYLE, GetWindowLongPtrW(dialog, GWL_EXSTYLE) | WS_EX_LAYERED);
     SetLayeredWindowAttributes(dialog, 0, 0, LWA_ALPHA);  // invisible until the fade-in
 
-    window_skin_table().push_back(std::move(record));
-    const int index = static_cast<int>(window_skin_table().size());
-    run_control_pass(index, dialog);
-    skin_statics(index, dialog);
-    skin_toolbars(index, dialog);
-
-    r.install();
-    set_int_property(dialog, skin_property::previous_procedure, reinterpret_cast<intptr_t>(r.previous_procedure));
-    set_int_property(dialog, skin_property::window_index, index);
-    r.attached = true;
+    attach_skin(std::move(record), [dialog](WindowSkin&, int index) {
+        run_control_pass(index, dialog);
+        skin_statics(index, dialog);
+        skin_toolbars(index, dialog);
+    });
     render_dialog_frame(r);
     // The fade runs on the box's own thread: it stops with the box and always ends visible, also when
     // the box is never painted.

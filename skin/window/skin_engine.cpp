@@ -101,9 +101,6 @@ void SkinEngine::attach_window(HWND window, const AttachOptions& options) {
     r.caption.strip.x = client.right - frame_margin_ - r.caption.strip.width - 2;
 
     SetWindowLongPtrW(window, GWL_STYLE, style | WS_SYSMENU);
-    window_skin_table().push_back(std::move(record));
-    const int index = static_cast<int>(window_skin_table().size());
-
     r.caption.tooltips = drawing::ToolTipWindow(window, false);
     for (int i = 1; i <= r.caption.count(); ++i) {
         r.caption.tooltips.add_tool(RECT{}, r.caption.button(i)->tooltip, static_cast<UINT_PTR>(i));
@@ -120,15 +117,12 @@ void SkinEngine::attach_window(HWND window, const AttachOptions& options) {
         r.status.font_size = 12;
     }
     layout_status_strip(r);
+    r.needs_full_repaint = true;
 
     // The control pass: the control skins take over the window's standard child controls.
-    if (state.control_pass) state.control_pass(index, window);
-
-    r.attached = true;
-    r.needs_full_repaint = true;
-    r.install();
-    set_int_property(window, skin_property::previous_procedure, reinterpret_cast<intptr_t>(r.previous_procedure));
-    set_int_property(window, skin_property::window_index, index);
+    attach_skin(std::move(record), [&state](WindowSkin& skin, int index) {
+        if (state.control_pass) state.control_pass(index, skin.window);
+    });
 }
 
 void SkinEngine::set_theme(const ThemeOptions& theme) {

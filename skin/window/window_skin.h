@@ -255,6 +255,13 @@ private:
 using WindowSkinTable = std::vector<std::unique_ptr<WindowSkin>>;
 WindowSkinTable& window_skin_table();
 
+// Attaches a prepared skin to its window, the one way every window is skinned (a skinned window's
+// frame style is the procedure its skin was made with: the engine's windows, the message boxes):
+// gives the skin the next number, lets `skin_controls` take the window's controls under that number,
+// subclasses the window and publishes "Hw_hProc" and "Hw_lbID".
+WindowSkin& attach_skin(std::unique_ptr<WindowSkin> skin,
+                        const std::function<void(WindowSkin& skin, int window_index)>& skin_controls);
+
 // The skin numbered `window_index`, or null.
 WindowSkin* window_record(int window_index);
 // The number of the skin whose window is `window` (a search of the table); 0 when none.

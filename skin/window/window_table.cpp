@@ -47,6 +47,19 @@ int window_index_of(HWND window) {
     return record && record->window == window ? index : 0;
 }
 
+WindowSkin& attach_skin(std::unique_ptr<WindowSkin> skin,
+                        const std::function<void(WindowSkin& skin, int window_index)>& skin_controls) {
+    WindowSkin& s = *skin;
+    window_skin_table().push_back(std::move(skin));
+    const auto index = static_cast<int>(window_skin_table().size());
+    if (skin_controls) skin_controls(s, index);
+    s.attached = true;
+    s.install();
+    set_int_property(s.window, skin_property::previous_procedure, reinterpret_cast<intptr_t>(s.previous_procedure));
+    set_int_property(s.window, skin_property::window_index, index);
+    return s;
+}
+
 bool dock_child_window(HWND parent, HWND child, int top) {
     WindowSkin* r = find_window_skin(parent);
     if (!r || !child) return false;
