@@ -416,7 +416,7 @@ ButtonSkin* register_button(int window_index, HWND button, int kind) {
     ButtonSkin* skin = register_control<ButtonSkin>(window_index, button, button_procedure);
     if (!skin) return nullptr;
     skin->kind = kind;
-    skin->text = window_text(button);
+    skin->text = utf8_window_text(button);
     skin->font = query_font(button);
     return skin;
 }
@@ -448,7 +448,7 @@ bool skin_picture_button(HWND button, const PictureButtonLooks& looks, const std
     skin->pressed_picture = looks.pictures.pressed;
     skin->disabled_picture = looks.pictures.disabled;
     skin->layout = looks.layout;
-    skin->text = window_text(button);
+    skin->text = utf8_window_text(button);
     if (!tooltip.empty()) {
         if (skin->tooltip.window()) {
             skin->tooltip.set_text(tooltip_id, tooltip);

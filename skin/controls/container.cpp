@@ -29,7 +29,7 @@ void paint_group_box(ContainerSkin& skin, drawing::Graphics& g, int w, int h) {
     const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
     outline(g, round_rect(0, group_box_top, fw - 1, fh - 6, 5), argb(black, 40));
     outline(g, round_rect(1, group_box_top + 1, fw - 3, fh - 8, 3), argb(white, 90));
-    const std::string title = window_text(skin.window);
+    const std::string title = utf8_window_text(skin.window);
     if (title.empty()) return;
     const drawing::TextFont font{skin.font.face, static_cast<float>(skin.font.size), skin.font.style};
     const int m = drawing::measure_text(title, font);
@@ -61,7 +61,7 @@ std::uint64_t container_face_key(const ContainerSkin& skin, const Canvas& canvas
     key.add_pixels(drawing::dib_pixels(canvas.dc()), RECT{0, 0, canvas.width(), canvas.height()});
     key.add_value(canvas.width()).add_value(canvas.height()).add_value(skin.group_box).add_value(skin.framed);
     if (skin.group_box) {
-        key.add(window_text(skin.window)).add_value(GetWindowLongPtrW(skin.window, GWL_STYLE));
+        key.add(utf8_window_text(skin.window)).add_value(GetWindowLongPtrW(skin.window, GWL_STYLE));
         key.add(skin.font.face).add_value(skin.font.size).add_value(skin.font.style);
         key.add_value(text_colour(skin.window));
     }

@@ -149,13 +149,6 @@ WindowSkin* owner_record(HWND control) {
     return window_record(static_cast<int>(int_property(control, skin_property::owner_index)));
 }
 
-std::string window_text(HWND window) {
-    const int length = GetWindowTextLengthW(window);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), length + 1)));
-    return to_utf8(text);
-}
-
 bool class_is(HWND window, const wchar_t* name) {
     wchar_t class_name[64] = L"";
     GetClassNameW(window, class_name, ARRAYSIZE(class_name));

@@ -215,8 +215,6 @@ void for_each_child(HWND parent, const wchar_t* class_name, Each each) {
         each(c);
 }
 
-// Text of a window (UTF-8).
-std::string window_text(HWND window);
 
 // Whether a window is of a class (case-insensitive).
 bool class_is(HWND window, const wchar_t* name);

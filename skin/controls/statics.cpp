@@ -20,7 +20,7 @@ bool is_blank(HWND label, const StaticSkin& skin) {
     if (skin.static_kind == bitmap_static)
         return !SendMessageW(label, STM_GETIMAGE, IMAGE_BITMAP, 0) && !SendMessageW(label, STM_GETICON, 0, 0);
     if (skin.static_kind == icon_static) return !SendMessageW(label, STM_GETICON, 0, 0);
-    std::string text = window_text(label);
+    std::string text = utf8_window_text(label);
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
@@ -76,7 +76,7 @@ void paint_static(HWND label) {
     const auto w = static_cast<float>(area.right), h = static_cast<float>(area.bottom);
     if (skin->static_kind == text_static) {
         const drawing::TextFont font{skin->font.face, static_cast<float>(skin->font.size), skin->font.style};
-        drawing::draw_halo_text(g, window_text(label),
+        drawing::draw_halo_text(g, utf8_window_text(label),
                                 gp::RectF(-2, 2, w + static_cast<float>(skin->font.size + label_text_margin), h), black,
                                 white, label_halo_factor, font);
     } else if (skin->static_kind == bitmap_static) {

@@ -1,5 +1,20 @@
 #include "skin/window/window_skin.h"
 
+#include "core/text/utf16.h"
+
+std::string utf8_window_text(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), length + 1)));
+    return to_utf8(text);
+}
+
+RECT window_area(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return {0, 0, r.right - r.left, r.bottom - r.top};
+}
+
 void WindowSkin::install() {
     subclass_ = std::make_unique<Subclass>(window, *this);
     previous_procedure = subclass_->previous_procedure();

@@ -34,6 +34,11 @@ inline constexpr wchar_t provider_dc[] = L"Wxk_Cj";              // that backgro
 inline constexpr wchar_t container_provider[] = L"Mb_zpf";       // container: its nearest provider ancestor
 }  // namespace skin_property
 
+// Text of a window (UTF-8).
+std::string utf8_window_text(HWND window);
+// The window's rectangle moved to (0, 0).
+RECT window_area(HWND window);
+
 // Integers and handles kept in window properties, pointer-size clean.
 void set_int_property(HWND window, const wchar_t* name, intptr_t value);
 intptr_t int_property(HWND window, const wchar_t* name);

@@ -11,15 +11,19 @@
 #include "drawing/painted_text.h"
 #include "drawing/picture_cache.h"
 #include "drawing/solid_brush.h"
-#include "skin/controls/control_registry.h"
-#include "skin/controls/dialog_skin.h"
-#include "skin/controls/painting.h"
+#include "drawing/round_rect.h"
+#include "skin/window/dialog_frame.h"
 #include "skin/window/skin_state.h"
 #include "skin/window/window_skin.h"
 
-namespace control_skins {
+using drawing::fill_gradient;
+using drawing::outline;
+using drawing::round_rect;
 
 namespace {
+
+constexpr COLORREF white = 0xFFFFFF, black = 0;
+Argb argb(COLORREF colour, int alpha) { return drawing::argb_from_colorref(colour, alpha); }
 
 constexpr int veil_colour_alpha = 220, veil_white_alpha = 100;
 constexpr float band_height = 26, band_gradient_end = 30;
@@ -104,7 +108,7 @@ void render_dialog_frame(WindowSkin& r) {
     const RECT area = window_area(dialog);
     const SIZE size{area.right, area.bottom};
     if (size.cx <= 0 || size.cy <= 0) return;
-    const std::string title = window_text(dialog);
+    const std::string title = utf8_window_text(dialog);
     const std::uint64_t key = frame_key(size, title);
     if (r.frame.background_cache && r.frame.background_key == key && !r.needs_full_repaint) return;
     paint_background(r, size, title);
@@ -138,4 +142,3 @@ void paint_dialog_caption_button(WindowSkin& r, int button, bool hovered) {
     copy_to_window(r, {x, y, x + b->width, y + b->height});
 }
 
-}  // namespace control_skins
