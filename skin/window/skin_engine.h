@@ -113,6 +113,15 @@ public:
     void paint_caption_button(int window_index, int button, drawing::Graphics* surface = nullptr, bool pressed = false,
                               int highlight_alpha = 0);
 
+    // Status strip.
+    bool set_status_item(HWND window, int item, std::string text, std::optional<std::vector<uint8_t>> icon = std::nullopt,
+                         std::optional<COLORREF> colour = std::nullopt);
+    bool set_status_style(HWND window, const StatusStyle& style);
+
+    // The procedure of every window this engine attached: a short switch over named handlers.
+    LRESULT handle(WindowSkin& skin, UINT message, WPARAM wparam, LPARAM lparam) override;
+
+private:
     // Frame rendering.
     void render_window(WindowSkin& skin, bool show);
     void present_window(WindowSkin& skin, HDC dc);
@@ -144,21 +153,12 @@ public:
     void create_status_strip(WindowSkin& skin, int height, const std::vector<StatusItem>& items, bool items_given);
     void layout_status_strip(WindowSkin& skin);
     void paint_status_item(WindowSkin& skin, drawing::Graphics* surface = nullptr, int item = 1);
-    bool set_status_item(HWND window, int item, std::string text, std::optional<std::vector<uint8_t>> icon = std::nullopt,
-                         std::optional<COLORREF> colour = std::nullopt);
-    bool set_status_style(HWND window, const StatusStyle& style);
 
-    // The procedure of every window this engine attached: a short switch over named handlers.
-    LRESULT handle(WindowSkin& skin, UINT message, WPARAM wparam, LPARAM lparam) override;
-    // True when the press went to the system's move or size loop, which ends with the button's release.
+    // Moving and sizing. True when the press went to the system's move or size loop, which ends with the button's release.
     bool begin_move_or_size(WindowSkin& skin, LPARAM point, const RECT& client);
     void update_size_cursor(WindowSkin& skin, LPARAM point, const RECT& client);
     void layout_docked_children(WindowSkin& skin);
 
-    int frame_margin() const { return frame_margin_; }
-    int pointer_button() const { return pointer_button_; }
-
-private:
     void refresh_child_controls(const WindowSkin& skin);
     void draw_glyph(drawing::Graphics& surface, const WindowSkin& skin, const CaptionButton& button, float width);
     void copy_to_window(const WindowSkin& skin, const RECT& area);
