@@ -37,11 +37,11 @@ constexpr int title_halo_factor = 4;
 constexpr COLORREF close_hover_red = 0x0000FF;
 constexpr int glyph_top = 3;
 
-// The fingerprint of everything the frame is painted from: a new theme picture, even one that
-// reuses the old one's memory, paints it again.
+// The fingerprint of everything the frame is painted from (the picture by its content's
+// fingerprint: a new picture, even one that reuses the old one's memory, paints it again).
 std::uint64_t frame_key(SIZE size, std::string_view title) {
     const SkinState& state = skin_state();
-    return drawing::Fingerprint().add(title).add_value(size).add_value(state.theme.colour).add(state.theme.picture).value();
+    return drawing::Fingerprint().add(title).add_value(size).add_value(state.theme.colour).add_value(state.theme.picture_key).value();
 }
 
 // Steps 1-5 of the frame: everything but the caption buttons.

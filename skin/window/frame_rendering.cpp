@@ -167,7 +167,7 @@ std::uint64_t SkinEngine::background_key(const WindowSkin& r, SIZE size) {
     const SkinState& state = skin_state();
     const bool own = !r.own_picture.empty();
     drawing::Fingerprint key;
-    key.add(own ? r.own_picture : state.theme.picture)
+    key.add_value(own ? r.own_picture_key : state.theme.picture_key)
         .add_value(own ? r.own_picture_mode : state.theme.picture_mode)
         .add_value(own ? r.own_picture_colour : state.theme.colour)
         .add_value(own)

@@ -7,6 +7,7 @@
 #include "core/platform/carried_file.h"
 #include "core/platform/carried_resource_ids.h"
 #include "core/platform/file_io.h"
+#include "drawing/fingerprint.h"
 #include "drawing/image.h"
 #include "drawing/skin_pictures.h"
 #include "skin/window/background_snapshot.h"
@@ -39,6 +40,12 @@ std::vector<uint8_t> prepared_picture(std::span<const uint8_t> picture, int mode
     if (mode == picture_top_left) return drawing::fade_picture_edges(picture, colour, std::nullopt, true);
     if (mode == picture_top_right) return drawing::fade_picture_edges(picture, colour, std::nullopt, false);
     return {picture.begin(), picture.end()};
+}
+
+// A picture's fingerprint, made once when it is set: the frames' cache keys name it without
+// reading its bytes at every repaint.
+std::uint64_t picture_key(std::span<const uint8_t> picture) {
+    return picture.empty() ? 0 : drawing::Fingerprint().add(picture).value();
 }
 
 }  // namespace
@@ -81,6 +88,7 @@ void SkinEngine::attach_window(HWND window, const AttachOptions& options) {
     if (!options.picture.empty()) {
         r.own_picture_colour = drawing::average_picture_colour(options.picture);
         r.own_picture = prepared_picture(options.picture, r.own_picture_mode, r.own_picture_colour);
+        r.own_picture_key = picture_key(r.own_picture);
     }
 
     if (r.help_wanted) r.caption.buttons.push_back(standard_button(CaptionButtonKind::help, IDR_GLYPH_HELP, "帮助"));
@@ -148,8 +156,10 @@ void SkinEngine::set_theme(const ThemeOptions& theme) {
             state.theme.picture = drawing::Image::from_bytes(source).save_png();
         else
             state.theme.picture = theme.picture;
+        state.theme.picture_key = picture_key(state.theme.picture);
     } else {
         state.theme.picture.clear();
+        state.theme.picture_key = 0;
         state.theme.colour = *theme.colour;
         if (accent_follows) state.options.accent_colour = state.theme.colour;
     }
@@ -212,6 +222,7 @@ bool SkinEngine::set_window_picture(HWND window, std::vector<uint8_t> picture, s
     r.own_picture_mode = mode.value_or(r.own_picture_mode);
     r.own_picture_colour = drawing::average_picture_colour(picture);
     r.own_picture = prepared_picture(picture, r.own_picture_mode, r.own_picture_colour);
+    r.own_picture_key = picture_key(r.own_picture);
     r.needs_full_repaint = true;
     InvalidateRect(window, nullptr, FALSE);
     return true;

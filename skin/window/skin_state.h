@@ -25,6 +25,7 @@ enum PictureMode : int {
 struct SkinTheme {
     COLORREF colour = GetSysColor(COLOR_BTNFACE);  // top byte 0xFF when sampled from a picture
     std::vector<uint8_t> picture;                   // encoded; empty = none
+    std::uint64_t picture_key = 0;                  // the picture's fingerprint, made when it is set; 0 = none
     int picture_mode = picture_top_left;
 };
 

@@ -236,6 +236,7 @@ public:
     std::vector<uint8_t> own_picture;
     int own_picture_mode = 0;
     COLORREF own_picture_colour = 0;
+    std::uint64_t own_picture_key = 0;  // its fingerprint, made when it is set
     SIZE min_track{200, 150};
     SIZE max_track{};
     CaptionText caption_text;
