@@ -231,6 +231,28 @@ TEST_F(SkinWindowProcedureTest, DestroyingTheFirstWindowRenumbersTheSecond) {
     EXPECT_FALSE(IsWindow(hwnd(1)));
 }
 
+TEST_F(SkinWindowProcedureTest, AWindowClosedByItsOwnCaptionButtonKeepsItsSkinUntilTheReleaseReturns) {
+    open_window(300, 200);
+    open_window(400, 300);
+    // The button's routine closes both windows while the skin of the second runs its release.
+    engine->add_caption_button(hwnd(1), {}, "全部关闭", [&] {
+        forms[0]->destroy();
+        forms[1]->destroy();
+    });
+    ASSERT_EQ(CaptionButtonKind::custom, record(1).caption.buttons[0].kind);
+    const int custom_x = static_cast<int>(record(1).caption.buttons[0].rect.x) + 10;
+    click(custom_x, 10, 1);
+    EXPECT_FALSE(IsWindow(hwnd(0)));
+    EXPECT_FALSE(IsWindow(hwnd(1)));
+    EXPECT_TRUE(window_skin_table().empty());
+    // A new window takes the first number again and answers as the first did.
+    open_window(400, 300);
+    EXPECT_EQ(1, int_property(hwnd(2), L"Hw_lbID"));
+    click(close_at.x, close_at.y, 2);
+    EXPECT_FALSE(IsWindow(hwnd(2)));
+    EXPECT_TRUE(window_skin_table().empty());
+}
+
 TEST_F(SkinWindowProcedureTest, OpeningTheCaptureWindowAHundredTimesLeavesNoObjectBehind) {
     open_window(625, 685, WS_MINIMIZEBOX);
     program().capture_skin = engine.get();
