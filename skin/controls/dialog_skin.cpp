@@ -179,6 +179,7 @@ void skin_dialog(HWND dialog) {
 
     auto record = std::make_unique<WindowSkin>(dialog, dialog_procedure);
     WindowSkin& r = *record;
+    r.style = FrameStyle::dialog;
     r.caption_height = dialog_caption_height;
     r.caption_text.colour = dialog_caption_text_colour;
     r.caption_text.halo_colour = dialog_caption_halo_colour;

@@ -114,7 +114,7 @@ void SkinEngine::paint_caption_button(WindowSkin& r, int button, drawing::Graphi
             own.fill_path(vertical_gradient(box.x, box.y, box.height, top, bottom), shape);
             draw_glyph(own, r, *b, box.width - 1);
         }
-        copy_to_window(r, rect_of(box));
+        r.show_back_buffer(rect_of(box));
         return;
     }
 
@@ -133,7 +133,7 @@ void SkinEngine::paint_caption_button(WindowSkin& r, int button, drawing::Graphi
     paint_button_separators(r, button, *surface);
     if (own) {
         own.reset();
-        copy_to_window(r, rect_of(box));
+        r.show_back_buffer(rect_of(box));
     }
 }
 

@@ -94,13 +94,6 @@ void paint_button_into_buffer(WindowSkin& r, const CaptionButton& b, bool hovere
     if (!b.glyph.empty()) g.draw_image(drawing::cached_picture(b.glyph), fx, fy + glyph_top);
 }
 
-void copy_to_window(const WindowSkin& r, const RECT& area) {
-    WindowDc dc(r.window, true);
-    drawing::clip_children(r.window, dc.get(), drawing::DcArea::whole_window);
-    BitBlt(dc.get(), area.left, area.top, area.right - area.left, area.bottom - area.top, r.frame.back_buffer.dc(), area.left,
-           area.top, SRCCOPY);
-}
-
 }  // namespace
 
 void render_dialog_frame(WindowSkin& r) {
@@ -118,11 +111,7 @@ void render_dialog_frame(WindowSkin& r) {
     BITMAP bm{};
     if (!r.frame.back_buffer || !GetObjectW(r.frame.back_buffer.bitmap(), sizeof bm, &bm) || bm.bmWidth != size.cx ||
         bm.bmHeight != size.cy) {
-        r.frame.back_buffer.create();
-        r.frame.back_buffer.select(make_argb_bitmap(size.cx, size.cy));
-        if (!GetPropW(dialog, skin_property::first_back_buffer_bitmap))
-            SetPropW(dialog, skin_property::first_back_buffer_bitmap, r.frame.back_buffer.original_bitmap());
-        SetPropW(dialog, skin_property::back_buffer_bitmap, r.frame.back_buffer.bitmap());
+        r.new_back_buffer(size);
     }
     BitBlt(r.frame.back_buffer.dc(), 0, 0, size.cx, size.cy, r.frame.background_cache.dc(), 0, 0, SRCCOPY);
     for (const CaptionButton& b : r.caption.buttons) paint_button_into_buffer(r, b, r.dialog.close_hovered);
@@ -131,7 +120,7 @@ void render_dialog_frame(WindowSkin& r) {
 void paint_dialog_frame(WindowSkin& r) {
     render_dialog_frame(r);
     if (!r.frame.back_buffer) return;
-    copy_to_window(r, window_area(r.window));
+    r.show_back_buffer(window_area(r.window));
 }
 
 void paint_dialog_caption_button(WindowSkin& r, int button, bool hovered) {
@@ -139,6 +128,6 @@ void paint_dialog_caption_button(WindowSkin& r, int button, bool hovered) {
     if (!b || !r.frame.back_buffer || !r.frame.background_cache) return;
     paint_button_into_buffer(r, *b, hovered);
     const int x = static_cast<int>(b->rect.x), y = static_cast<int>(b->rect.y);
-    copy_to_window(r, {x, y, x + b->width, y + b->height});
+    r.show_back_buffer({x, y, x + b->width, y + b->height});
 }
 

@@ -85,11 +85,7 @@ void SkinEngine::render_window(WindowSkin& r, bool show) {
     set_window_shape(window, r.frame.shaped_size);
     const SIZE size = client_size(window);
 
-    r.frame.back_buffer.create();
-    r.frame.back_buffer.select(make_argb_bitmap(size.cx, size.cy));
-    if (!GetPropW(window, skin_property::first_back_buffer_bitmap))
-        SetPropW(window, skin_property::first_back_buffer_bitmap, r.frame.back_buffer.original_bitmap());
-    SetPropW(window, skin_property::back_buffer_bitmap, r.frame.back_buffer.bitmap());
+    r.new_back_buffer(size);
 
     {
         drawing::Graphics surface(r.frame.back_buffer.dc());
@@ -263,15 +259,8 @@ void SkinEngine::paint_caption_text(WindowSkin& r, drawing::Graphics* surface, c
                                 r.caption_text.colour, r.caption_text.halo_colour, 1, font);
     if (own_surface) {
         own_surface.reset();
-        copy_to_window(r, {icon_x, icon_y, icon_x + width, icon_y + caption_text_height});
+        r.show_back_buffer({icon_x, icon_y, icon_x + width, icon_y + caption_text_height});
     }
-}
-
-void SkinEngine::copy_to_window(const WindowSkin& r, const RECT& area) {
-    WindowDc dc(r.window);
-    drawing::clip_children(r.window, dc.get());
-    BitBlt(dc.get(), area.left, area.top, area.right - area.left, area.bottom - area.top, r.frame.back_buffer.dc(), area.left,
-           area.top, SRCCOPY);
 }
 
 void SkinEngine::restore_caption_area(WindowSkin& r, const RECT& area) {

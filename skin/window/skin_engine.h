@@ -161,7 +161,6 @@ private:
 
     void refresh_child_controls(const WindowSkin& skin);
     void draw_glyph(drawing::Graphics& surface, const WindowSkin& skin, const CaptionButton& button, float width);
-    void copy_to_window(const WindowSkin& skin, const RECT& area);
     // What the procedure does with each message it handles.
     void on_paint(WindowSkin& skin);
     void on_shown(WindowSkin& skin);

@@ -96,7 +96,7 @@ void SkinEngine::paint_status_item(WindowSkin& r, drawing::Graphics* surface, in
     }
     if (own) {
         own.reset();
-        copy_to_window(r, area);
+        r.show_back_buffer(area);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "skin/window/window_skin.h"
 
 #include "core/text/utf16.h"
+#include "drawing/clip_children.h"
 
 std::string utf8_window_text(HWND window) {
     const int length = GetWindowTextLengthW(window);
@@ -13,6 +14,22 @@ RECT window_area(HWND window) {
     RECT r;
     GetWindowRect(window, &r);
     return {0, 0, r.right - r.left, r.bottom - r.top};
+}
+
+void WindowSkin::new_back_buffer(SIZE size) {
+    frame.back_buffer.create();
+    frame.back_buffer.select(make_argb_bitmap(size.cx, size.cy));
+    if (!GetPropW(window, skin_property::first_back_buffer_bitmap))
+        SetPropW(window, skin_property::first_back_buffer_bitmap, frame.back_buffer.original_bitmap());
+    SetPropW(window, skin_property::back_buffer_bitmap, frame.back_buffer.bitmap());
+}
+
+void WindowSkin::show_back_buffer(const RECT& area) const {
+    const bool whole_window = style == FrameStyle::dialog;
+    WindowDc dc(window, whole_window);
+    drawing::clip_children(window, dc.get(), whole_window ? drawing::DcArea::whole_window : drawing::DcArea::client);
+    BitBlt(dc.get(), area.left, area.top, area.right - area.left, area.bottom - area.top, frame.back_buffer.dc(),
+           area.left, area.top, SRCCOPY);
 }
 
 void WindowSkin::install() {

@@ -188,6 +188,10 @@ struct DialogState {
 
 class WindowSkin;
 
+// The frame a skin draws: a skinned window's (caption buttons, status strip, sizing) in its client
+// area, or a message box's over its whole window.
+enum class FrameStyle { window, dialog };
+
 // Answers the messages of the windows skinned in one style: the skin engine's windows, the message
 // boxes.
 class WindowSkinProcedure {
@@ -217,7 +221,15 @@ public:
 
     LRESULT handle_message(HWND skinned, UINT message, WPARAM wparam, LPARAM lparam) override;
 
+    // Draws into a new back buffer of `size` from now on and publishes it in "Ck_wtjbdx" (the first
+    // buffer's own bitmap in "Ck_Ycjdx"), whatever the frame's style.
+    void new_back_buffer(SIZE size);
+    // Copies `area` of the back buffer to the screen (window coordinates for the dialog style, client
+    // coordinates otherwise), the visible child controls left out.
+    void show_back_buffer(const RECT& area) const;
+
     HWND window = nullptr;
+    FrameStyle style = FrameStyle::window;
     int caption_height = 25;
     bool help_wanted = false;
     bool menu_wanted = false;
