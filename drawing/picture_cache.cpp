@@ -1,10 +1,9 @@
 #include "drawing/picture_cache.h"
 
-#include <functional>
-#include <string_view>
 #include <vector>
 
 #include "drawing/bitmap.h"
+#include "drawing/fingerprint.h"
 #include "drawing/graphics.h"
 
 namespace drawing {
@@ -17,8 +16,7 @@ constexpr size_t kept_pictures = 48;
 constexpr int as_decoded = 0;  // the width and height of an entry kept at the picture's own size
 
 struct Entry {
-    size_t size;
-    size_t hash;
+    std::uint64_t key;  // the encoded picture's fingerprint
     int width, height;
     std::shared_ptr<const Image> image;
     uint64_t last_use;
@@ -55,16 +53,15 @@ void make_room(std::vector<Entry>& pictures) {
 }
 
 CachedPicture picture_at(std::span<const uint8_t> bytes, int width, int height) {
-    const size_t hash =
-        std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::uint64_t key = Fingerprint().add(bytes).value();
     std::vector<Entry>& pictures = cache();
     for (Entry& p : pictures)
-        if (p.size == bytes.size() && p.hash == hash && p.width == width && p.height == height) {
+        if (p.key == key && p.width == width && p.height == height) {
             p.last_use = ++next_use;
             return CachedPicture(p.image);
         }
     make_room(pictures);
-    pictures.push_back({bytes.size(), hash, width, height, std::make_shared<const Image>(decoded(bytes, width, height)),
+    pictures.push_back({key, width, height, std::make_shared<const Image>(decoded(bytes, width, height)),
                         ++next_use});
     return CachedPicture(pictures.back().image);
 }

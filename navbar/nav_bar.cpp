@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "skin/window/window_record.h"
+#include "skin/window/window_skin.h"
 
 namespace {
 

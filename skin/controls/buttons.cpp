@@ -38,7 +38,7 @@ const ControlSkinOptions& options() { return skin_state().options; }
 
 gp::RectF rectf(float x, float y, float w, float h) { return gp::RectF(x, y, w, h); }
 
-void draw_caption(drawing::Graphics& g, ControlSkin& skin, HWND button, const gp::RectF& box,
+void draw_caption(drawing::Graphics& g, ButtonSkin& skin, HWND button, const gp::RectF& box,
                   gp::StringAlignment horizontal, gp::StringAlignment vertical, bool ellipsis = false) {
     if (skin.text.empty()) return;
     drawing::StringFormat format(0, horizontal, vertical);
@@ -71,7 +71,7 @@ UINT owner_draw_state(HWND button) {
 // Everything a push button's finished face depends on: the background under it, the state bits its
 // painter reads, its size, text, font and colours.
 // `under` is where the button stands in `background`.
-std::uint64_t push_face_key(const ControlSkin& skin, HWND button, UINT state, HDC background, const RECT& under) {
+std::uint64_t push_face_key(const ButtonSkin& skin, HWND button, UINT state, HDC background, const RECT& under) {
     constexpr UINT drawn_states = state_pressed | state_disabled | state_focused | state_hover;
     drawing::Fingerprint key;
     key.add_pixels(drawing::dib_pixels(background), under);
@@ -87,7 +87,7 @@ LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPAR
 }  // namespace
 
 void paint_push_button(HWND button, HDC target, UINT state, const RECT& area) {
-    ControlSkin* skin = find_skin(button);
+    ButtonSkin* skin = find_skin<ButtonSkin>(button);
     if (!skin) return;
     const int w = area.right - area.left, h = area.bottom - area.top;
     Canvas canvas(button, area);
@@ -127,7 +127,7 @@ void paint_push_button(HWND button, HDC target, UINT state, const RECT& area) {
 }
 
 bool painted_by_container(HWND button) {
-    const ControlSkin* skin = find_skin(button);
+    const ButtonSkin* skin = find_skin<ButtonSkin>(button);
     return skin && skin->family == Family::button && skin->kind == push_button &&
            (GetWindowLongPtrW(button, GWL_STYLE) & WS_VISIBLE);
 }
@@ -141,12 +141,12 @@ UINT own_paint_state(HWND button) {
 }  // namespace
 
 std::uint64_t composed_face_key(HWND button, HDC background, const RECT& under) {
-    const ControlSkin* skin = find_skin(button);
+    const ButtonSkin* skin = find_skin<ButtonSkin>(button);
     return skin ? push_face_key(*skin, button, own_paint_state(button), background, under) : 0;
 }
 
 void paint_push_button_at(HWND button, HDC target, int x, int y, std::uint64_t key) {
-    if (ControlSkin* skin = find_skin(button); skin && key && skin->faces.draw(key, target, x, y)) return;
+    if (ButtonSkin* skin = find_skin<ButtonSkin>(button); skin && key && skin->faces.draw(key, target, x, y)) return;
     POINT origin{};
     OffsetViewportOrgEx(target, x, y, &origin);
     paint_push_button(button, target, own_paint_state(button), client_area(button));
@@ -154,7 +154,7 @@ void paint_push_button_at(HWND button, HDC target, int x, int y, std::uint64_t k
 }
 
 void paint_picture_button(HWND button, HDC target, UINT state, const RECT& area) {
-    ControlSkin* skin = find_skin(button);
+    ButtonSkin* skin = find_skin<ButtonSkin>(button);
     if (!skin) return;
     const int w = area.right - area.left, h = area.bottom - area.top;
     Canvas canvas(button, area);
@@ -201,7 +201,7 @@ void paint_picture_button(HWND button, HDC target, UINT state, const RECT& area)
 }
 
 void paint_state_picture_button(HWND button, HDC target, UINT state, const RECT& area) {
-    ControlSkin* skin = find_skin(button);
+    ButtonSkin* skin = find_skin<ButtonSkin>(button);
     if (!skin) return;
     Canvas canvas(button, area);
     if (!canvas) return;
@@ -232,7 +232,7 @@ void paint_state_picture_button(HWND button, HDC target, UINT state, const RECT&
 }
 
 void paint_radio_button(HWND button, HDC target, UINT state, const RECT& area) {
-    ControlSkin* skin = find_skin(button);
+    ButtonSkin* skin = find_skin<ButtonSkin>(button);
     if (!skin) return;
     Canvas canvas(button, area);
     if (!canvas) return;
@@ -270,7 +270,7 @@ void paint_radio_button(HWND button, HDC target, UINT state, const RECT& area) {
 }
 
 void paint_check_box(HWND button, HDC target, UINT state, const RECT& area) {
-    ControlSkin* skin = find_skin(button);
+    ButtonSkin* skin = find_skin<ButtonSkin>(button);
     if (!skin) return;
     Canvas canvas(button, area);
     if (!canvas) return;
@@ -298,7 +298,7 @@ void paint_check_box(HWND button, HDC target, UINT state, const RECT& area) {
 namespace {
 
 void paint_by_kind(HWND button, HDC dc, UINT state, const RECT& area, bool owner_drawn_only) {
-    const ControlSkin* skin = find_skin(button);
+    const ButtonSkin* skin = find_skin<ButtonSkin>(button);
     if (!skin) return;
     switch (skin->kind) {
     case picture_button: paint_picture_button(button, dc, state, area); break;
@@ -323,10 +323,10 @@ void repaint_button(HWND button, UINT state, bool hover) {
     paint_by_kind(button, dc.get(), state, client_area(button), false);
 }
 
-bool draw_owner_button(int window_index, const DRAWITEMSTRUCT& item) {
+bool draw_owner_button(WindowSkin&, const DRAWITEMSTRUCT& item) {
     if (item.CtlType != ODT_BUTTON) return false;
-    const ControlSkin* skin = find_skin(item.hwndItem);  // registered: it has its "Hw_lbID"
-    if (!skin || !window_record(window_index)) return false;
+    const ButtonSkin* skin = find_skin<ButtonSkin>(item.hwndItem);  // registered: it has its "Hw_lbID"
+    if (!skin) return false;
     paint_by_kind(item.hwndItem, item.hDC, item.itemState, item.rcItem, true);
     return true;
 }
@@ -348,8 +348,8 @@ LRESULT finish_paint(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UI
 }
 
 LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    ControlSkin* skin = find_skin(window);
-    WindowSkinRecord* r = owner_record(window);
+    ButtonSkin* skin = find_skin<ButtonSkin>(window);
+    WindowSkin* r = owner_record(window);
     if (!skin || !r) return call_previous(window, message, wparam, lparam);
     const bool drawn_by_itself = skin->kind == radio_button || skin->kind == check_box;
     auto own_painter = skin->kind == radio_button ? paint_radio_button : paint_check_box;
@@ -393,17 +393,17 @@ LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPAR
         break;
     case WM_MOUSEMOVE:
         track_leave(window);
-        r->hover_candidate = skin->index;
-        if (r->hover_button != r->hover_candidate || r->hover_family != hover_button) {
+        r->control_hover.candidate = skin->index;
+        if (r->control_hover.shown != r->control_hover.candidate || r->control_hover.family != hover_button) {
             repaint_button(window, 0, true);
-            r->hover_button = r->hover_candidate;
-            r->hover_family = hover_button;
+            r->control_hover.shown = r->control_hover.candidate;
+            r->control_hover.family = hover_button;
         }
         break;
-    case WM_LBUTTONUP: r->hover_button = 0; break;
+    case WM_LBUTTONUP: r->control_hover.shown = 0; break;
     case WM_LBUTTONDBLCLK: return 0;  // a quick second click is not a second click
     case WM_MOUSELEAVE:
-        r->hover_button = 0;
+        r->control_hover.shown = 0;
         repaint_button(window, skin->focused ? state_focused : 0, false);
         break;
     default: break;
@@ -411,11 +411,13 @@ LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     return call_previous(window, message, wparam, lparam);
 }
 
-ControlSkin& register_button(int window_index, HWND button, int kind) {
-    ControlSkin& skin = register_control(window_index, button, Family::button, button_procedure);
-    skin.kind = kind;
-    skin.text = window_text(button);
-    skin.font = query_font(button);
+// Null when the button is skinned in another family already.
+ButtonSkin* register_button(int window_index, HWND button, int kind) {
+    ButtonSkin* skin = register_control<ButtonSkin>(window_index, button, button_procedure);
+    if (!skin) return nullptr;
+    skin->kind = kind;
+    skin->text = utf8_window_text(button);
+    skin->font = query_font(button);
     return skin;
 }
 
@@ -427,7 +429,9 @@ void skin_push_buttons(int window_index, HWND parent) {
         const LONG_PTR style = GetWindowLongPtrW(b, GWL_STYLE);
         if ((style & bit_2) || (style & bit_4) || ((style & bit_1) && (style & bit_8))) continue;
         if (find_in_family(window_index, b, Family::button)) continue;
-        register_button(window_index, b, push_button).default_button = (style & button_type_mask) == BS_DEFPUSHBUTTON;
+        ButtonSkin* skin = register_button(window_index, b, push_button);
+        if (!skin) continue;
+        skin->default_button = (style & button_type_mask) == BS_DEFPUSHBUTTON;
         SetWindowLongPtrW(b, GWL_STYLE, GetWindowLongPtrW(b, GWL_STYLE) | BS_OWNERDRAW);
     }
 }
@@ -435,15 +439,16 @@ void skin_push_buttons(int window_index, HWND parent) {
 bool skin_picture_button(HWND button, const PictureButtonLooks& looks, const std::string& tooltip) {
     const int window_index = find_skinned_ancestor(button);
     if (!window_index) return false;
-    ControlSkin* skin = find_in_family(window_index, button, Family::button) ? find_skin(button) : nullptr;
-    if (!skin) skin = &register_button(window_index, button, push_button);
+    ButtonSkin* skin = find_in_family(window_index, button, Family::button) ? find_skin<ButtonSkin>(button) : nullptr;
+    if (!skin) skin = register_button(window_index, button, push_button);
+    if (!skin) return false;
     skin->kind = looks.per_state ? state_picture_button : picture_button;
     skin->picture = looks.pictures.normal;
     skin->hover_picture = looks.pictures.hover;
     skin->pressed_picture = looks.pictures.pressed;
     skin->disabled_picture = looks.pictures.disabled;
     skin->layout = looks.layout;
-    skin->text = window_text(button);
+    skin->text = utf8_window_text(button);
     if (!tooltip.empty()) {
         if (skin->tooltip.window()) {
             skin->tooltip.set_text(tooltip_id, tooltip);
@@ -467,9 +472,10 @@ void skin_check_radio(int window_index, HWND parent) {
         if (type == BS_AUTORADIOBUTTON) kind = radio_button;
         else if ((style & bit_2) && !(style & bit_4)) kind = check_box;
         else continue;
-        ControlSkin& skin = register_button(window_index, b, kind);
-        skin.checked = checked(b);
-        skin.parent = parent;
+        ButtonSkin* skin = register_button(window_index, b, kind);
+        if (!skin) continue;
+        skin->checked = checked(b);
+        skin->parent = parent;
     }
 }
 

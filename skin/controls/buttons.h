@@ -25,7 +25,7 @@ void skin_check_radio(int window_index, HWND parent);
 bool skin_picture_button(HWND button, const PictureButtonLooks& looks, const std::string& tooltip);
 
 // Paints a skinned owner-drawn button for WM_DRAWITEM; false when the item is none.
-bool draw_owner_button(int window_index, const DRAWITEMSTRUCT& item);
+bool draw_owner_button(WindowSkin& parent, const DRAWITEMSTRUCT& item);
 // Paints a button at once in `state` (hover added with the flag), on its own DC.
 void repaint_button(HWND button, UINT state, bool hover);
 

@@ -46,8 +46,8 @@ bool translucent_drop_list(HWND combo, HWND list) {
 }
 
 LRESULT CALLBACK combo_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    ControlSkin* skin = find_skin(window);
-    WindowSkinRecord* r = owner_record(window);
+    ComboSkin* skin = find_skin<ComboSkin>(window);
+    WindowSkin* r = owner_record(window);
     if (!skin || !r) return call_previous(window, message, wparam, lparam);
     switch (message) {
     case WM_MOVE: paint_combo(window, false); break;
@@ -73,19 +73,19 @@ LRESULT CALLBACK combo_procedure(HWND window, UINT message, WPARAM wparam, LPARA
     case WM_MOUSEMOVE: {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
         TrackMouseEvent(&track);
-        r->hover_candidate = skin->index;
-        if ((r->hover_candidate > 0 && r->hover_candidate != r->hover_button) || r->hover_family != hover_combo) {
+        r->control_hover.candidate = skin->index;
+        if ((r->control_hover.candidate > 0 && r->control_hover.candidate != r->control_hover.shown) || r->control_hover.family != hover_combo) {
             skin->hovered = true;
             paint_combo(window, true);
         }
-        r->hover_button = r->hover_candidate;
-        r->hover_family = hover_combo;
+        r->control_hover.shown = r->control_hover.candidate;
+        r->control_hover.family = hover_combo;
         break;
     }
     case WM_MOUSELEAVE:
         skin->hovered = false;
         paint_combo(window, false);
-        r->hover_button = 0;
+        r->control_hover.shown = 0;
         break;
     case WM_COMMAND: redraw_changed_child(wparam, lparam); break;
     case WM_CTLCOLORLISTBOX:
@@ -107,7 +107,7 @@ LRESULT CALLBACK combo_procedure(HWND window, UINT message, WPARAM wparam, LPARA
 }  // namespace
 
 void paint_combo(HWND combo, bool hovered, int focus) {
-    ControlSkin* skin = find_skin(combo);
+    ComboSkin* skin = find_skin<ComboSkin>(combo);
     if (!skin) return;
     const ControlSkinOptions& o = skin_state().options;
     Canvas canvas(combo, window_area(combo));
@@ -165,7 +165,9 @@ void skin_combo_boxes(int window_index, HWND parent) {
     if (!skin_state().options.skin_controls) return;
     for (HWND c = FindWindowExW(parent, nullptr, WC_COMBOBOXW, nullptr); c;
          c = FindWindowExW(parent, c, WC_COMBOBOXW, nullptr)) {
-        ControlSkin& skin = register_control(window_index, c, Family::combo, combo_procedure);
+        ComboSkin* made = register_control<ComboSkin>(window_index, c, combo_procedure);
+        if (!made) continue;  // skinned in another family already
+        ComboSkin& skin = *made;
         skin.font = ControlFont{default_face, static_cast<int>(text_size), 0};
     }
 }

@@ -25,11 +25,11 @@ constexpr LONG_PTR centre_bits = BS_CENTER, left_bit = BS_LEFT;
 constexpr int title_margin = 10;
 constexpr int docked_margin = 2;  // a docked child keeps this far from the container's sides
 
-void paint_group_box(ControlSkin& skin, drawing::Graphics& g, int w, int h) {
+void paint_group_box(ContainerSkin& skin, drawing::Graphics& g, int w, int h) {
     const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
     outline(g, round_rect(0, group_box_top, fw - 1, fh - 6, 5), argb(black, 40));
     outline(g, round_rect(1, group_box_top + 1, fw - 3, fh - 8, 3), argb(white, 90));
-    const std::string title = window_text(skin.window);
+    const std::string title = utf8_window_text(skin.window);
     if (title.empty()) return;
     const drawing::TextFont font{skin.font.face, static_cast<float>(skin.font.size), skin.font.style};
     const int m = drawing::measure_text(title, font);
@@ -56,12 +56,12 @@ RECT child_area(HWND container, HWND child) {
 
 // Everything a container's finished face depends on: the background under it, its frame, and a
 // group box's title in its font, place and colour.
-std::uint64_t container_face_key(const ControlSkin& skin, const Canvas& canvas) {
+std::uint64_t container_face_key(const ContainerSkin& skin, const Canvas& canvas) {
     drawing::Fingerprint key;
     key.add_pixels(drawing::dib_pixels(canvas.dc()), RECT{0, 0, canvas.width(), canvas.height()});
     key.add_value(canvas.width()).add_value(canvas.height()).add_value(skin.group_box).add_value(skin.framed);
     if (skin.group_box) {
-        key.add(window_text(skin.window)).add_value(GetWindowLongPtrW(skin.window, GWL_STYLE));
+        key.add(utf8_window_text(skin.window)).add_value(GetWindowLongPtrW(skin.window, GWL_STYLE));
         key.add(skin.font.face).add_value(skin.font.size).add_value(skin.font.style);
         key.add_value(text_colour(skin.window));
     }
@@ -69,8 +69,8 @@ std::uint64_t container_face_key(const ControlSkin& skin, const Canvas& canvas) 
 }
 
 LRESULT CALLBACK container_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    ControlSkin* skin = find_skin(window);
-    WindowSkinRecord* r = owner_record(window);
+    ContainerSkin* skin = find_skin<ContainerSkin>(window);
+    WindowSkin* r = owner_record(window);
     if (!skin || !r) return call_previous(window, message, wparam, lparam);
     switch (message) {
     case WM_MOVE:
@@ -103,7 +103,7 @@ LRESULT CALLBACK container_procedure(HWND window, UINT message, WPARAM wparam, L
     case WM_NOTIFY: redraw_expanding_tree(reinterpret_cast<const NMHDR*>(lparam)); break;
     case WM_DRAWITEM:
         // A skinned button is painted here; its window need not paint it a second time.
-        if (lparam && draw_owner_button(owner_index(window), *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)))
+        if (lparam && draw_owner_button(*r, *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)))
             return TRUE;
         break;
     default:
@@ -116,7 +116,7 @@ LRESULT CALLBACK container_procedure(HWND window, UINT message, WPARAM wparam, L
 }  // namespace
 
 void tint_container(HWND container, HDC snapshot, const RECT& area) {
-    const ControlSkin* skin = find_skin(container);
+    const ContainerSkin* skin = find_skin<ContainerSkin>(container);
     if (!skin || skin->family != Family::container || skin->tint_colour == 0) return;
     drawing::Graphics g(snapshot);
     // The tint's shape is the container's, wherever in it the snapshot lies: a snapshot of a part
@@ -131,21 +131,21 @@ void tint_container(HWND container, HDC snapshot, const RECT& area) {
 }
 
 void set_container_tint_alpha(HWND container, int alpha) {
-    ControlSkin* skin = find_skin(container);
+    ContainerSkin* skin = find_skin<ContainerSkin>(container);
     if (!skin || skin->family != Family::container || skin->tint_colour == 0) return;
     skin->tint_alpha = alpha;
     InvalidateRect(container, nullptr, FALSE);
 }
 
 bool dock_in_container(HWND container, HWND child, int top) {
-    ControlSkin* skin = find_skin(container);
+    ContainerSkin* skin = find_skin<ContainerSkin>(container);
     if (!skin || skin->family != Family::container || !child) return false;
     skin->docked_children.push_back(DockedChild{child, top});
     return true;
 }
 
 void paint_container(HWND container, HDC target) {
-    ControlSkin* skin = find_skin(container);
+    ContainerSkin* skin = find_skin<ContainerSkin>(container);
     if (!skin) return;
     const RECT area = client_area(container);
     Canvas canvas(container, area);
@@ -205,7 +205,9 @@ void skin_container(HWND container, const ContainerOptions& options) {
     const int window_index = find_skinned_ancestor(container);
     if (!window_index || find_container(window_index, container)) return;
     const bool group_box = class_is(container, L"Button") && (GetWindowLongPtrW(container, GWL_STYLE) & group_box_bit);
-    ControlSkin& skin = register_control(window_index, container, Family::container, container_procedure);
+    ContainerSkin* made = register_control<ContainerSkin>(window_index, container, container_procedure);
+    if (!made) return;  // skinned in another family already
+    ContainerSkin& skin = *made;
     skin.tint_colour = options.tint_colour.value_or(0);
     skin.tint_alpha = options.tint_alpha.value_or(opaque_tint);
     skin.framed = options.framed.value_or(false);

@@ -12,7 +12,7 @@
 #include "skin/controls/trackbar.h"
 #include "skin/controls/updowns.h"
 #include "skin/window/skin_state.h"
-#include "skin/window/window_record.h"
+#include "skin/window/window_skin.h"
 
 namespace control_skins {
 

@@ -19,7 +19,7 @@ constexpr LONG bold_weight = FW_BOLD;
 
 // A control that goes takes its skin and the background brush made for it with it.
 void forget_control(HWND control) {
-    if (WindowSkinRecord* r = owner_record(control)) r->control_backgrounds.erase(control);
+    if (WindowSkin* r = owner_record(control)) r->control_backgrounds.erase(control);
     skins().erase(control);
 }
 
@@ -42,7 +42,7 @@ ControlSkin* find_skin(HWND control) {
 
 int skinned_control_count() { return static_cast<int>(skins().size()); }
 
-std::vector<SkinnedControl>& family_list(WindowSkinRecord& record, Family family) {
+std::vector<SkinnedControl>& family_list(WindowSkin& record, Family family) {
     ControlFamilyLists& l = record.controls;
     switch (family) {
     case Family::button: return l.buttons;
@@ -69,7 +69,8 @@ int add_to_family(int window_index, const SkinnedControl& control, Family family
     return static_cast<int>(list.size());
 }
 
-ControlSkin& register_control(int window_index, HWND control, Family family, WNDPROC procedure) {
+ControlSkin& register_control(int window_index, HWND control, Family family, WNDPROC procedure,
+                              std::unique_ptr<ControlSkin> (*make)()) {
     // A second pass over a parent records a control again but keeps its one subclassing.
     if (ControlSkin* existing = find_skin(control)) {
         existing->index = add_to_family(window_index, SkinnedControl{control, existing->previous_procedure}, family);
@@ -78,7 +79,7 @@ ControlSkin& register_control(int window_index, HWND control, Family family, WND
     }
     const int index = add_to_family(window_index, SkinnedControl{control, nullptr}, family);
 
-    auto skin = std::make_unique<ControlSkin>();
+    std::unique_ptr<ControlSkin> skin = make();
     skin->window = control;
     skin->family = family;
     skin->index = index;
@@ -98,7 +99,7 @@ ControlSkin& register_control(int window_index, HWND control, Family family, WND
 }
 
 int find_in_family(int window_index, HWND control, Family family) {
-    WindowSkinRecord* r = window_record(window_index);
+    WindowSkin* r = window_record(window_index);
     if (!r || !control) return 0;
     const std::vector<SkinnedControl>& list = family_list(*r, family);
     for (size_t i = 0; i < list.size(); ++i)
@@ -127,13 +128,13 @@ LRESULT call_previous(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     return Subclass::pass_on(window, message, wparam, lparam);
 }
 
-bool note_hover(HWND control, WindowSkinRecord& r, const ControlSkin& skin, HoverFamily family, bool changed) {
+bool note_hover(HWND control, WindowSkin& r, const ControlSkin& skin, HoverFamily family, bool changed) {
     TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, control, 0};
     TrackMouseEvent(&track);
-    r.hover_candidate = skin.index;
-    if (r.hover_candidate == r.hover_button && r.hover_family == family && !changed) return false;
-    r.hover_button = r.hover_candidate;
-    r.hover_family = family;
+    r.control_hover.candidate = skin.index;
+    if (r.control_hover.candidate == r.control_hover.shown && r.control_hover.family == family && !changed) return false;
+    r.control_hover.shown = r.control_hover.candidate;
+    r.control_hover.family = family;
     return true;
 }
 
@@ -143,13 +144,9 @@ int owner_index(HWND control) {
     return static_cast<int>(int_property(control, skin_property::owner_index));
 }
 
-WindowSkinRecord* owner_record(HWND control) { return window_record(owner_index(control)); }
-
-std::string window_text(HWND window) {
-    const int length = GetWindowTextLengthW(window);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), length + 1)));
-    return to_utf8(text);
+WindowSkin* owner_record(HWND control) {
+    if (const ControlSkin* skin = find_skin(control); skin && skin->owner_window) return find_window_skin(skin->owner_window);
+    return window_record(static_cast<int>(int_property(control, skin_property::owner_index)));
 }
 
 bool class_is(HWND window, const wchar_t* name) {

@@ -16,7 +16,7 @@
 #include "drawing/font.h"
 #include "drawing/tooltip_window.h"
 #include "skin/window/skin_state.h"
-#include "skin/window/window_record.h"
+#include "skin/window/window_skin.h"
 
 namespace control_skins {
 
@@ -47,66 +47,26 @@ struct ControlFont {
     int style = 0;
 };
 
-// What the skin keeps for one skinned control, whatever its family; each family reads its own fields.
-// Its subclass hands every message of the control to its family's procedure.
-struct ControlSkin final : SubclassHandler {
+// What the skin keeps for every skinned control, whatever its family: its place in its window's
+// family list, its procedures, font, focus and hover. Its subclass hands every message of the
+// control to its family's procedure. Each family adds its own state in a type of its own below.
+struct ControlSkin : SubclassHandler {
+    ControlSkin() = default;
+    ControlSkin(const ControlSkin&) = delete;
+    ControlSkin& operator=(const ControlSkin&) = delete;
+    virtual ~ControlSkin() = default;
+
     HWND window = nullptr;
     Family family = Family::button;
     WNDPROC procedure = nullptr;           // the family's
     WNDPROC previous_procedure = nullptr;  // the control's before the skin's, as "Hw_hProc" publishes it
     int index = 0;  // in its family list, as "Hw_lbID"
-    HWND owner_window = nullptr;  // the skinned window whose record lists it ("Hw_FuID" names its index)
+    HWND owner_window = nullptr;  // the skinned window whose skin lists it ("Hw_FuID" names its number)
     ControlFont font;
     std::unique_ptr<drawing::Font> drawing_font;  // made on first use, kept while its family draws the texts
     std::string drawing_font_family;              // the family it was made in
-
-    // Buttons.
-    int kind = push_button;
-    std::string text;
     bool focused = false;
-    bool checked = false;
-    bool default_button = false;  // a dialog's default push button: Enter presses it
-    HWND parent = nullptr;
-    std::vector<uint8_t> picture, hover_picture, pressed_picture, disabled_picture;
-    int layout = 0;
-    drawing::ToolTipWindow tooltip;  // a picture button's, made when it is given a tooltip text
-    drawing::FaceCache faces{kept_faces};  // the finished faces it showed last (push buttons)
-
-    // Trackbars and progress bars.
-    bool vertical = false;
-    int tick_placement = 1;
     bool hovered = false;
-    bool selection_range = false;
-
-    // Edits and up-downs.
-    bool button_held = false;
-
-    // List-like controls.
-    bool arrow_key_held = false;  // between the key-down of an arrow key and its key-up
-
-    // Up-downs.
-    bool horizontal = false;
-    int hovered_half = 0;      // 0 up or left, 1 down or right
-    LPARAM press_position = 0;  // where the last button press was
-
-    // Headers.
-    int hovered_item = -1;
-    int pressed_item = -1;
-    bool header_buttons = false;        // HDS_BUTTONS: items that press like buttons
-    HIMAGELIST image_list = nullptr;  // the header's, not ours
-
-    // Statics.
-    int static_kind = 1;  // 1 text, 2 bitmap, 3 icon
-    int image_placement = 0;
-
-    // Containers.
-    COLORREF tint_colour = 0;
-    int tint_alpha = 255;
-    bool framed = false;
-    bool needs_full_paint = true;
-    bool group_box = false;
-    bool skin_background = true;
-    std::vector<DockedChild> docked_children;  // kept stretched across the container on its WM_SIZE
 
     // The control's font in a family that has glyphs for the text `shown`.
     const drawing::Font& text_font(std::string_view shown);
@@ -117,20 +77,113 @@ struct ControlSkin final : SubclassHandler {
     std::unique_ptr<Subclass> subclass;  // last: the first to go, before anything a message could use
 };
 
+// Push, picture, check and radio buttons.
+struct ButtonSkin final : ControlSkin {
+    static constexpr Family skin_family = Family::button;
+    int kind = push_button;
+    std::string text;
+    bool checked = false;
+    bool default_button = false;  // a dialog's default push button: Enter presses it
+    HWND parent = nullptr;
+    std::vector<uint8_t> picture, hover_picture, pressed_picture, disabled_picture;
+    int layout = 0;
+    drawing::ToolTipWindow tooltip;  // a picture button's, made when it is given a tooltip text
+    drawing::FaceCache faces{kept_faces};  // the finished faces it showed last (push buttons)
+};
+
+struct EditSkin final : ControlSkin {
+    static constexpr Family skin_family = Family::edit;
+    bool button_held = false;
+};
+
+// List boxes, list views and tree views.
+struct ListSkin final : ControlSkin {
+    static constexpr Family skin_family = Family::list;
+    bool arrow_key_held = false;  // between the key-down of an arrow key and its key-up
+};
+
+struct TrackbarSkin final : ControlSkin {
+    static constexpr Family skin_family = Family::trackbar;
+    bool vertical = false;
+    int tick_placement = 1;
+    bool selection_range = false;
+};
+
+struct ProgressSkin final : ControlSkin {
+    static constexpr Family skin_family = Family::progress;
+    bool vertical = false;
+};
+
+struct ComboSkin final : ControlSkin {
+    static constexpr Family skin_family = Family::combo;
+};
+
+struct UpDownSkin final : ControlSkin {
+    static constexpr Family skin_family = Family::updown;
+    bool horizontal = false;
+    int hovered_half = 0;       // 0 up or left, 1 down or right
+    LPARAM press_position = 0;  // where the last button press was
+    bool button_held = false;
+};
+
+struct HeaderSkin final : ControlSkin {
+    static constexpr Family skin_family = Family::header;
+    int hovered_item = -1;
+    int pressed_item = -1;
+    bool header_buttons = false;      // HDS_BUTTONS: items that press like buttons
+    HIMAGELIST image_list = nullptr;  // the header's, not ours
+    bool button_held = false;
+};
+
+// Labels.
+struct StaticSkin final : ControlSkin {
+    static constexpr Family skin_family = Family::statics;
+    int static_kind = 1;  // 1 text, 2 bitmap, 3 icon
+    int image_placement = 0;
+};
+
+// Tab controls, panels, group boxes and toolbars holding controls.
+struct ContainerSkin final : ControlSkin {
+    static constexpr Family skin_family = Family::container;
+    COLORREF tint_colour = 0;
+    int tint_alpha = 255;
+    bool framed = false;
+    bool needs_full_paint = true;
+    bool group_box = false;
+    bool skin_background = true;
+    std::vector<DockedChild> docked_children;  // kept stretched across the container on its WM_SIZE
+    drawing::FaceCache faces{kept_faces};      // the finished faces it showed last
+};
+
 // The skin of a control, or null when it is not skinned.
 ControlSkin* find_skin(HWND control);
+// The skin of a control as its family's type, or null when it is not skinned in that family.
+template <typename Skin>
+Skin* find_skin(HWND control) {
+    ControlSkin* skin = find_skin(control);
+    return skin && skin->family == Skin::skin_family ? static_cast<Skin*>(skin) : nullptr;
+}
 // Skinned controls alive now.
 int skinned_control_count();
 
 // The family list of a window record.
-std::vector<SkinnedControl>& family_list(WindowSkinRecord& record, Family family);
+std::vector<SkinnedControl>& family_list(WindowSkin& record, Family family);
 
 // Puts `control` in its family list of window W: the first empty record or a new last one; its index.
 int add_to_family(int window_index, const SkinnedControl& control, Family family);
 
 // Registers `control` in its family of window W: takes the first empty record or appends one, sets
-// "Hw_lbID", "Hw_FuID" and "Hw_hProc", subclasses it with `procedure` and returns the control's skin.
-ControlSkin& register_control(int window_index, HWND control, Family family, WNDPROC procedure);
+// "Hw_lbID", "Hw_FuID" and "Hw_hProc", subclasses it with `procedure` (once: a control met again is
+// recorded again, never subclassed twice) and returns the control's skin, made by `make` when new.
+ControlSkin& register_control(int window_index, HWND control, Family family, WNDPROC procedure,
+                              std::unique_ptr<ControlSkin> (*make)());
+// The same for a family's own type; null when the control is already skinned in another family.
+template <typename Skin>
+Skin* register_control(int window_index, HWND control, WNDPROC procedure) {
+    ControlSkin& skin = register_control(window_index, control, Skin::skin_family, procedure,
+                                         [] { return std::unique_ptr<ControlSkin>(std::make_unique<Skin>()); });
+    return skin.family == Skin::skin_family ? static_cast<Skin*>(&skin) : nullptr;
+}
 
 // Index of `control` in window W's family list; 0 when absent.
 int find_in_family(int window_index, HWND control, Family family);
@@ -147,12 +200,12 @@ LRESULT call_previous(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // The pointer moved over a skinned control of window record `r`: asks for its leave and makes it the
 // hover candidate. True when it is to be shown hovered anew (another control or family was shown in
 // hover, or `changed`: a part of it under the pointer changed); it is then recorded as the one shown.
-bool note_hover(HWND control, WindowSkinRecord& r, const ControlSkin& skin, HoverFamily family, bool changed = false);
+bool note_hover(HWND control, WindowSkin& r, const ControlSkin& skin, HoverFamily family, bool changed = false);
 
 // The record of the skinned window that owns a control, and its index (0 when none). Found through
 // the control's skin, not its "Hw_FuID" property: every message to a skinned control asks, and a
 // property read is a round trip to the window server under Wine.
-WindowSkinRecord* owner_record(HWND control);
+WindowSkin* owner_record(HWND control);
 int owner_index(HWND control);
 
 // Calls `each` for every direct child of `parent` of the class, in Z order.
@@ -162,8 +215,6 @@ void for_each_child(HWND parent, const wchar_t* class_name, Each each) {
         each(c);
 }
 
-// Text of a window (UTF-8).
-std::string window_text(HWND window);
 
 // Whether a window is of a class (case-insensitive).
 bool class_is(HWND window, const wchar_t* name);

@@ -16,7 +16,7 @@
 #include "skin/controls/statics.h"
 #include "skin/controls/toolbars.h"
 #include "skin/window/skin_state.h"
-#include "skin/window/window_record.h"
+#include "skin/window/window_skin.h"
 
 namespace control_skins {
 
@@ -44,8 +44,8 @@ void shape_dialog(HWND dialog) {
 
 // The close button at the top right corner of the window, and its tooltip's zone (client coordinates:
 // the button lies over the dialog's frame, above the client area).
-void layout_close_button(WindowSkinRecord& r) {
-    CaptionButton* close = r.button(1);
+void layout_close_button(WindowSkin& r) {
+    CaptionButton* close = r.caption.button(1);
     if (!close) return;
     close->rect = {static_cast<float>(window_area(r.window).right - dialog_close_width), 0, dialog_close_width,
                    dialog_close_height};
@@ -55,7 +55,7 @@ void layout_close_button(WindowSkinRecord& r) {
     ClientToScreen(r.window, &client_origin);
     const int dx = window_rect.left - client_origin.x, dy = window_rect.top - client_origin.y;
     const auto x = static_cast<int>(close->rect.x);
-    r.caption_tooltips.move_tool(close_tool_id, {x + dx, dy, x + dialog_close_width + dx, dialog_close_height + dy});
+    r.caption.tooltips.move_tool(close_tool_id, {x + dx, dy, x + dialog_close_width + dx, dialog_close_height + dy});
     r.needs_full_repaint = true;
 }
 
@@ -64,16 +64,16 @@ std::vector<uint8_t> dialog_close_glyph() {
     return {bytes.begin(), bytes.end()};
 }
 
-void fade_step(WindowSkinRecord& r) {
-    if (r.dialog_fade_step < dialog_fade_steps) ++r.dialog_fade_step;
-    SetLayeredWindowAttributes(r.window, 0, static_cast<BYTE>(r.dialog_fade_step * dialog_fade_alpha_step), LWA_ALPHA);
-    if (r.dialog_fade_step >= dialog_fade_steps) KillTimer(r.window, dialog_fade_timer_id);
+void fade_step(WindowSkin& r) {
+    if (r.dialog.fade_step < dialog_fade_steps) ++r.dialog.fade_step;
+    SetLayeredWindowAttributes(r.window, 0, static_cast<BYTE>(r.dialog.fade_step * dialog_fade_alpha_step), LWA_ALPHA);
+    if (r.dialog.fade_step >= dialog_fade_steps) KillTimer(r.window, dialog_fade_timer_id);
 }
 
-void set_close_hovered(int index, WindowSkinRecord& r, bool hovered) {
-    if (r.close_hovered == hovered) return;
-    r.close_hovered = hovered;
-    paint_dialog_caption_button(index, 1, hovered);
+void set_close_hovered(WindowSkin& r, bool hovered) {
+    if (r.dialog.close_hovered == hovered) return;
+    r.dialog.close_hovered = hovered;
+    paint_dialog_caption_button(r, 1, hovered);
 }
 
 POINT client_point(HWND window, LPARAM screen_point) {
@@ -82,20 +82,18 @@ POINT client_point(HWND window, LPARAM screen_point) {
     return p;
 }
 
-LRESULT handle_dialog_message(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT handle_dialog_message(WindowSkin& r, UINT message, WPARAM wparam, LPARAM lparam) {
+    HWND dialog = r.window;
     if (message == WM_NCDESTROY) {
         KillTimer(dialog, dialog_fade_timer_id);
         release_window_record(dialog);  // its subclass is already gone
         return Subclass::pass_on(dialog, message, wparam, lparam);
     }
-    const int index = find_window_record(dialog);  // no property read per message
-    WindowSkinRecord* r = window_record(index);
-    if (!r) return Subclass::pass_on(dialog, message, wparam, lparam);
 
     switch (message) {
     case WM_SIZE:
         shape_dialog(dialog);
-        layout_close_button(*r);
+        layout_close_button(r);
         break;
     case WM_ACTIVATE:
         // The box this thread was waiting for is up: later dialogs stay as they are.
@@ -104,17 +102,17 @@ LRESULT handle_dialog_message(HWND dialog, UINT message, WPARAM wparam, LPARAM l
     case WM_PAINT: {
         {
             PaintScope paint(dialog);
-            paint_dialog_frame(dialog);
+            paint_dialog_frame(r);
         }
         return DefWindowProcW(dialog, message, wparam, lparam);
     }
     case WM_ERASEBKGND: return 1;  // the frame covers the whole window
     case WM_TIMER:
         if (wparam != dialog_fade_timer_id) break;
-        fade_step(*r);
+        fade_step(r);
         return 0;
     case WM_DRAWITEM:
-        if (lparam && draw_owner_button(index, *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam))) return TRUE;
+        if (lparam && draw_owner_button(r, *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam))) return TRUE;
         break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
@@ -123,7 +121,7 @@ LRESULT handle_dialog_message(HWND dialog, UINT message, WPARAM wparam, LPARAM l
         // skinned background show through.
         SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
         return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-    case WM_NCHITTEST: return dialog_hit_test(dialog, lparam);
+    case WM_NCHITTEST: return dialog_hit_test(r, lparam);
     case WM_NCPAINT: return 0;     // no system frame
     case WM_NCACTIVATE: return 1;  // no system caption
     case WM_NCMOUSEMOVE: {
@@ -132,27 +130,27 @@ LRESULT handle_dialog_message(HWND dialog, UINT message, WPARAM wparam, LPARAM l
             TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, dialog, 0};
             TrackMouseEvent(&track);
         }
-        r->caption_tooltips.relay_mouse(WM_MOUSEMOVE, client_point(dialog, lparam));
-        set_close_hovered(index, *r, on_close);
+        r.caption.tooltips.relay_mouse(WM_MOUSEMOVE, client_point(dialog, lparam));
+        set_close_hovered(r, on_close);
         if (on_close) return 0;
         break;
     }
     case WM_NCMOUSELEAVE:
-        set_close_hovered(index, *r, false);
-        r->close_pressed = false;
+        set_close_hovered(r, false);
+        r.dialog.close_pressed = false;
         break;
     case WM_NCLBUTTONDOWN:
-        r->close_pressed = wparam == HTCLOSE;
-        if (r->close_pressed) return 0;
+        r.dialog.close_pressed = wparam == HTCLOSE;
+        if (r.dialog.close_pressed) return 0;
         break;  // in the caption the system moves the box
     case WM_NCLBUTTONUP:
         if (wparam == HTCLOSE) {
             // Closed as the box's own close command would close it: a box without a Cancel button
             // answers as it answers its system close.
-            if (std::exchange(r->close_pressed, false)) SendMessageW(dialog, WM_CLOSE, 0, 0);
+            if (std::exchange(r.dialog.close_pressed, false)) SendMessageW(dialog, WM_CLOSE, 0, 0);
             return 0;
         }
-        r->close_pressed = false;
+        r.dialog.close_pressed = false;
         break;
     case WM_CHANGEUISTATE:
         if (LOWORD(wparam) == UIS_INITIALIZE) return 0;
@@ -162,9 +160,9 @@ LRESULT handle_dialog_message(HWND dialog, UINT message, WPARAM wparam, LPARAM l
     return Subclass::pass_on(dialog, message, wparam, lparam);
 }
 
-// Every skinned dialog's subclass hands its messages here.
-struct DialogProcedure final : SubclassHandler {
-    LRESULT handle_message(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) override {
+// Every skinned dialog's skin hands its messages here.
+struct DialogProcedure final : WindowSkinProcedure {
+    LRESULT handle(WindowSkin& dialog, UINT message, WPARAM wparam, LPARAM lparam) override {
         return handle_dialog_message(dialog, message, wparam, lparam);
     }
 };
@@ -179,15 +177,15 @@ void skin_dialog(HWND dialog) {
         return;
     shape_dialog(dialog);
 
-    auto record = std::make_unique<WindowSkinRecord>();
-    WindowSkinRecord& r = *record;
-    r.window = dialog;
+    auto record = std::make_unique<WindowSkin>(dialog, dialog_procedure);
+    WindowSkin& r = *record;
+    r.style = FrameStyle::dialog;
     r.caption_height = dialog_caption_height;
-    r.caption_text_colour = dialog_caption_text_colour;
-    r.caption_halo_colour = dialog_caption_halo_colour;
-    r.caption_font_name = default_face;
-    r.caption_font_size = dialog_caption_font_size;
-    r.caption_font_bold = false;
+    r.caption_text.colour = dialog_caption_text_colour;
+    r.caption_text.halo_colour = dialog_caption_halo_colour;
+    r.caption_text.font_name = default_face;
+    r.caption_text.font_size = dialog_caption_font_size;
+    r.caption_text.font_bold = false;
     r.resizable = false;
     CaptionButton close;
     close.kind = CaptionButtonKind::close;
@@ -195,39 +193,32 @@ void skin_dialog(HWND dialog) {
     close.height = dialog_close_height;
     close.glyph = dialog_close_glyph();
     close.tooltip = close_tooltip;
-    r.caption_buttons.push_back(std::move(close));
-    r.caption_tooltips = drawing::ToolTipWindow(dialog, false);
-    r.caption_tooltips.add_tool(RECT{}, close_tooltip, close_tool_id);
-    r.last_tooltip_id = static_cast<int>(close_tool_id);
+    r.caption.buttons.push_back(std::move(close));
+    r.caption.tooltips = drawing::ToolTipWindow(dialog, false);
+    r.caption.tooltips.add_tool(RECT{}, close_tooltip, close_tool_id);
+    r.caption.last_tooltip_id = static_cast<int>(close_tool_id);
     layout_close_button(r);
 
     SetWindowLongPtrW(dialog, GWL_STYLE, GetWindowLongPtrW(dialog, GWL_STYLE) | WS_SYSMENU);
     SetWindowLongPtrW(dialog, GWL_EXSTYLE, GetWindowLongPtrW(dialog, GWL_EXSTYLE) | WS_EX_LAYERED);
     SetLayeredWindowAttributes(dialog, 0, 0, LWA_ALPHA);  // invisible until the fade-in
 
-    window_skin_table().push_back(std::move(record));
-    const int index = static_cast<int>(window_skin_table().size());
-    run_control_pass(index, dialog);
-    skin_statics(index, dialog);
-    skin_toolbars(index, dialog);
-
-    r.subclass = std::make_unique<Subclass>(dialog, dialog_procedure);
-    r.previous_procedure = r.subclass->previous_procedure();
-    set_int_property(dialog, skin_property::previous_procedure, reinterpret_cast<intptr_t>(r.previous_procedure));
-    set_int_property(dialog, skin_property::window_index, index);
-    r.attached = true;
-    render_dialog_frame(dialog);
+    attach_skin(std::move(record), [dialog](WindowSkin&, int index) {
+        run_control_pass(index, dialog);
+        skin_statics(index, dialog);
+        skin_toolbars(index, dialog);
+    });
+    render_dialog_frame(r);
     // The fade runs on the box's own thread: it stops with the box and always ends visible, also when
     // the box is never painted.
     SetTimer(dialog, dialog_fade_timer_id, dialog_fade_period_ms, nullptr);
 }
 
-LRESULT dialog_hit_test(HWND dialog, LPARAM point) {
+LRESULT dialog_hit_test(const WindowSkin& r, LPARAM point) {
     const int x = GET_X_LPARAM(point), y = GET_Y_LPARAM(point);
     RECT window;
-    GetWindowRect(dialog, &window);
-    const WindowSkinRecord* r = window_record(window_index_of(dialog));
-    const CaptionButton* close = r && !r->caption_buttons.empty() ? &r->caption_buttons.front() : nullptr;
+    GetWindowRect(r.window, &window);
+    const CaptionButton* close = r.caption.buttons.empty() ? nullptr : &r.caption.buttons.front();
     if (close) {
         const int close_left = window.left + static_cast<int>(close->rect.x);
         if (x > close_left && x < window.right - close_zone_right_margin && y > window.top + close_zone_top &&

@@ -4,11 +4,11 @@
 // turns red on hover, skinned buttons and text, fading in over a fifth of a second.
 #include <windows.h>
 
+#include "skin/window/dialog_frame.h"
+#include "skin/window/window_skin.h"
+
 namespace control_skins {
 
-inline constexpr int dialog_caption_height = 25;
-inline constexpr int dialog_close_width = 36;
-inline constexpr int dialog_close_height = 22;
 // The fade-in: alpha 0 when skinned, then five steps on the dialog's own timer up to 250 (never
 // quite opaque).
 inline constexpr UINT_PTR dialog_fade_timer_id = 0x3F02;
@@ -24,15 +24,6 @@ void skin_dialog(HWND dialog);
 
 // The hit code of a screen point (as in WM_NCHITTEST's lparam): HTCLOSE on the drawn close button,
 // HTCAPTION in the caption band above y 25, HTCLIENT below it.
-LRESULT dialog_hit_test(HWND dialog, LPARAM point);
-
-// Brings the dialog's frame in its back buffer up to date (the background its controls are drawn
-// over); drawn again only when the size, the title or the theme changed.
-void render_dialog_frame(HWND dialog);
-// Draws the dialog's frame (from its cache while size, title and theme stay the same) into its
-// whole window, its visible controls left out.
-void paint_dialog_frame(HWND dialog);
-// Redraws caption button `button` (1-based) alone, hovered (red) or not.
-void paint_dialog_caption_button(int window_index, int button, bool hovered);
+LRESULT dialog_hit_test(const WindowSkin& dialog, LPARAM point);
 
 }  // namespace control_skins

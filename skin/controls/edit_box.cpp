@@ -25,8 +25,8 @@ bool paint_edit_background(HWND edit, HDC dc) {
 }
 
 LRESULT CALLBACK edit_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    ControlSkin* skin = find_skin(window);
-    WindowSkinRecord* r = owner_record(window);
+    EditSkin* skin = find_skin<EditSkin>(window);
+    WindowSkin* r = owner_record(window);
     if (!skin || !r) return call_previous(window, message, wparam, lparam);
     const bool translucent = options().list_alpha_set;
     switch (message) {
@@ -62,19 +62,19 @@ LRESULT CALLBACK edit_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
     case WM_MOUSEMOVE: {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
         TrackMouseEvent(&track);
-        r->hover_candidate = skin->index;
-        if (r->hover_candidate != r->hover_button || r->hover_family != hover_edit || r->hover_parent != GetParent(window)) {
+        r->control_hover.candidate = skin->index;
+        if (r->control_hover.candidate != r->control_hover.shown || r->control_hover.family != hover_edit || r->control_hover.parent != GetParent(window)) {
             skin->hovered = true;
             paint_edit_frame(window, skin->focused, true);
-            r->hover_button = r->hover_candidate;
-            r->hover_family = hover_edit;
-            r->hover_parent = GetParent(window);
+            r->control_hover.shown = r->control_hover.candidate;
+            r->control_hover.family = hover_edit;
+            r->control_hover.parent = GetParent(window);
         }
         if (skin->button_held && translucent && !has_scroll_bar(window)) InvalidateRect(window, nullptr, TRUE);
         break;
     }
     case WM_MOUSELEAVE:
-        r->hover_button = 0;
+        r->control_hover.shown = 0;
         skin->hovered = false;
         paint_edit_frame(window, skin->focused, false);
         break;
@@ -84,7 +84,7 @@ LRESULT CALLBACK edit_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
 }
 
 void register_edit(int window_index, HWND edit) {
-    register_control(window_index, edit, Family::edit, edit_procedure);
+    register_control<EditSkin>(window_index, edit, edit_procedure);
     set_int_property(edit, skin_property::text_colour, 0);
 }
 

@@ -65,8 +65,8 @@ int item_at(HWND header, LPARAM position) {
 }
 
 LRESULT CALLBACK header_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    ControlSkin* skin = find_skin(window);
-    WindowSkinRecord* r = owner_record(window);
+    HeaderSkin* skin = find_skin<HeaderSkin>(window);
+    WindowSkin* r = owner_record(window);
     if (!skin || !r) return call_previous(window, message, wparam, lparam);
     switch (message) {
     case WM_MOVE: paint_header(window); break;
@@ -100,7 +100,7 @@ LRESULT CALLBACK header_procedure(HWND window, UINT message, WPARAM wparam, LPAR
         return result;
     }
     case WM_MOUSELEAVE:
-        r->hover_button = 0;
+        r->control_hover.shown = 0;
         skin->hovered = false;
         skin->hovered_item = no_item;
         paint_header(window);
@@ -113,7 +113,7 @@ LRESULT CALLBACK header_procedure(HWND window, UINT message, WPARAM wparam, LPAR
 }  // namespace
 
 void paint_header(HWND header) {
-    ControlSkin* skin = find_skin(header);
+    HeaderSkin* skin = find_skin<HeaderSkin>(header);
     if (!skin) return;
     Canvas canvas(header, window_area(header));
     if (!canvas) return;
@@ -189,7 +189,9 @@ void paint_header(HWND header) {
 void skin_headers(int window_index, HWND parent) {
     if (!options().skin_controls) return;
     auto add = [window_index](HWND header, bool of_list_view) {
-        ControlSkin& skin = register_control(window_index, header, Family::header, header_procedure);
+        HeaderSkin* made = register_control<HeaderSkin>(window_index, header, header_procedure);
+        if (!made) return;  // skinned in another family already
+        HeaderSkin& skin = *made;
         skin.header_buttons = (GetWindowLongPtrW(header, GWL_STYLE) & HDS_BUTTONS) != 0;
         skin.image_list = reinterpret_cast<HIMAGELIST>(SendMessageW(header, HDM_GETIMAGELIST, 0, 0));
         if (of_list_view) skin.font = query_font(header);

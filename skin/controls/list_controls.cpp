@@ -66,8 +66,8 @@ bool paint_list_face(HWND list) {
 }
 
 LRESULT CALLBACK list_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    ControlSkin* skin = find_skin(window);
-    WindowSkinRecord* r = owner_record(window);
+    ListSkin* skin = find_skin<ListSkin>(window);
+    WindowSkin* r = owner_record(window);
     if (!skin || !r) return call_previous(window, message, wparam, lparam);
     const bool translucent = options().list_alpha_set;
     switch (message) {
@@ -124,7 +124,7 @@ LRESULT CALLBACK list_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
         }
         break;
     case WM_MOUSELEAVE:
-        r->hover_button = 0;
+        r->control_hover.shown = 0;
         skin->hovered = false;
         paint_list_frame(window, false);
         break;
@@ -133,14 +133,14 @@ LRESULT CALLBACK list_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
     return call_previous(window, message, wparam, lparam);
 }
 
-void register_list(int window_index, HWND list) { register_control(window_index, list, Family::list, list_procedure); }
+void register_list(int window_index, HWND list) { register_control<ListSkin>(window_index, list, list_procedure); }
 
 bool has_skipped_bit(HWND control) { return (GetWindowLongPtrW(control, GWL_STYLE) & skipped_style_bit) != 0; }
 
 }  // namespace
 
 void paint_list_frame(HWND list, bool hovered) {
-    const ControlSkin* skin = find_skin(list);
+    const ListSkin* skin = find_skin<ListSkin>(list);
     if (!skin) return;
     Canvas canvas(list, window_area(list));
     if (!canvas) return;

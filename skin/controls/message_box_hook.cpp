@@ -2,7 +2,7 @@
 
 #include "skin/controls/control_registry.h"
 #include "skin/controls/dialog_skin.h"
-#include "skin/window/window_record.h"
+#include "skin/window/window_skin.h"
 
 namespace control_skins {
 

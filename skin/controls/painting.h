@@ -9,6 +9,7 @@
 #include "drawing/colour.h"
 #include "drawing/graphics.h"
 #include "drawing/path.h"
+#include "drawing/round_rect.h"
 #include "skin/window/background_snapshot.h"
 
 namespace control_skins {
@@ -43,17 +44,13 @@ private:
     int width_, height_;
 };
 
-// The control's window rectangle moved to (0, 0).
-RECT window_area(HWND control);
 // The control's client rectangle.
 RECT client_area(HWND control);
 
-drawing::Path round_rect(float x, float y, float w, float h, float corner);
-void fill_vertical(drawing::Graphics& g, const drawing::Path& path, float x, float top, float bottom,
-                   Argb from, Argb to);
-void fill_gradient(drawing::Graphics& g, const drawing::Path& path, gp::PointF from, gp::PointF to,
-                   Argb start, Argb end);
-void outline(drawing::Graphics& g, const drawing::Path& path, Argb colour, float width = 1);
+using drawing::fill_gradient;
+using drawing::fill_vertical;
+using drawing::outline;
+using drawing::round_rect;
 
 // The visible scroll bars of a control (a list, an edit) in its window coordinates; their count.
 // The system draws them: the skin's frame leaves them out.

@@ -89,7 +89,7 @@ LRESULT CALLBACK progress_procedure(HWND window, UINT message, WPARAM wparam, LP
 }  // namespace
 
 void paint_progress(HWND bar) {
-    ControlSkin* skin = find_skin(bar);
+    ProgressSkin* skin = find_skin<ProgressSkin>(bar);
     if (!skin) return;
     Canvas canvas(bar, window_area(bar));
     if (!canvas) return;
@@ -152,7 +152,9 @@ void skin_progress_bars(int window_index, HWND parent) {
     if (!skin_state().options.skin_controls) return;
     for (HWND p = FindWindowExW(parent, nullptr, PROGRESS_CLASSW, nullptr); p;
          p = FindWindowExW(parent, p, PROGRESS_CLASSW, nullptr)) {
-        ControlSkin& skin = register_control(window_index, p, Family::progress, progress_procedure);
+        ProgressSkin* made = register_control<ProgressSkin>(window_index, p, progress_procedure);
+        if (!made) continue;  // skinned in another family already
+        ProgressSkin& skin = *made;
         skin.vertical = (GetWindowLongPtrW(p, GWL_STYLE) & PBS_VERTICAL) != 0;
     }
 }

@@ -16,11 +16,11 @@ enum StaticKind : int { text_static = 1, bitmap_static = 2, icon_static = 3 };
 enum Placement : int { placed_at_origin = 0, placed_bottom_right = 1, placed_centred = 2, placed_stretched = 3 };
 constexpr int label_text_margin = 10;
 
-bool is_blank(HWND label, const ControlSkin& skin) {
+bool is_blank(HWND label, const StaticSkin& skin) {
     if (skin.static_kind == bitmap_static)
         return !SendMessageW(label, STM_GETIMAGE, IMAGE_BITMAP, 0) && !SendMessageW(label, STM_GETICON, 0, 0);
     if (skin.static_kind == icon_static) return !SendMessageW(label, STM_GETICON, 0, 0);
-    std::string text = window_text(label);
+    std::string text = utf8_window_text(label);
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
@@ -35,7 +35,7 @@ void paint_blank(HWND label, HDC target) {
 }
 
 LRESULT CALLBACK static_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    ControlSkin* skin = find_skin(window);
+    StaticSkin* skin = find_skin<StaticSkin>(window);
     if (!skin) return call_previous(window, message, wparam, lparam);
     switch (message) {
     case WM_MOVE: InvalidateRect(window, nullptr, TRUE); break;
@@ -67,7 +67,7 @@ LRESULT CALLBACK static_procedure(HWND window, UINT message, WPARAM wparam, LPAR
 }  // namespace
 
 void paint_static(HWND label) {
-    ControlSkin* skin = find_skin(label);
+    StaticSkin* skin = find_skin<StaticSkin>(label);
     if (!skin) return;
     const RECT area = client_area(label);
     Canvas canvas(label, area);
@@ -76,7 +76,7 @@ void paint_static(HWND label) {
     const auto w = static_cast<float>(area.right), h = static_cast<float>(area.bottom);
     if (skin->static_kind == text_static) {
         const drawing::TextFont font{skin->font.face, static_cast<float>(skin->font.size), skin->font.style};
-        drawing::draw_halo_text(g, window_text(label),
+        drawing::draw_halo_text(g, utf8_window_text(label),
                                 gp::RectF(-2, 2, w + static_cast<float>(skin->font.size + label_text_margin), h), black,
                                 white, label_halo_factor, font);
     } else if (skin->static_kind == bitmap_static) {
@@ -115,7 +115,9 @@ void skin_statics(int window_index, HWND parent) {
         // Picture boxes that take clicks have painters of their own (the banner, the navigation bar).
         if (style & SS_NOTIFY) continue;
         if (find_in_family(window_index, s, Family::statics)) continue;
-        ControlSkin& skin = register_control(window_index, s, Family::statics, static_procedure);
+        StaticSkin* made = register_control<StaticSkin>(window_index, s, static_procedure);
+        if (!made) continue;  // skinned in another family already
+        StaticSkin& skin = *made;
         skin.static_kind = (style & SS_ICON) == SS_ICON ? icon_static : (style & SS_BITMAP) == SS_BITMAP ? bitmap_static : text_static;
         skin.image_placement = (style & SS_CENTERIMAGE) ? placed_centred
                                : (style & SS_REALSIZECONTROL) ? placed_stretched

@@ -15,8 +15,8 @@ constexpr int end_run = 10;       // the accent line reaches the channel's end a
 constexpr int dot_end_shift = 8;  // the resting dot sits at the channel's end at the maximum
 
 LRESULT CALLBACK trackbar_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    ControlSkin* skin = find_skin(window);
-    WindowSkinRecord* r = owner_record(window);
+    TrackbarSkin* skin = find_skin<TrackbarSkin>(window);
+    WindowSkin* r = owner_record(window);
     if (!skin || !r) return call_previous(window, message, wparam, lparam);
     switch (message) {
     case WM_MOVE: paint_trackbar(window); break;
@@ -36,7 +36,7 @@ LRESULT CALLBACK trackbar_procedure(HWND window, UINT message, WPARAM wparam, LP
         }
         break;
     case WM_MOUSELEAVE:
-        r->hover_button = 0;
+        r->control_hover.shown = 0;
         skin->hovered = false;
         paint_trackbar(window);
         break;
@@ -48,7 +48,7 @@ LRESULT CALLBACK trackbar_procedure(HWND window, UINT message, WPARAM wparam, LP
 }  // namespace
 
 void paint_trackbar(HWND trackbar) {
-    ControlSkin* skin = find_skin(trackbar);
+    TrackbarSkin* skin = find_skin<TrackbarSkin>(trackbar);
     if (!skin) return;
     const RECT area = window_area(trackbar);
     Canvas canvas(trackbar, area);
@@ -123,7 +123,9 @@ void skin_trackbars(int window_index, HWND parent) {
     for (HWND t = FindWindowExW(parent, nullptr, TRACKBAR_CLASSW, nullptr); t;
          t = FindWindowExW(parent, t, TRACKBAR_CLASSW, nullptr)) {
         const LONG_PTR style = GetWindowLongPtrW(t, GWL_STYLE);
-        ControlSkin& skin = register_control(window_index, t, Family::trackbar, trackbar_procedure);
+        TrackbarSkin* made = register_control<TrackbarSkin>(window_index, t, trackbar_procedure);
+        if (!made) continue;  // skinned in another family already
+        TrackbarSkin& skin = *made;
         skin.vertical = (style & TBS_VERT) != 0;
         skin.tick_placement = (style & TBS_NOTICKS) ? 3 : (style & TBS_TOP) ? 0 : (style & TBS_BOTH) ? 2 : 1;
         skin.selection_range = (style & TBS_ENABLESELRANGE) != 0;

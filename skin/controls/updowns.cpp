@@ -18,14 +18,14 @@ constexpr int face_alpha = 160;
 constexpr int first_half = 0, second_half = 1;
 
 // The half of the control under a point of its client area.
-int half_at(const ControlSkin& skin, HWND updown, LPARAM position) {
+int half_at(const UpDownSkin& skin, HWND updown, LPARAM position) {
     const RECT c = client_area(updown);
     return skin.horizontal ? GET_X_LPARAM(position) > c.right / 2 : GET_Y_LPARAM(position) > c.bottom / 2;
 }
 
 LRESULT CALLBACK updown_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    ControlSkin* skin = find_skin(window);
-    WindowSkinRecord* r = owner_record(window);
+    UpDownSkin* skin = find_skin<UpDownSkin>(window);
+    WindowSkin* r = owner_record(window);
     if (!skin || !r) return call_previous(window, message, wparam, lparam);
     switch (message) {
     case WM_MOVE: paint_updown(window); break;
@@ -57,7 +57,7 @@ LRESULT CALLBACK updown_procedure(HWND window, UINT message, WPARAM wparam, LPAR
         return result;
     }
     case WM_MOUSELEAVE:
-        r->hover_button = 0;
+        r->control_hover.shown = 0;
         skin->hovered = false;
         paint_updown(window);
         break;
@@ -69,7 +69,7 @@ LRESULT CALLBACK updown_procedure(HWND window, UINT message, WPARAM wparam, LPAR
 }  // namespace
 
 void paint_updown(HWND updown) {
-    const ControlSkin* skin = find_skin(updown);
+    const UpDownSkin* skin = find_skin<UpDownSkin>(updown);
     if (!skin) return;
     Canvas canvas(updown, window_area(updown));
     if (!canvas) return;
@@ -114,7 +114,9 @@ void paint_updown(HWND updown) {
 void skin_updowns(int window_index, HWND parent) {
     if (!skin_state().options.skin_controls) return;
     for_each_child(parent, UPDOWN_CLASSW, [&](HWND updown) {
-        ControlSkin& skin = register_control(window_index, updown, Family::updown, updown_procedure);
+        UpDownSkin* made = register_control<UpDownSkin>(window_index, updown, updown_procedure);
+        if (!made) return;  // skinned in another family already
+        UpDownSkin& skin = *made;
         skin.horizontal = (GetWindowLongPtrW(updown, GWL_STYLE) & UDS_HORZ) != 0;
     });
 }

@@ -12,7 +12,7 @@
 #include "drawing/graphics.h"
 #include "drawing/solid_brush.h"
 #include "skin/window/skin_state.h"
-#include "skin/window/window_record.h"
+#include "skin/window/window_skin.h"
 
 namespace {
 
@@ -59,8 +59,8 @@ BackgroundSource find_background_source(HWND control) {
             source.window = at;
             break;
         }
-        if (const WindowSkinRecord* r = window_record(find_window_record(at))) {
-            source.dc = r->back_buffer ? r->back_buffer.dc() : nullptr;
+        if (const WindowSkin* r = find_window_skin(at)) {
+            source.dc = r->frame.back_buffer ? r->frame.back_buffer.dc() : nullptr;
             source.window = r->window;
             break;
         }

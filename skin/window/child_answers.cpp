@@ -22,7 +22,7 @@ COLORREF text_colour_of(HWND child) {
 
 }  // namespace
 
-std::optional<LRESULT> answer_transparent(WindowSkinRecord& owner, HDC dc, HWND child) {
+std::optional<LRESULT> answer_transparent(WindowSkin& owner, HDC dc, HWND child) {
     UniqueBitmap bitmap = edit_brush(child);
     if (!bitmap) return std::nullopt;
     SetTextColor(dc, text_colour_of(child));
@@ -36,7 +36,7 @@ std::optional<LRESULT> answer_transparent(WindowSkinRecord& owner, HDC dc, HWND 
     return reinterpret_cast<LRESULT>(background.brush.get());
 }
 
-LRESULT answer_null_brush(WindowSkinRecord& owner, HDC dc, HWND child) {
+LRESULT answer_null_brush(WindowSkin& owner, HDC dc, HWND child) {
     SetTextColor(dc, text_colour_of(child));
     SetBkMode(dc, TRANSPARENT);
     owner.control_backgrounds.erase(child);
@@ -46,7 +46,7 @@ LRESULT answer_null_brush(WindowSkinRecord& owner, HDC dc, HWND child) {
     return reinterpret_cast<LRESULT>(none);
 }
 
-std::optional<LRESULT> answer_child_colour(WindowSkinRecord& owner, UINT message, HDC dc, HWND child) {
+std::optional<LRESULT> answer_child_colour(WindowSkin& owner, UINT message, HDC dc, HWND child) {
     if (!translucent_controls() || !child) return std::nullopt;
     switch (message) {
     case WM_CTLCOLOREDIT:
@@ -54,7 +54,7 @@ std::optional<LRESULT> answer_child_colour(WindowSkinRecord& owner, UINT message
         if (class_is(GetParent(child), L"ComboBox")) return std::nullopt;
         [[fallthrough]];
     case WM_CTLCOLORSTATIC:
-        if (!owner.back_buffer) return std::nullopt;
+        if (!owner.frame.back_buffer) return std::nullopt;
         return answer_transparent(owner, dc, child);
     case WM_CTLCOLORBTN: return answer_null_brush(owner, dc, child);
     case WM_CTLCOLORLISTBOX: {
@@ -77,7 +77,7 @@ void redraw_changed_child(WPARAM wparam, LPARAM lparam) {
     if (scrolled_or_changed) InvalidateRect(child, nullptr, TRUE);
 }
 
-std::optional<LRESULT> answer_child_message(WindowSkinRecord& owner, UINT message, WPARAM wparam, LPARAM lparam) {
+std::optional<LRESULT> answer_child_message(WindowSkin& owner, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_COMMAND) redraw_changed_child(wparam, lparam);
     return answer_child_colour(owner, message, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
 }

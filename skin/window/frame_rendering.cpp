@@ -3,11 +3,11 @@
 // look and size stay the same), the caption icon and text.
 #include <algorithm>
 #include <functional>
-#include <string_view>
 
 #include "core/text/utf16.h"
 #include "drawing/clip_children.h"
 #include "drawing/colour.h"
+#include "drawing/fingerprint.h"
 #include "drawing/graphics.h"
 #include "drawing/linear_gradient_brush.h"
 #include "drawing/painted_text.h"
@@ -57,8 +57,8 @@ void set_window_shape(HWND window, SIZE& shaped_size) {
 }
 
 // Copies one cache's rectangle back into the back buffer, within the cache's own size.
-void restore_from(const WindowSkinRecord& r, const BufferDc& cache, const RECT& area, POINT cache_origin) {
-    if (!cache || !cache.bitmap() || !r.back_buffer) return;
+void restore_from(const WindowSkin& r, const BufferDc& cache, const RECT& area, POINT cache_origin) {
+    if (!cache || !cache.bitmap() || !r.frame.back_buffer) return;
     BITMAP bm{};
     GetObjectW(cache.bitmap(), sizeof bm, &bm);
     RECT wanted{area.left - cache_origin.x, area.top - cache_origin.y, area.right - cache_origin.x,
@@ -66,7 +66,7 @@ void restore_from(const WindowSkinRecord& r, const BufferDc& cache, const RECT& 
     const RECT inside{0, 0, bm.bmWidth, bm.bmHeight};
     RECT part;
     if (!IntersectRect(&part, &wanted, &inside)) return;
-    BitBlt(r.back_buffer.dc(), part.left + cache_origin.x, part.top + cache_origin.y, part.right - part.left,
+    BitBlt(r.frame.back_buffer.dc(), part.left + cache_origin.x, part.top + cache_origin.y, part.right - part.left,
            part.bottom - part.top, cache.dc(), part.left, part.top, SRCCOPY);
 }
 
@@ -80,43 +80,37 @@ void rebuild_cache(BufferDc& cache, const BufferDc& back_buffer, const IntRect& 
 
 }  // namespace
 
-void SkinEngine::render_window(int window_index, bool show) {
-    WindowSkinRecord* r = window_record(window_index);
-    if (!r) return;
-    HWND window = r->window;
-    set_window_shape(window, r->shaped_size);
+void SkinEngine::render_window(WindowSkin& r, bool show) {
+    HWND window = r.window;
+    set_window_shape(window, r.frame.shaped_size);
     const SIZE size = client_size(window);
 
-    r->back_buffer.create();
-    r->back_buffer.select(make_argb_bitmap(size.cx, size.cy));
-    if (!GetPropW(window, skin_property::first_back_buffer_bitmap))
-        SetPropW(window, skin_property::first_back_buffer_bitmap, r->back_buffer.original_bitmap());
-    SetPropW(window, skin_property::back_buffer_bitmap, r->back_buffer.bitmap());
+    r.new_back_buffer(size);
 
     {
-        drawing::Graphics surface(r->back_buffer.dc());
-        paint_background(surface, window_index);
-        if (r->caption_active) rebuild_cache(r->caption_cache, r->back_buffer, {0, 0, size.cx, r->caption_height});
-        rebuild_cache(r->status_cache, r->back_buffer, r->status_rect);
-        if (r->caption_active) {
-            if (r->caption_text_shown) paint_caption_text(window_index, &surface);
-            for (int i = 1; i <= r->button_count(); ++i) paint_caption_button(window_index, i, &surface);
+        drawing::Graphics surface(r.frame.back_buffer.dc());
+        paint_background(surface, r);
+        if (r.caption_active) rebuild_cache(r.frame.caption_cache, r.frame.back_buffer, {0, 0, size.cx, r.caption_height});
+        rebuild_cache(r.frame.status_cache, r.frame.back_buffer, r.status.rect);
+        if (r.caption_active) {
+            if (r.caption_text.shown) paint_caption_text(r, &surface);
+            for (int i = 1; i <= r.caption.count(); ++i) paint_caption_button(r, i, &surface);
         }
-        if (r->status_height > 0)
-            for (int i = 1; i <= static_cast<int>(r->status_items.size()); ++i) paint_status_item(window_index, &surface, i);
+        if (r.status.height > 0)
+            for (int i = 1; i <= static_cast<int>(r.status.items.size()); ++i) paint_status_item(r, &surface, i);
     }
 
-    r->needs_full_repaint = false;
+    r.needs_full_repaint = false;
     if (!show) return;
     {
         WindowDc dc(window);
         drawing::clip_children(window, dc.get());
-        BitBlt(dc.get(), 0, 0, size.cx, size.cy, r->back_buffer.dc(), 0, 0, SRCCOPY);
+        BitBlt(dc.get(), 0, 0, size.cx, size.cy, r.frame.back_buffer.dc(), 0, 0, SRCCOPY);
     }
-    if (!skin_state().first_size_pending) refresh_child_controls(*r);
+    if (!skin_state().first_size_pending) refresh_child_controls(r);
 }
 
-void SkinEngine::refresh_child_controls(const WindowSkinRecord& r) {
+void SkinEngine::refresh_child_controls(const WindowSkin& r) {
     auto own = [&r](const SkinnedControl& c) { return c.window && GetParent(c.window) == r.window; };
     for (const SkinnedControl& c : r.controls.list_controls) {
         if (!own(c)) continue;
@@ -132,74 +126,67 @@ void SkinEngine::refresh_child_controls(const WindowSkinRecord& r) {
             if (own(c)) InvalidateRect(c.window, nullptr, FALSE);
 }
 
-void SkinEngine::present_window(int window_index, HDC dc) {
-    const WindowSkinRecord* r = window_record(window_index);
-    if (!r || !r->back_buffer) return;
+void SkinEngine::present_window(WindowSkin& r, HDC dc) {
+    if (!r.frame.back_buffer) return;
     RECT w;
-    GetWindowRect(r->window, &w);
-    drawing::clip_children(r->window, dc);
-    BitBlt(dc, 0, 0, w.right - w.left, w.bottom - w.top, r->back_buffer.dc(), 0, 0, SRCCOPY);
+    GetWindowRect(r.window, &w);
+    drawing::clip_children(r.window, dc);
+    BitBlt(dc, 0, 0, w.right - w.left, w.bottom - w.top, r.frame.back_buffer.dc(), 0, 0, SRCCOPY);
 }
 
-void SkinEngine::paint_background(drawing::Graphics& surface, int window_index) {
-    WindowSkinRecord* r = window_record(window_index);
-    if (!r) return;
-    const SIZE size = client_size(r->window);
+void SkinEngine::paint_background(drawing::Graphics& surface, WindowSkin& r) {
+    const SIZE size = client_size(r.window);
     const auto w = static_cast<float>(size.cx), h = static_cast<float>(size.cy);
     drawing::Path shape;
     drawing::add_round_rect(shape, 0, 0, w, h, background_corner);
 
     // Drawing the picture (decoded, scaled, blended) is most of a repaint: the result is kept and
     // copied while nothing it depends on changed.
-    const size_t key = background_key(*r, size);
-    if (!r->background_cache || r->background_key != key) {
-        r->background_cache.reset();
-        r->background_cache.create();
-        r->background_cache.select(make_argb_bitmap(size.cx, size.cy));
-        drawing::Graphics layer(r->background_cache.dc());
-        paint_background_layer(layer, *r, size, shape);
-        paint_border(window_index, layer);
-        r->background_key = key;
+    const std::uint64_t key = background_key(r, size);
+    if (!r.frame.background_cache || r.frame.background_key != key) {
+        r.frame.background_cache.reset();
+        r.frame.background_cache.create();
+        r.frame.background_cache.select(make_argb_bitmap(size.cx, size.cy));
+        drawing::Graphics layer(r.frame.background_cache.dc());
+        paint_background_layer(layer, r, size, shape);
+        paint_border(r, layer);
+        r.frame.background_key = key;
     }
     {
         drawing::GraphicsDc dc(surface);
-        BitBlt(dc.get(), 0, 0, size.cx, size.cy, r->background_cache.dc(), 0, 0, SRCCOPY);
+        BitBlt(dc.get(), 0, 0, size.cx, size.cy, r.frame.background_cache.dc(), 0, 0, SRCCOPY);
     }
     surface.set_clip(shape);
 }
 
-size_t SkinEngine::background_key(const WindowSkinRecord& r, SIZE size) {
+std::uint64_t SkinEngine::background_key(const WindowSkin& r, SIZE size) {
     const SkinState& state = skin_state();
     const bool own = !r.own_picture.empty();
-    const std::vector<uint8_t>& picture = own ? r.own_picture : state.theme.picture;
-    size_t key = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(picture.data()), picture.size()));
-    const size_t parts[] = {picture.size(),
-                            static_cast<size_t>(own ? r.own_picture_mode : state.theme.picture_mode),
-                            static_cast<size_t>(own ? r.own_picture_colour : state.theme.colour),
-                            static_cast<size_t>(own),
-                            static_cast<size_t>(size.cx),
-                            static_cast<size_t>(size.cy),
-                            static_cast<size_t>(r.caption_gloss),
-                            static_cast<size_t>(r.caption_active),  // the border is part of the layer
-                            static_cast<size_t>(r.caption_height)};
-    for (size_t part : parts) key = key * 1000003u ^ part;
-    return key;
+    drawing::Fingerprint key;
+    key.add_value(own ? r.own_picture_key : state.theme.picture_key)
+        .add_value(own ? r.own_picture_mode : state.theme.picture_mode)
+        .add_value(own ? r.own_picture_colour : state.theme.colour)
+        .add_value(own)
+        .add_value(size)
+        .add_value(r.caption_gloss)
+        .add_value(r.caption_active)  // the border is part of the layer
+        .add_value(r.caption_height);
+    return key.value();
 }
 
-void SkinEngine::paint_background_layer(drawing::Graphics& surface, const WindowSkinRecord& record, SIZE size,
+void SkinEngine::paint_background_layer(drawing::Graphics& surface, const WindowSkin& r, SIZE size,
                                         const drawing::Path& shape) {
-    const WindowSkinRecord* r = &record;
     const auto w = static_cast<float>(size.cx), h = static_cast<float>(size.cy);
     surface.clear(outside_shape);
     surface.set_clip(shape);
 
     const SkinState& state = skin_state();
-    const bool own = !r->own_picture.empty();
-    surface.fill_path(drawing::SolidBrush(argb_from_colorref(own ? r->own_picture_colour : state.theme.colour)), shape);
+    const bool own = !r.own_picture.empty();
+    surface.fill_path(drawing::SolidBrush(argb_from_colorref(own ? r.own_picture_colour : state.theme.colour)), shape);
 
-    const std::vector<uint8_t>& picture = own ? r->own_picture : state.theme.picture;
+    const std::vector<uint8_t>& picture = own ? r.own_picture : state.theme.picture;
     if (!picture.empty()) {
-        const int mode = own ? r->own_picture_mode : state.theme.picture_mode;
+        const int mode = own ? r.own_picture_mode : state.theme.picture_mode;
         if (mode == picture_tiled) {
             surface.draw_image(drawing::tile_picture_strip(picture, size.cx), 0, 0);
         } else {
@@ -217,18 +204,17 @@ void SkinEngine::paint_background_layer(drawing::Graphics& surface, const Window
             }
         }
     }
-    if (r->caption_gloss) {
-        const auto band = static_cast<float>(r->caption_height);
+    if (r.caption_gloss) {
+        const auto band = static_cast<float>(r.caption_height);
         surface.fill_rectangle(drawing::LinearGradientBrush(gp::PointF(0, 0), gp::PointF(0, band),
                                                             argb_from_colorref(white, gloss_alpha), argb_from_colorref(white, 0)),
                                gp::RectF(0, 0, w, band));
     }
 }
 
-void SkinEngine::paint_border(int window_index, drawing::Graphics& surface) {
-    const WindowSkinRecord* r = window_record(window_index);
-    if (!r || !r->caption_active) return;
-    const SIZE size = client_size(r->window);
+void SkinEngine::paint_border(WindowSkin& r, drawing::Graphics& surface) {
+    if (!r.caption_active) return;
+    const SIZE size = client_size(r.window);
     const auto w = static_cast<float>(size.cx), h = static_cast<float>(size.cy);
     drawing::Path outer, inner;
     drawing::add_round_rect(outer, 0, 0, w - 1, h - 1, outer_border_corner);
@@ -237,21 +223,20 @@ void SkinEngine::paint_border(int window_index, drawing::Graphics& surface) {
     surface.draw_path(drawing::Pen(argb_from_colorref(white, border_alpha), 1), inner);
 }
 
-void SkinEngine::paint_caption_text(int window_index, drawing::Graphics* surface, const std::optional<std::string>& text) {
-    WindowSkinRecord* r = window_record(window_index);
-    if (!r || !r->back_buffer) return;
+void SkinEngine::paint_caption_text(WindowSkin& r, drawing::Graphics* surface, const std::optional<std::string>& text) {
+    if (!r.frame.back_buffer) return;
     const int m = frame_margin_;
-    const SIZE size = client_size(r->window);
+    const SIZE size = client_size(r.window);
     const int icon_x = m + 6, icon_y = m + 5 - 3;
     const int text_x = m + 6 + 20, text_y = m + 5;
-    const int width = size.cx - r->strip.width - caption_text_right_gap - 2 * m;
+    const int width = size.cx - r.caption.strip.width - caption_text_right_gap - 2 * m;
 
     std::optional<drawing::Graphics> own_surface;
     if (!surface) {
-        own_surface.emplace(r->back_buffer.dc());
+        own_surface.emplace(r.frame.back_buffer.dc());
         surface = &*own_surface;
         // From the icon's top, so that the icon is not drawn over itself.
-        restore_caption_area(window_index, {icon_x, icon_y, icon_x + width, text_y + caption_text_height});
+        restore_caption_area(r, {icon_x, icon_y, icon_x + width, text_y + caption_text_height});
     }
     {
         drawing::GraphicsDc dc(*surface);
@@ -262,34 +247,26 @@ void SkinEngine::paint_caption_text(int window_index, drawing::Graphics* surface
     if (text) {
         caption = *text;
     } else {
-        std::wstring title(static_cast<size_t>(GetWindowTextLengthW(r->window)) + 1, L'\0');
-        title.resize(static_cast<size_t>(GetWindowTextW(r->window, title.data(), static_cast<int>(title.size()))));
+        std::wstring title(static_cast<size_t>(GetWindowTextLengthW(r.window)) + 1, L'\0');
+        title.resize(static_cast<size_t>(GetWindowTextW(r.window, title.data(), static_cast<int>(title.size()))));
         caption = to_utf8(title);
     }
-    const drawing::TextFont font{r->caption_font_name, static_cast<float>(r->caption_font_size),
-                                 r->caption_font_bold ? gp::FontStyleBold : gp::FontStyleRegular};
+    const drawing::TextFont font{r.caption_text.font_name, static_cast<float>(r.caption_text.font_size),
+                                 r.caption_text.font_bold ? gp::FontStyleBold : gp::FontStyleRegular};
     drawing::draw_outlined_text(*surface, caption,
                                 gp::RectF(static_cast<float>(text_x), static_cast<float>(text_y), static_cast<float>(width),
                                           caption_text_height),
-                                r->caption_text_colour, r->caption_halo_colour, 1, font);
+                                r.caption_text.colour, r.caption_text.halo_colour, 1, font);
     if (own_surface) {
         own_surface.reset();
-        copy_to_window(*r, {icon_x, icon_y, icon_x + width, icon_y + caption_text_height});
+        r.show_back_buffer({icon_x, icon_y, icon_x + width, icon_y + caption_text_height});
     }
 }
 
-void SkinEngine::copy_to_window(const WindowSkinRecord& r, const RECT& area) {
-    WindowDc dc(r.window);
-    drawing::clip_children(r.window, dc.get());
-    BitBlt(dc.get(), area.left, area.top, area.right - area.left, area.bottom - area.top, r.back_buffer.dc(), area.left,
-           area.top, SRCCOPY);
+void SkinEngine::restore_caption_area(WindowSkin& r, const RECT& area) {
+    restore_from(r, r.frame.caption_cache, area, {0, 0});
 }
 
-void SkinEngine::restore_caption_area(int window_index, const RECT& area) {
-    if (const WindowSkinRecord* r = window_record(window_index)) restore_from(*r, r->caption_cache, area, {0, 0});
-}
-
-void SkinEngine::restore_strip_area(int window_index, const RECT& area) {
-    if (const WindowSkinRecord* r = window_record(window_index))
-        restore_from(*r, r->status_cache, area, {r->status_rect.x, r->status_rect.y});
+void SkinEngine::restore_strip_area(WindowSkin& r, const RECT& area) {
+    restore_from(r, r.frame.status_cache, area, {r.status.rect.x, r.status.rect.y});
 }

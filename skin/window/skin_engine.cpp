@@ -7,6 +7,7 @@
 #include "core/platform/carried_file.h"
 #include "core/platform/carried_resource_ids.h"
 #include "core/platform/file_io.h"
+#include "drawing/fingerprint.h"
 #include "drawing/image.h"
 #include "drawing/skin_pictures.h"
 #include "skin/window/background_snapshot.h"
@@ -41,6 +42,12 @@ std::vector<uint8_t> prepared_picture(std::span<const uint8_t> picture, int mode
     return {picture.begin(), picture.end()};
 }
 
+// A picture's fingerprint, made once when it is set: the frames' cache keys name it without
+// reading its bytes at every repaint.
+std::uint64_t picture_key(std::span<const uint8_t> picture) {
+    return picture.empty() ? 0 : drawing::Fingerprint().add(picture).value();
+}
+
 }  // namespace
 
 SkinEngine::SkinEngine() {
@@ -49,8 +56,8 @@ SkinEngine::SkinEngine() {
 }
 
 SkinEngine::SkinEngine(const SkinEngine& other)
-    : SubclassHandler(), frame_margin_(other.frame_margin_), pointer_button_(other.pointer_button_) {
-    ++live_engines;
+    : WindowSkinProcedure(), frame_margin_(other.frame_margin_), pointer_button_(other.pointer_button_) {
+        ++live_engines;
 }
 
 SkinEngine::~SkinEngine() {
@@ -65,15 +72,14 @@ void SkinEngine::attach_window(HWND window, const AttachOptions& options) {
     frame_margin_ = attached_frame_margin;
     SkinState& state = skin_state();
 
-    auto record = std::make_unique<WindowSkinRecord>();
-    WindowSkinRecord& r = *record;
-    r.window = window;
+    auto record = std::make_unique<WindowSkin>(window, *this);
+    WindowSkin& r = *record;
     r.caption_height = std::max(options.caption_height.value_or(0), minimum_caption_height);
     r.caption_active = options.caption_active.value_or(true);
     r.resizable = options.resizable.value_or(true);
     r.help_wanted = options.help_button.value_or(false);
     r.menu_wanted = options.menu_button.value_or(false);
-    r.caption_text_shown = options.caption_text_shown.value_or(true);
+    r.caption_text.shown = options.caption_text_shown.value_or(true);
     r.caption_gloss = options.caption_gloss.value_or(false);
     r.has_minimise = (style & WS_MINIMIZEBOX) != 0;
     r.has_maximise = (style & WS_MAXIMIZEBOX) != 0;
@@ -82,55 +88,49 @@ void SkinEngine::attach_window(HWND window, const AttachOptions& options) {
     if (!options.picture.empty()) {
         r.own_picture_colour = drawing::average_picture_colour(options.picture);
         r.own_picture = prepared_picture(options.picture, r.own_picture_mode, r.own_picture_colour);
+        r.own_picture_key = picture_key(r.own_picture);
     }
 
-    if (r.help_wanted) r.caption_buttons.push_back(standard_button(CaptionButtonKind::help, IDR_GLYPH_HELP, "帮助"));
-    if (r.menu_wanted) r.caption_buttons.push_back(standard_button(CaptionButtonKind::main_menu, IDR_GLYPH_MENU, "主菜单"));
+    if (r.help_wanted) r.caption.buttons.push_back(standard_button(CaptionButtonKind::help, IDR_GLYPH_HELP, "帮助"));
+    if (r.menu_wanted) r.caption.buttons.push_back(standard_button(CaptionButtonKind::main_menu, IDR_GLYPH_MENU, "主菜单"));
     if (r.has_minimise)
-        r.caption_buttons.push_back(standard_button(CaptionButtonKind::minimise, IDR_GLYPH_MINIMISE, "最小化"));
+        r.caption.buttons.push_back(standard_button(CaptionButtonKind::minimise, IDR_GLYPH_MINIMISE, "最小化"));
     if (r.has_maximise) {
-        r.caption_buttons.push_back(standard_button(CaptionButtonKind::maximise, IDR_GLYPH_MAXIMISE, "最大化"));
-        r.caption_buttons.back().second_glyph = carried_glyph(IDR_GLYPH_RESTORE);
+        r.caption.buttons.push_back(standard_button(CaptionButtonKind::maximise, IDR_GLYPH_MAXIMISE, "最大化"));
+        r.caption.buttons.back().second_glyph = carried_glyph(IDR_GLYPH_RESTORE);
     }
-    r.caption_buttons.push_back(standard_button(CaptionButtonKind::close, IDR_GLYPH_CLOSE, "关闭", close_button_width));
+    r.caption.buttons.push_back(standard_button(CaptionButtonKind::close, IDR_GLYPH_CLOSE, "关闭", close_button_width));
 
     int widths = 0;
-    for (const CaptionButton& b : r.caption_buttons) widths += b.width;
-    r.strip.width = widths + (r.button_count() - 1) + strip_padding;
-    r.strip.height = strip_height;
-    r.strip.y = 0;
-    r.strip.x = client.right - frame_margin_ - r.strip.width - 2;
+    for (const CaptionButton& b : r.caption.buttons) widths += b.width;
+    r.caption.strip.width = widths + (r.caption.count() - 1) + strip_padding;
+    r.caption.strip.height = strip_height;
+    r.caption.strip.y = 0;
+    r.caption.strip.x = client.right - frame_margin_ - r.caption.strip.width - 2;
 
     SetWindowLongPtrW(window, GWL_STYLE, style | WS_SYSMENU);
-    window_skin_table().push_back(std::move(record));
-    const int index = static_cast<int>(window_skin_table().size());
-
-    r.caption_tooltips = drawing::ToolTipWindow(window, false);
-    for (int i = 1; i <= r.button_count(); ++i) {
-        r.caption_tooltips.add_tool(RECT{}, r.button(i)->tooltip, static_cast<UINT_PTR>(i));
-        r.last_tooltip_id = i;
+    r.caption.tooltips = drawing::ToolTipWindow(window, false);
+    for (int i = 1; i <= r.caption.count(); ++i) {
+        r.caption.tooltips.add_tool(RECT{}, r.caption.button(i)->tooltip, static_cast<UINT_PTR>(i));
+        r.caption.last_tooltip_id = i;
     }
-    layout_caption_buttons(index);
+    layout_caption_buttons(r);
 
     if (options.status_height.value_or(0) > 0) {
-        create_status_strip(index, *options.status_height, options.status_items.value_or(std::vector<StatusItem>{}),
+        create_status_strip(r, *options.status_height, options.status_items.value_or(std::vector<StatusItem>{}),
                             options.status_items.has_value());
-        r.status_halo_text_colour = 0;
-        r.status_halo_colour = 0xFFFFFF;
-        r.status_font_name = "宋体";
-        r.status_font_size = 12;
+        r.status.halo_text_colour = 0;
+        r.status.halo_colour = 0xFFFFFF;
+        r.status.font_name = "宋体";
+        r.status.font_size = 12;
     }
-    layout_status_strip(index);
+    layout_status_strip(r);
+    r.needs_full_repaint = true;
 
     // The control pass: the control skins take over the window's standard child controls.
-    if (state.control_pass) state.control_pass(index, window);
-
-    r.attached = true;
-    r.needs_full_repaint = true;
-    r.subclass = std::make_unique<Subclass>(window, *this);
-    r.previous_procedure = r.subclass->previous_procedure();
-    set_int_property(window, skin_property::previous_procedure, reinterpret_cast<intptr_t>(r.previous_procedure));
-    set_int_property(window, skin_property::window_index, index);
+    attach_skin(std::move(record), [&state](WindowSkin& skin, int index) {
+        if (state.control_pass) state.control_pass(index, skin.window);
+    });
 }
 
 void SkinEngine::set_theme(const ThemeOptions& theme) {
@@ -156,20 +156,22 @@ void SkinEngine::set_theme(const ThemeOptions& theme) {
             state.theme.picture = drawing::Image::from_bytes(source).save_png();
         else
             state.theme.picture = theme.picture;
+        state.theme.picture_key = picture_key(state.theme.picture);
     } else {
         state.theme.picture.clear();
+        state.theme.picture_key = 0;
         state.theme.colour = *theme.colour;
         if (accent_follows) state.options.accent_colour = state.theme.colour;
     }
 
     for (size_t i = 0; i < window_skin_table().size(); ++i) {
-        const int index = static_cast<int>(i + 1);
-        HWND window = window_record(index)->window;
+        WindowSkin& skin = *window_skin_table()[i];
+        HWND window = skin.window;
         if (!IsWindowVisible(window)) continue;
-        render_window(index, false);
+        render_window(skin, false);
         InvalidateRect(window, nullptr, FALSE);
         invalidate_children(window);
-        for (const SkinnedControl& header : window_record(index)->controls.headers)
+        for (const SkinnedControl& header : skin.controls.headers)
             if (header.window) InvalidateRect(header.window, nullptr, FALSE);
     }
 }
@@ -184,51 +186,53 @@ void SkinEngine::set_control_options(bool skin_controls, std::optional<int> list
 
 bool SkinEngine::add_caption_button(HWND window, std::vector<uint8_t> glyph, std::string tooltip,
                                     std::function<void()> routine) {
-    const int index = window_index_of(window);
-    WindowSkinRecord* r = window_record(index);
-    if (!r) return false;
+    WindowSkin* skin = find_window_skin(window);
+    if (!skin) return false;
+    WindowSkin& r = *skin;
     CaptionButton b;
     b.glyph = std::move(glyph);
     b.kind = CaptionButtonKind::custom;
     b.tooltip = std::move(tooltip);
     b.routine = std::move(routine);
-    r->caption_buttons.insert(r->caption_buttons.begin(), std::move(b));
-    r->strip.width += caption_button_width + 1;
-    r->caption_tooltips.add_tool(RECT{}, r->caption_buttons.front().tooltip, static_cast<UINT_PTR>(r->button_count()));
-    r->last_tooltip_id = r->button_count();
-    layout_caption_buttons(index);
+    r.caption.buttons.insert(r.caption.buttons.begin(), std::move(b));
+    r.caption.strip.width += caption_button_width + 1;
+    r.caption.tooltips.add_tool(RECT{}, r.caption.buttons.front().tooltip, static_cast<UINT_PTR>(r.caption.count()));
+    r.caption.last_tooltip_id = r.caption.count();
+    layout_caption_buttons(r);
     return true;
 }
 
 bool SkinEngine::set_caption_font(HWND window, const CaptionFont& font) {
-    const int index = window_index_of(window);
-    WindowSkinRecord* r = window_record(index);
-    if (!r) return false;
-    if (font.name) r->caption_font_name = *font.name;
-    if (font.size) r->caption_font_size = *font.size;
-    if (font.text_colour) r->caption_text_colour = *font.text_colour;
-    if (font.halo_colour) r->caption_halo_colour = *font.halo_colour;
-    if (font.bold) r->caption_font_bold = *font.bold;
-    paint_caption_text(index);
+    WindowSkin* skin = find_window_skin(window);
+    if (!skin) return false;
+    WindowSkin& r = *skin;
+    if (font.name) r.caption_text.font_name = *font.name;
+    if (font.size) r.caption_text.font_size = *font.size;
+    if (font.text_colour) r.caption_text.colour = *font.text_colour;
+    if (font.halo_colour) r.caption_text.halo_colour = *font.halo_colour;
+    if (font.bold) r.caption_text.font_bold = *font.bold;
+    paint_caption_text(r);
     return true;
 }
 
 bool SkinEngine::set_window_picture(HWND window, std::vector<uint8_t> picture, std::optional<int> mode) {
-    WindowSkinRecord* r = window_record(window_index_of(window));
-    if (!r || picture.empty()) return false;
-    r->own_picture_mode = mode.value_or(r->own_picture_mode);
-    r->own_picture_colour = drawing::average_picture_colour(picture);
-    r->own_picture = prepared_picture(picture, r->own_picture_mode, r->own_picture_colour);
-    r->needs_full_repaint = true;
+    WindowSkin* skin = find_window_skin(window);
+    if (!skin || picture.empty()) return false;
+    WindowSkin& r = *skin;
+    r.own_picture_mode = mode.value_or(r.own_picture_mode);
+    r.own_picture_colour = drawing::average_picture_colour(picture);
+    r.own_picture = prepared_picture(picture, r.own_picture_mode, r.own_picture_colour);
+    r.own_picture_key = picture_key(r.own_picture);
+    r.needs_full_repaint = true;
     InvalidateRect(window, nullptr, FALSE);
     return true;
 }
 
 bool SkinEngine::set_caption_button_pictures(HWND window, const CaptionGlyphs& glyphs) {
-    const int index = window_index_of(window);
-    WindowSkinRecord* r = window_record(index);
-    if (!r || r->caption_buttons.empty()) return false;
-    for (CaptionButton& b : r->caption_buttons) {
+    WindowSkin* skin = find_window_skin(window);
+    if (!skin || skin->caption.buttons.empty()) return false;
+    WindowSkin& r = *skin;
+    for (CaptionButton& b : r.caption.buttons) {
         switch (b.kind) {
         case CaptionButtonKind::minimise:
             if (glyphs.minimise) b.glyph = *glyphs.minimise;
@@ -243,22 +247,23 @@ bool SkinEngine::set_caption_button_pictures(HWND window, const CaptionGlyphs& g
         default: break;
         }
     }
-    for (int i = 1; i <= r->button_count(); ++i) paint_caption_button(index, i);
+    for (int i = 1; i <= r.caption.count(); ++i) paint_caption_button(r, i);
     return true;
 }
 
 void SkinEngine::set_help_routine(HWND window, std::function<void()> routine) {
-    if (WindowSkinRecord* r = window_record(window_index_of(window))) r->help_routine = std::move(routine);
+    if (WindowSkin* skin = find_window_skin(window)) skin->caption.help_routine = std::move(routine);
 }
 
 void SkinEngine::set_menu_routine(HWND window, std::function<void()> routine) {
-    if (WindowSkinRecord* r = window_record(window_index_of(window))) r->menu_routine = std::move(routine);
+    if (WindowSkin* skin = find_window_skin(window)) skin->caption.menu_routine = std::move(routine);
 }
 
 RECT SkinEngine::get_caption_button_area(HWND window) const {
-    const WindowSkinRecord* r = window_record(window_index_of(window));
-    if (!r) return {};
-    return {r->strip.x, r->strip.y, r->strip.x + r->strip.width, r->strip.y + r->strip.height};
+    WindowSkin* skin = find_window_skin(window);
+    if (!skin) return {};
+    const WindowSkin& r = *skin;
+    return {r.caption.strip.x, r.caption.strip.y, r.caption.strip.x + r.caption.strip.width, r.caption.strip.y + r.caption.strip.height};
 }
 
 void SkinEngine::set_control_text_colour(HWND control, COLORREF colour) {
@@ -303,4 +308,18 @@ bool SkinEngine::skin_state_picture_button(HWND button, const StatePictures& pic
 HWND SkinEngine::skin_toolbar(HWND toolbar, const ToolbarOptions& options) {
     const SkinState& state = skin_state();
     return toolbar && state.skin_toolbar ? state.skin_toolbar(toolbar, options) : nullptr;
+}
+
+void SkinEngine::render_window(int window_index, bool show) {
+    if (WindowSkin* skin = window_record(window_index)) render_window(*skin, show);
+}
+
+int SkinEngine::hit_test_caption_button(int window_index, int x, int y) {
+    WindowSkin* skin = window_record(window_index);
+    return skin ? hit_test_caption_button(*skin, x, y) : 0;
+}
+
+void SkinEngine::paint_caption_button(int window_index, int button, drawing::Graphics* surface, bool pressed,
+                                      int highlight_alpha) {
+    if (WindowSkin* skin = window_record(window_index)) paint_caption_button(*skin, button, surface, pressed, highlight_alpha);
 }

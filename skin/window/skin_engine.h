@@ -13,7 +13,7 @@
 
 #include "core/platform/subclass.h"
 #include "skin/window/skin_state.h"
-#include "skin/window/window_record.h"
+#include "skin/window/window_skin.h"
 
 namespace drawing {
 class Graphics;
@@ -71,7 +71,7 @@ inline constexpr UINT caption_fade_period_ms = 20;
 inline constexpr int fade_steps = 8;
 inline constexpr int fade_alpha_step = 30;
 
-class SkinEngine final : public SubclassHandler {
+class SkinEngine final : public WindowSkinProcedure {
 public:
     SkinEngine();
     ~SkinEngine();
@@ -106,75 +106,76 @@ public:
     HWND skin_toolbar(HWND toolbar, const ToolbarOptions& options = {});
     COLORREF get_theme_colour() const;
 
-    // Frame rendering.
+    // The published numbers' operations (a skinned window's number is its "Hw_lbID"): nothing for a
+    // number that names no skin.
     void render_window(int window_index, bool show);
-    void present_window(int window_index, HDC dc);
-    void paint_background(drawing::Graphics& surface, int window_index);
-    static size_t background_key(const WindowSkinRecord& r, SIZE size);
-    static void paint_background_layer(drawing::Graphics& surface, const WindowSkinRecord& record, SIZE size,
-                                       const drawing::Path& shape);
-    void paint_border(int window_index, drawing::Graphics& surface);
-    void paint_caption_text(int window_index, drawing::Graphics* surface = nullptr,
-                            const std::optional<std::string>& text = std::nullopt);
-    void restore_caption_area(int window_index, const RECT& area);
-    void restore_strip_area(int window_index, const RECT& area);
-
-    // Caption buttons.
-    void layout_caption_buttons(int window_index);
-    int hit_test_caption_button(int window_index, int x, int y) const;
-    int find_maximize_button(int window_index) const;
+    int hit_test_caption_button(int window_index, int x, int y);
     void paint_caption_button(int window_index, int button, drawing::Graphics* surface = nullptr, bool pressed = false,
                               int highlight_alpha = 0);
-    void paint_button_highlight(drawing::Graphics& surface, int window_index, int button, int alpha);
-    void paint_button_separators(int window_index, int button, drawing::Graphics& surface);
-    void run_caption_command(int window_index, int button);
-    void hover_mouse_move(int window_index, int x, int y);
-    void hover_timer_step(int window_index);
-    void hover_mouse_leave(int window_index);
 
     // Status strip.
-    void create_status_strip(int window_index, int height, const std::vector<StatusItem>& items, bool items_given);
-    void layout_status_strip(int window_index);
-    void paint_status_item(int window_index, drawing::Graphics* surface = nullptr, int item = 1);
     bool set_status_item(HWND window, int item, std::string text, std::optional<std::vector<uint8_t>> icon = std::nullopt,
                          std::optional<COLORREF> colour = std::nullopt);
     bool set_status_style(HWND window, const StatusStyle& style);
 
-    // The skinned window procedure and what it drives.
-    LRESULT window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    // What the subclass of every window this engine attached hands it.
-    LRESULT handle_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override {
-        return window_procedure(window, message, wparam, lparam);
-    }
-    // True when the press went to the system's move or size loop, which ends with the button's release.
-    bool begin_move_or_size(int window_index, LPARAM point, const RECT& client);
-    void update_size_cursor(int window_index, LPARAM point, const RECT& client);
-    void layout_docked_children(int window_index);
-
-    int frame_margin() const { return frame_margin_; }
-    int pointer_button() const { return pointer_button_; }
+    // The procedure of every window this engine attached: a short switch over named handlers.
+    LRESULT handle(WindowSkin& skin, UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
-    void refresh_child_controls(const WindowSkinRecord& record);
-    void draw_glyph(drawing::Graphics& surface, const WindowSkinRecord& record, const CaptionButton& button,
-                    float width);
-    void copy_to_window(const WindowSkinRecord& record, const RECT& area);
-    // What the window procedure does with each message it handles.
-    void on_paint(int window_index, const WindowSkinRecord& record);
-    void on_shown(int window_index, WindowSkinRecord& record);
-    void on_size(int window_index, WindowSkinRecord& record);
-    void on_position_changed(int window_index, WindowSkinRecord& record);
-    void on_min_max_info(const WindowSkinRecord& record, MINMAXINFO& info);
-    void on_system_command(WindowSkinRecord& record, WPARAM command);
-    void on_set_text(int window_index, const WindowSkinRecord& record, const wchar_t* text);
-    void on_caption_press(int window_index, LPARAM point);
-    void on_capture_changed(int window_index, WindowSkinRecord& record, HWND taker);
-    void on_caption_release(int window_index, int x, int y);
-    void on_caption_double_click(int window_index, const WindowSkinRecord& record, int y);
-    void on_mouse_move(int window_index, const WindowSkinRecord& record, LPARAM point);
-    std::optional<LRESULT> on_child_message(int window_index, WindowSkinRecord& record, UINT message, WPARAM wparam,
-                                            LPARAM lparam);
-    void start_hover_fade_out(int window_index);
+    // Frame rendering.
+    void render_window(WindowSkin& skin, bool show);
+    void present_window(WindowSkin& skin, HDC dc);
+    void paint_background(drawing::Graphics& surface, WindowSkin& skin);
+    // The fingerprint of everything the background layer is painted from.
+    static std::uint64_t background_key(const WindowSkin& skin, SIZE size);
+    static void paint_background_layer(drawing::Graphics& surface, const WindowSkin& skin, SIZE size,
+                                       const drawing::Path& shape);
+    void paint_border(WindowSkin& skin, drawing::Graphics& surface);
+    void paint_caption_text(WindowSkin& skin, drawing::Graphics* surface = nullptr,
+                            const std::optional<std::string>& text = std::nullopt);
+    void restore_caption_area(WindowSkin& skin, const RECT& area);
+    void restore_strip_area(WindowSkin& skin, const RECT& area);
+
+    // Caption buttons.
+    void layout_caption_buttons(WindowSkin& skin);
+    int hit_test_caption_button(WindowSkin& skin, int x, int y);
+    int find_maximize_button(WindowSkin& skin);
+    void paint_caption_button(WindowSkin& skin, int button, drawing::Graphics* surface = nullptr, bool pressed = false,
+                              int highlight_alpha = 0);
+    void paint_button_highlight(drawing::Graphics& surface, WindowSkin& skin, int button, int alpha);
+    void paint_button_separators(WindowSkin& skin, int button, drawing::Graphics& surface);
+    void run_caption_command(WindowSkin& skin, int button);
+    void hover_mouse_move(WindowSkin& skin, int x, int y);
+    void hover_timer_step(WindowSkin& skin);
+    void hover_mouse_leave(WindowSkin& skin);
+
+    // Status strip.
+    void create_status_strip(WindowSkin& skin, int height, const std::vector<StatusItem>& items, bool items_given);
+    void layout_status_strip(WindowSkin& skin);
+    void paint_status_item(WindowSkin& skin, drawing::Graphics* surface = nullptr, int item = 1);
+
+    // Moving and sizing. True when the press went to the system's move or size loop, which ends with the button's release.
+    bool begin_move_or_size(WindowSkin& skin, LPARAM point, const RECT& client);
+    void update_size_cursor(WindowSkin& skin, LPARAM point, const RECT& client);
+    void layout_docked_children(WindowSkin& skin);
+
+    void refresh_child_controls(const WindowSkin& skin);
+    void draw_glyph(drawing::Graphics& surface, const WindowSkin& skin, const CaptionButton& button, float width);
+    // What the procedure does with each message it handles.
+    void on_paint(WindowSkin& skin);
+    void on_shown(WindowSkin& skin);
+    void on_size(WindowSkin& skin);
+    void on_position_changed(WindowSkin& skin);
+    void on_min_max_info(const WindowSkin& skin, MINMAXINFO& info);
+    void on_system_command(WindowSkin& skin, WPARAM command);
+    void on_set_text(WindowSkin& skin, const wchar_t* text);
+    void on_caption_press(WindowSkin& skin, LPARAM point);
+    void on_capture_changed(WindowSkin& skin, HWND taker);
+    void on_caption_release(WindowSkin& skin, int x, int y);
+    void on_caption_double_click(WindowSkin& skin, int y);
+    void on_mouse_move(WindowSkin& skin, LPARAM point);
+    std::optional<LRESULT> on_child_message(WindowSkin& skin, UINT message, WPARAM wparam, LPARAM lparam);
+    void start_hover_fade_out(WindowSkin& skin);
 
     int frame_margin_ = 0;
     int pointer_button_ = 0;

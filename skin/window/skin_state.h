@@ -25,6 +25,7 @@ enum PictureMode : int {
 struct SkinTheme {
     COLORREF colour = GetSysColor(COLOR_BTNFACE);  // top byte 0xFF when sampled from a picture
     std::vector<uint8_t> picture;                   // encoded; empty = none
+    std::uint64_t picture_key = 0;                  // the picture's fingerprint, made when it is set; 0 = none
     int picture_mode = picture_top_left;
 };
 
@@ -69,6 +70,8 @@ struct ToolbarOptions {
     std::optional<int> tint_alpha;
 };
 
+class WindowSkin;
+
 struct SkinState {
     std::optional<drawing::GdiplusUse> gdiplus;  // held from skin_start until the last engine ends
     UniqueIcon caption_icon;
@@ -79,7 +82,7 @@ struct SkinState {
     // W. The control skins install it; until then attaching skins the frame alone.
     std::function<void(int window_index, HWND parent)> control_pass;
     // Paints a skinned owner-drawn button for its parent's WM_DRAWITEM; false when the item is not one.
-    std::function<bool(int window_index, const DRAWITEMSTRUCT& item)> draw_owner_button;
+    std::function<bool(WindowSkin& parent, const DRAWITEMSTRUCT& item)> draw_owner_button;
     // Skins a container (a tab control, a panel) so that the controls inside it are skinned too.
     std::function<void(HWND container, const ContainerOptions& options)> skin_container;
     // Lays a container's translucent tint over a snapshot of its background (a no-op without one);

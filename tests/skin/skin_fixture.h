@@ -20,11 +20,11 @@ protected:
     int open_window(int width, int height, DWORD extra_style = 0, const AttachOptions& options = {});
     Form& form(int n = 0) { return *forms[static_cast<size_t>(n)]; }
     HWND hwnd(int n = 0) { return forms[static_cast<size_t>(n)]->hwnd(); }
-    WindowSkinRecord& record(int n = 0) { return *window_record(window_index_of(hwnd(n))); }
+    WindowSkin& record(int n = 0) { return *window_record(window_index_of(hwnd(n))); }
     int index(int n = 0) { return window_index_of(hwnd(n)); }
 
     // A pixel of the window's back buffer.
-    COLORREF pixel(int x, int y, int n = 0) { return GetPixel(record(n).back_buffer.dc(), x, y); }
+    COLORREF pixel(int x, int y, int n = 0) { return GetPixel(record(n).frame.back_buffer.dc(), x, y); }
 
     // Mouse messages as the window gets them, in client coordinates.
     void send_mouse(UINT message, int x, int y, int n = 0) {

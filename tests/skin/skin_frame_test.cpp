@@ -36,16 +36,16 @@ TEST_F(SkinFrameTest, CaptionButtonsAreLaidOutFromTheRightByTheWindowsBoxes) {
     for (const LayoutCase& c : cases) {
         const int n = static_cast<int>(forms.size());
         open_window(c.width, 300, c.style);
-        const WindowSkinRecord& r = record(n);
-        EXPECT_EQ(c.strip_width, r.strip.width) << c.width;
-        EXPECT_EQ(22, r.strip.height);
-        ASSERT_EQ(c.button_x.size(), r.caption_buttons.size());
+        const WindowSkin& r = record(n);
+        EXPECT_EQ(c.strip_width, r.caption.strip.width) << c.width;
+        EXPECT_EQ(22, r.caption.strip.height);
+        ASSERT_EQ(c.button_x.size(), r.caption.buttons.size());
         for (size_t i = 0; i < c.button_x.size(); ++i) {
-            EXPECT_EQ(c.button_x[i], static_cast<int>(r.caption_buttons[i].rect.x)) << c.width << " button " << i + 1;
-            EXPECT_EQ(1, static_cast<int>(r.caption_buttons[i].rect.y));
+            EXPECT_EQ(c.button_x[i], static_cast<int>(r.caption.buttons[i].rect.x)) << c.width << " button " << i + 1;
+            EXPECT_EQ(1, static_cast<int>(r.caption.buttons[i].rect.y));
         }
-        EXPECT_EQ(CaptionButtonKind::close, r.caption_buttons.back().kind);
-        EXPECT_EQ(40, static_cast<int>(r.caption_buttons.back().rect.width));
+        EXPECT_EQ(CaptionButtonKind::close, r.caption.buttons.back().kind);
+        EXPECT_EQ(40, static_cast<int>(r.caption.buttons.back().rect.width));
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(SkinFrameTest, WithoutTheCaptionNeitherBorderNorCaptionNorButtonsAreDrawn
     repaint();
     for (POINT p : {POINT{1, 150}, POINT{15, 12}, POINT{60, 14}, POINT{380, 10}, POINT{350, 10}})
         EXPECT_TRUE(close_to(grey, pixel(p.x, p.y))) << p.x << "," << p.y;
-    EXPECT_FALSE(record().caption_cache);
+    EXPECT_FALSE(record().frame.caption_cache);
 }
 
 TEST_F(SkinFrameTest, WithoutCaptionTextNeitherIconNorTextButTheButtons) {
@@ -182,15 +182,15 @@ TEST_F(SkinFrameTest, AStatusStripShowsItsItems) {
     options.status_items = std::vector<StatusItem>{{80, "就绪", {}, RGB(255, 255, 0)}, {-1, "", {}, 0}};
     open_window(400, 300, 0, options);
     repaint();
-    const WindowSkinRecord& r = record();
-    EXPECT_EQ((IntRect{3, 300 - 3 - 24 - 1, 394, 24}.y), r.status_rect.y);
-    ASSERT_EQ(2u, r.status_item_rects.size());
-    EXPECT_EQ(3, r.status_item_rects[0].x);
-    EXPECT_EQ(83, r.status_item_rects[1].x);
-    EXPECT_EQ(400 - 3 - 83, r.status_item_rects[1].width);  // the rest of the strip
+    const WindowSkin& r = record();
+    EXPECT_EQ((IntRect{3, 300 - 3 - 24 - 1, 394, 24}.y), r.status.rect.y);
+    ASSERT_EQ(2u, r.status.item_rects.size());
+    EXPECT_EQ(3, r.status.item_rects[0].x);
+    EXPECT_EQ(83, r.status.item_rects[1].x);
+    EXPECT_EQ(400 - 3 - 83, r.status.item_rects[1].width);  // the rest of the strip
     auto yellow_pixels = [&] {
         int n = 0;
-        for (int y = r.status_rect.y; y < r.status_rect.y + 24; ++y)
+        for (int y = r.status.rect.y; y < r.status.rect.y + 24; ++y)
             for (int x = 83; x < 200; ++x)
                 if (red_of(pixel(x, y)) > 200 && green_of(pixel(x, y)) > 200 && blue_of(pixel(x, y)) < 120) ++n;
         return n;
@@ -200,21 +200,21 @@ TEST_F(SkinFrameTest, AStatusStripShowsItsItems) {
     EXPECT_GT(yellow_pixels(), 20);
     EXPECT_FALSE(engine->set_status_item(hwnd(), 3, "x"));
     EXPECT_TRUE(engine->set_status_style(hwnd(), {}));
-    EXPECT_TRUE(record().status_invert_colour);
+    EXPECT_TRUE(record().status.invert_colour);
 }
 
 TEST_F(SkinFrameTest, ACustomCaptionButtonGoesInFrontAndRunsItsRoutine) {
     open_window(400, 300, WS_MINIMIZEBOX);
     int runs = 0;
     EXPECT_TRUE(engine->add_caption_button(hwnd(), solid_picture(26, 18, red), "设置", [&] { ++runs; }));
-    const WindowSkinRecord& r = record();
-    EXPECT_EQ(68 + 27, r.strip.width);
-    ASSERT_EQ(3, r.button_count());
-    EXPECT_EQ(CaptionButtonKind::custom, r.caption_buttons[0].kind);
+    const WindowSkin& r = record();
+    EXPECT_EQ(68 + 27, r.caption.strip.width);
+    ASSERT_EQ(3, r.caption.count());
+    EXPECT_EQ(CaptionButtonKind::custom, r.caption.buttons[0].kind);
     const RECT area = engine->get_caption_button_area(hwnd());
     EXPECT_EQ(400 - 95 + 1, area.left);
     EXPECT_EQ(22, area.bottom);
-    click(static_cast<int>(r.caption_buttons[0].rect.x) + 10, 10);
+    click(static_cast<int>(r.caption.buttons[0].rect.x) + 10, 10);
     EXPECT_EQ(1, runs);
     EXPECT_FALSE(engine->add_caption_button(nullptr, {}, "", nullptr));
 }
@@ -231,7 +231,7 @@ TEST_F(SkinFrameTest, TheCaptionFontAndColoursCanChange) {
         for (int x = 29; x < 120; ++x)
             if (close_to(RGB(255, 0, 0), pixel(x, y), 30)) ++red_text;
     EXPECT_GT(red_text, 40);
-    EXPECT_EQ("宋体", record().caption_font_name);
+    EXPECT_EQ("宋体", record().caption_text.font_name);
     EXPECT_FALSE(engine->set_caption_font(nullptr, font));
 }
 

@@ -42,36 +42,36 @@ TEST_F(SkinWindowProcedureTest, TheHighlightFadesInAndOutInEightTimerSteps) {
     SendMessageW(hwnd(), WM_MOUSEHOVER, 0, 0);
     const COLORREF idle = pixel(385, 5);
     send_mouse(WM_MOUSEMOVE, two_close_at.x, two_close_at.y);
-    EXPECT_EQ(2, record().hovered_button);
-    EXPECT_TRUE(record().hover_timer_running);
+    EXPECT_EQ(2, record().caption.hovered);
+    EXPECT_TRUE(record().caption.timer_running);
     int last_red = red_of(idle) - green_of(idle);
     for (int step = 1; step <= 8; ++step) {
         fade_timer_tick();
-        EXPECT_EQ(2, record().fade_in.button);
-        EXPECT_EQ(step, record().fade_in.step);  // alpha 30 x step
+        EXPECT_EQ(2, record().caption.fade_in.button);
+        EXPECT_EQ(step, record().caption.fade_in.step);  // alpha 30 x step
         const int redness = red_of(pixel(385, 5)) - green_of(pixel(385, 5));
         EXPECT_GT(redness, last_red) << "step " << step;
         last_red = redness;
     }
     EXPECT_GT(last_red, 100);
     fade_timer_tick();  // complete: nothing changes
-    EXPECT_EQ(8, record().fade_in.step);
+    EXPECT_EQ(8, record().caption.fade_in.step);
 
     send_mouse(WM_MOUSEMOVE, 100, 100);
-    EXPECT_EQ(2, record().fade_out.button);
+    EXPECT_EQ(2, record().caption.fade_out.button);
     for (int step = 1; step <= 8; ++step) {
         fade_timer_tick();
         if (step < 8) {
-            EXPECT_EQ(step, record().fade_out.step);  // alpha 240 - 30 x step
+            EXPECT_EQ(step, record().caption.fade_out.step);  // alpha 240 - 30 x step
             const int redness = red_of(pixel(385, 5)) - green_of(pixel(385, 5));
             EXPECT_LT(redness, last_red) << "step " << step;
             last_red = redness;
         }
     }
     EXPECT_EQ(idle, pixel(385, 5));  // alpha 0: the button as it was
-    EXPECT_FALSE(record().hover_timer_running);  // the last step stopped the timer
-    EXPECT_EQ(0, record().fade_out.button);
-    EXPECT_EQ(0, record().hovered_button);
+    EXPECT_FALSE(record().caption.timer_running);  // the last step stopped the timer
+    EXPECT_EQ(0, record().caption.fade_out.button);
+    EXPECT_EQ(0, record().caption.hovered);
 }
 
 TEST_F(SkinWindowProcedureTest, APressedButtonDarkensAndAReleaseElsewhereRunsNothing) {
@@ -99,7 +99,7 @@ TEST_F(SkinWindowProcedureTest, CloseMinimiseMaximiseAndRestore) {
     const RECT maximised = window_rect();
     EXPECT_TRUE(EqualRect(&monitor.rcWork, &maximised));
     pump_messages_for(0);
-    const int restore_at = static_cast<int>(record().caption_buttons[1].rect.x) + 10;
+    const int restore_at = static_cast<int>(record().caption.buttons[1].rect.x) + 10;
     click(restore_at, 10);
     EXPECT_FALSE(record().maximised);
     const RECT restored = window_rect();
@@ -120,8 +120,8 @@ TEST_F(SkinWindowProcedureTest, HelpButtonRunsItsRoutineOnlyWhenThereIsOne) {
     AttachOptions options;
     options.help_button = true;
     open_window(400, 300, 0, options);
-    ASSERT_EQ(CaptionButtonKind::help, record().caption_buttons[0].kind);
-    const int help_x = static_cast<int>(record().caption_buttons[0].rect.x) + 10;
+    ASSERT_EQ(CaptionButtonKind::help, record().caption.buttons[0].kind);
+    const int help_x = static_cast<int>(record().caption.buttons[0].rect.x) + 10;
     click(help_x, 10);  // no routine: nothing
     EXPECT_TRUE(IsWindow(hwnd()));
     int runs = 0;
@@ -229,6 +229,28 @@ TEST_F(SkinWindowProcedureTest, DestroyingTheFirstWindowRenumbersTheSecond) {
     EXPECT_TRUE(close_to(grey, pixel(150, 100, 1)));
     click(280, 10, 1);  // its close button still works
     EXPECT_FALSE(IsWindow(hwnd(1)));
+}
+
+TEST_F(SkinWindowProcedureTest, AWindowClosedByItsOwnCaptionButtonKeepsItsSkinUntilTheReleaseReturns) {
+    open_window(300, 200);
+    open_window(400, 300);
+    // The button's routine closes both windows while the skin of the second runs its release.
+    engine->add_caption_button(hwnd(1), {}, "全部关闭", [&] {
+        forms[0]->destroy();
+        forms[1]->destroy();
+    });
+    ASSERT_EQ(CaptionButtonKind::custom, record(1).caption.buttons[0].kind);
+    const int custom_x = static_cast<int>(record(1).caption.buttons[0].rect.x) + 10;
+    click(custom_x, 10, 1);
+    EXPECT_FALSE(IsWindow(hwnd(0)));
+    EXPECT_FALSE(IsWindow(hwnd(1)));
+    EXPECT_TRUE(window_skin_table().empty());
+    // A new window takes the first number again and answers as the first did.
+    open_window(400, 300);
+    EXPECT_EQ(1, int_property(hwnd(2), L"Hw_lbID"));
+    click(close_at.x, close_at.y, 2);
+    EXPECT_FALSE(IsWindow(hwnd(2)));
+    EXPECT_TRUE(window_skin_table().empty());
 }
 
 TEST_F(SkinWindowProcedureTest, OpeningTheCaptureWindowAHundredTimesLeavesNoObjectBehind) {

@@ -122,7 +122,9 @@ TEST_F(ListSkinTest, ThePassTakesListsUpDownsAndHeadersByClassAndStyle) {
         EXPECT_EQ(1, int_property(control, skin_property::window_index)) << "the first empty record is taken";
         EXPECT_EQ(w, int_property(control, skin_property::owner_index));
         EXPECT_NE(0, int_property(control, skin_property::previous_procedure));
-        EXPECT_EQ(j.horizontal, find_skin(control)->horizontal);
+        ASSERT_NE(nullptr, find_skin(control));
+        const UpDownSkin* updown = find_skin<UpDownSkin>(control);  // only up-downs lie horizontally
+        EXPECT_EQ(j.horizontal, updown != nullptr && updown->horizontal);
     }
 }
 
@@ -419,7 +421,7 @@ TEST_F(ListSkinTest, AToolbarPaintsOverTheBackgroundAndHandsItToItsChildren) {
     EXPECT_GT(find_container(w, toolbar), 0) << "a toolbar with children is a container";
     EXPECT_EQ(0, find_container(w, plain_toolbar));
     EXPECT_GT(find_in_family(w, inner, Family::button), 0) << "its children are skinned";
-    EXPECT_FALSE(find_skin(toolbar)->skin_background) << "the container leaves the toolbar's face to the toolbar";
+    EXPECT_FALSE(find_skin<ContainerSkin>(toolbar)->skin_background) << "the container leaves the toolbar's face to the toolbar";
 
     RedrawWindow(plain_toolbar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     const Grab face(plain_toolbar, false);

@@ -273,9 +273,9 @@ TEST_F(MessageBoxSkinTest, ADrawItemWithoutItsStructureIsPassedOn) {
 TEST_F(MessageBoxSkinTest, FrameAndTheCloseButtonTurningRedOnHover) {
     HWND dialog = make_dialog(260, 150);
     control_skins::skin_dialog(dialog);
-    WindowSkinRecord& r = *window_record(window_index_of(dialog));
+    WindowSkin& r = *window_record(window_index_of(dialog));
     const int w = 260;
-    auto at = [&](int x, int y) { return GetPixel(r.back_buffer.dc(), x, y); };
+    auto at = [&](int x, int y) { return GetPixel(r.frame.back_buffer.dc(), x, y); };
     // The caption band is lighter at its top than the body below it (white at alpha 100 to black).
     EXPECT_GT(brightness(at(100, 2)), brightness(at(100, 24)));
     // The title "提示" is black on its white halo, right of the icon.
@@ -298,10 +298,10 @@ TEST_F(MessageBoxSkinTest, FrameAndTheCloseButtonTurningRedOnHover) {
     const int before = reddest();
     const RECT wr = window_rect(dialog);
     SendMessageW(dialog, WM_NCMOUSEMOVE, HTCLOSE, MAKELPARAM(wr.right - 20, wr.top + 10));
-    EXPECT_TRUE(r.close_hovered);
+    EXPECT_TRUE(r.dialog.close_hovered);
     EXPECT_GT(reddest(), before + 60);
     SendMessageW(dialog, WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(wr.left + 50, wr.top + 10));
-    EXPECT_FALSE(r.close_hovered);
+    EXPECT_FALSE(r.dialog.close_hovered);
     EXPECT_EQ(reddest(), before);
     DestroyWindow(dialog);
 }
@@ -338,11 +338,11 @@ TEST_F(MessageBoxSkinTest, BoxesAndRepaintsLeaveNoDrawingObjectsBehind) {
     control_skins::skin_dialog(dialog);
     ShowWindow(dialog, SW_SHOWNOACTIVATE);
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);  // fonts made on first use
-    const HBITMAP frame = window_record(window_index_of(dialog))->back_buffer.bitmap();
+    const HBITMAP frame = window_record(window_index_of(dialog))->frame.back_buffer.bitmap();
     const int painting = live_objects::total();
     for (int i = 0; i < 100; ++i) RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_EQ(live_objects::total(), painting);
-    EXPECT_EQ(window_record(window_index_of(dialog))->back_buffer.bitmap(), frame);
+    EXPECT_EQ(window_record(window_index_of(dialog))->frame.back_buffer.bitmap(), frame);
     DestroyWindow(dialog);
 }
 

@@ -72,7 +72,7 @@ TEST_F(ControlSkinTest, ThePassSelectsControlsByClassAndStyle) {
             EXPECT_EQ(w, int_property(control, skin_property::owner_index));
             EXPECT_NE(0, int_property(control, skin_property::previous_procedure));
             if (s.family == Family::button) {
-                EXPECT_EQ(s.kind, find_skin(control)->kind);
+                EXPECT_EQ(s.kind, find_skin<ButtonSkin>(control)->kind);
             }
         }
     }
@@ -178,7 +178,7 @@ TEST_F(ControlSkinTest, APushButtonFindsItsFaceAgainOnlyWhileNothingThatDecidesI
         c.apply(false);
         EXPECT_TRUE(same_pixels(paint(c.state)->dc(), before->dc(), 90, 40));
     }
-    EXPECT_LE(find_skin(button)->faces.size(), kept_faces);
+    EXPECT_LE(find_skin<ButtonSkin>(button)->faces.size(), kept_faces);
 }
 
 TEST_F(ControlSkinTest, AContainerPaintsItsPushButtonsAsTheyPaintThemselves) {
@@ -376,7 +376,7 @@ TEST_F(ControlSkinTest, AThousandPageSwitchesOfTheFormLeaveNothingBehind) {
     for (int i = 0; i < 1000; ++i) round(i);
     EXPECT_EQ(before, live_objects::total());
     EXPECT_EQ(snapshots, snapshot_count());
-    for (int i = 0; i < 8; ++i) EXPECT_LE(find_skin(f.control("音效" + std::to_string(i + 1)))->faces.size(), kept_faces);
+    for (int i = 0; i < 8; ++i) EXPECT_LE(find_skin<ButtonSkin>(f.control("音效" + std::to_string(i + 1)))->faces.size(), kept_faces);
     // The page shown last is painted: its buttons' light faces over the dark background.
     HDC dc = GetDC(f.control("音效1"));
     EXPECT_GT(brightness(GetPixel(dc, 30, 25)), brightness(picture_colour) + 60);
@@ -470,10 +470,10 @@ TEST_F(ControlSkinTest, PictureButtonsShowTheirPictureAndTheirStates) {
         button = child(p, L"BUTTON", BS_PUSHBUTTON, 20, 40, 80, 60, L"图");
         state_button = child(p, L"BUTTON", BS_PUSHBUTTON, 120, 40, 40, 40, L"");
     });
-    ControlSkin& picture = *find_skin(button);
+    ButtonSkin& picture = *find_skin<ButtonSkin>(button);
     picture.kind = picture_button;
     picture.picture = solid_picture(32, 32, 0x0000FF);  // red
-    ControlSkin& states = *find_skin(state_button);
+    ButtonSkin& states = *find_skin<ButtonSkin>(state_button);
     states.kind = state_picture_button;
     states.picture = solid_picture(32, 32, 0x00FF00);  // green
 

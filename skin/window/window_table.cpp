@@ -1,4 +1,5 @@
-#include "skin/window/window_record.h"
+// The published numbering of the skinned windows: the table, its searches and its renumbering.
+#include "skin/window/window_skin.h"
 
 void set_int_property(HWND window, const wchar_t* name, intptr_t value) {
     SetPropW(window, name, reinterpret_cast<HANDLE>(value));
@@ -13,7 +14,7 @@ WindowSkinTable& window_skin_table() {
     return table;
 }
 
-WindowSkinRecord* window_record(int window_index) {
+WindowSkin* window_record(int window_index) {
     WindowSkinTable& table = window_skin_table();
     if (window_index < 1 || window_index > static_cast<int>(table.size())) return nullptr;
     return table[static_cast<size_t>(window_index - 1)].get();
@@ -27,6 +28,13 @@ int find_window_record(HWND window) {
     return 0;
 }
 
+WindowSkin* find_window_skin(HWND window) {
+    if (!window) return nullptr;
+    for (const std::unique_ptr<WindowSkin>& skin : window_skin_table())
+        if (skin->window == window) return skin.get();
+    return nullptr;
+}
+
 int find_skinned_ancestor(HWND window) {
     for (HWND parent = window ? GetParent(window) : nullptr; parent; parent = GetParent(parent))
         if (int index = find_window_record(parent)) return index;
@@ -35,12 +43,25 @@ int find_skinned_ancestor(HWND window) {
 
 int window_index_of(HWND window) {
     const auto index = static_cast<int>(int_property(window, skin_property::window_index));
-    const WindowSkinRecord* record = window_record(index);
+    const WindowSkin* record = window_record(index);
     return record && record->window == window ? index : 0;
 }
 
+WindowSkin& attach_skin(std::unique_ptr<WindowSkin> skin,
+                        const std::function<void(WindowSkin& skin, int window_index)>& skin_controls) {
+    WindowSkin& s = *skin;
+    window_skin_table().push_back(std::move(skin));
+    const auto index = static_cast<int>(window_skin_table().size());
+    if (skin_controls) skin_controls(s, index);
+    s.attached = true;
+    s.install();
+    set_int_property(s.window, skin_property::previous_procedure, reinterpret_cast<intptr_t>(s.previous_procedure));
+    set_int_property(s.window, skin_property::window_index, index);
+    return s;
+}
+
 bool dock_child_window(HWND parent, HWND child, int top) {
-    WindowSkinRecord* r = window_record(find_window_record(parent));
+    WindowSkin* r = find_window_skin(parent);
     if (!r || !child) return false;
     for (DockedChild& docked : r->docked_children)
         if (docked.window == child) {
@@ -57,7 +78,7 @@ void renumber_window_records() {
     const WindowSkinTable& table = window_skin_table();
     for (size_t i = 0; i < table.size(); ++i) {
         const auto index = static_cast<intptr_t>(i + 1);
-        const WindowSkinRecord& record = *table[i];
+        const WindowSkin& record = *table[i];
         set_int_property(record.window, skin_property::window_index, index);
         record.controls.for_each_owned([index](const SkinnedControl& c) {
             if (c.window) set_int_property(c.window, skin_property::owner_index, index);
@@ -76,15 +97,20 @@ void release_window_record(HWND window) {
         RemovePropW(window, name);
     WindowSkinTable& table = window_skin_table();
     if (int index = find_window_record(window)) {
-        std::unique_ptr<WindowSkinRecord> record = std::move(table[static_cast<size_t>(index - 1)]);
+        std::unique_ptr<WindowSkin> record = std::move(table[static_cast<size_t>(index - 1)]);
         table.erase(table.begin() + (index - 1));
+        renumber_window_records();
         // The controls' transparent backgrounds go with the window; a control still alive forgets them.
         for (const auto& [control, background] : record->control_backgrounds) {
             if (!IsWindow(control)) continue;
             RemovePropW(control, skin_property::background_brush);
             RemovePropW(control, skin_property::background_bitmap);
         }
-        // The record's destructor puts back the buffers' first bitmaps and deletes the rest.
+        // The skin's destructor puts back the buffers' first bitmaps and deletes the rest, once
+        // no message of the window runs any more.
+        WindowSkin& skin = *record;
+        skin.release(std::move(record));
+        return;
     }
     renumber_window_records();
 }

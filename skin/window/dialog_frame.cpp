@@ -2,24 +2,28 @@
 // band, the double border, the program icon and the haloed title, kept as one layer while the box's
 // size, title and the theme stay the same; and the drawn close button over it.
 #include <algorithm>
-#include <functional>
 #include <string_view>
 
 #include "core/text/utf16.h"
 #include "drawing/clip_children.h"
+#include "drawing/fingerprint.h"
 #include "drawing/linear_gradient_brush.h"
 #include "drawing/painted_text.h"
 #include "drawing/picture_cache.h"
 #include "drawing/solid_brush.h"
-#include "skin/controls/control_registry.h"
-#include "skin/controls/dialog_skin.h"
-#include "skin/controls/painting.h"
+#include "drawing/round_rect.h"
+#include "skin/window/dialog_frame.h"
 #include "skin/window/skin_state.h"
-#include "skin/window/window_record.h"
+#include "skin/window/window_skin.h"
 
-namespace control_skins {
+using drawing::fill_gradient;
+using drawing::outline;
+using drawing::round_rect;
 
 namespace {
+
+constexpr COLORREF white = 0xFFFFFF, black = 0;
+Argb argb(COLORREF colour, int alpha) { return drawing::argb_from_colorref(colour, alpha); }
 
 constexpr int veil_colour_alpha = 220, veil_white_alpha = 100;
 constexpr float band_height = 26, band_gradient_end = 30;
@@ -33,23 +37,20 @@ constexpr int title_halo_factor = 4;
 constexpr COLORREF close_hover_red = 0x0000FF;
 constexpr int glyph_top = 3;
 
-size_t frame_key(SIZE size, std::string_view title) {
+// The fingerprint of everything the frame is painted from (the picture by its content's
+// fingerprint: a new picture, even one that reuses the old one's memory, paints it again).
+std::uint64_t frame_key(SIZE size, std::string_view title) {
     const SkinState& state = skin_state();
-    size_t key = std::hash<std::string_view>{}(title);
-    for (const size_t part : {static_cast<size_t>(size.cx), static_cast<size_t>(size.cy),
-                              static_cast<size_t>(state.theme.colour),
-                              reinterpret_cast<size_t>(state.theme.picture.data()), state.theme.picture.size()})
-        key = key * 31 + part;
-    return key;
+    return drawing::Fingerprint().add(title).add_value(size).add_value(state.theme.colour).add_value(state.theme.picture_key).value();
 }
 
 // Steps 1-5 of the frame: everything but the caption buttons.
-void paint_background(WindowSkinRecord& r, SIZE size, std::string_view title) {
+void paint_background(WindowSkin& r, SIZE size, std::string_view title) {
     const SkinState& state = skin_state();
     const auto w = static_cast<float>(size.cx), h = static_cast<float>(size.cy);
-    r.background_cache.create();
-    r.background_cache.select(make_argb_bitmap(size.cx, size.cy));
-    drawing::Graphics g(r.background_cache.dc());
+    r.frame.background_cache.create();
+    r.frame.background_cache.select(make_argb_bitmap(size.cx, size.cy));
+    drawing::Graphics g(r.frame.background_cache.dc());
     const COLORREF base = state.theme.colour & 0xFFFFFF;
     g.clear(argb(base, 255));
     if (!state.theme.picture.empty()) {
@@ -78,10 +79,10 @@ void paint_background(WindowSkinRecord& r, SIZE size, std::string_view title) {
 
 // The button over the frame in the back buffer: the background under it, the red highlight when
 // hovered, the glyph.
-void paint_button_into_buffer(WindowSkinRecord& r, const CaptionButton& b, bool hovered) {
+void paint_button_into_buffer(WindowSkin& r, const CaptionButton& b, bool hovered) {
     const int x = static_cast<int>(b.rect.x), y = static_cast<int>(b.rect.y);
-    BitBlt(r.back_buffer.dc(), x, y, b.width, b.height, r.background_cache.dc(), x, y, SRCCOPY);
-    drawing::Graphics g(r.back_buffer.dc());
+    BitBlt(r.frame.back_buffer.dc(), x, y, b.width, b.height, r.frame.background_cache.dc(), x, y, SRCCOPY);
+    drawing::Graphics g(r.frame.back_buffer.dc());
     g.set_clip(gp::RectF(b.rect.x, b.rect.y + 2, static_cast<float>(b.width - 2), static_cast<float>(b.height)));
     const auto fx = b.rect.x, fy = b.rect.y, fw = static_cast<float>(b.width), fh = static_cast<float>(b.height);
     if (hovered) {
@@ -93,55 +94,40 @@ void paint_button_into_buffer(WindowSkinRecord& r, const CaptionButton& b, bool 
     if (!b.glyph.empty()) g.draw_image(drawing::cached_picture(b.glyph), fx, fy + glyph_top);
 }
 
-void copy_to_window(const WindowSkinRecord& r, const RECT& area) {
-    WindowDc dc(r.window, true);
-    drawing::clip_children(r.window, dc.get(), drawing::DcArea::whole_window);
-    BitBlt(dc.get(), area.left, area.top, area.right - area.left, area.bottom - area.top, r.back_buffer.dc(), area.left,
-           area.top, SRCCOPY);
-}
-
 }  // namespace
 
-void render_dialog_frame(HWND dialog) {
-    WindowSkinRecord* r = window_record(window_index_of(dialog));
-    if (!r) return;
+void render_dialog_frame(WindowSkin& r) {
+    HWND dialog = r.window;
     const RECT area = window_area(dialog);
     const SIZE size{area.right, area.bottom};
     if (size.cx <= 0 || size.cy <= 0) return;
-    const std::string title = window_text(dialog);
-    const size_t key = frame_key(size, title);
-    if (r->background_cache && r->background_key == key && !r->needs_full_repaint) return;
-    paint_background(*r, size, title);
-    r->background_key = key;
-    r->needs_full_repaint = false;
+    const std::string title = utf8_window_text(dialog);
+    const std::uint64_t key = frame_key(size, title);
+    if (r.frame.background_cache && r.frame.background_key == key && !r.needs_full_repaint) return;
+    paint_background(r, size, title);
+    r.frame.background_key = key;
+    r.needs_full_repaint = false;
     // One back buffer for the life of the box, made again only for a new size.
     BITMAP bm{};
-    if (!r->back_buffer || !GetObjectW(r->back_buffer.bitmap(), sizeof bm, &bm) || bm.bmWidth != size.cx ||
+    if (!r.frame.back_buffer || !GetObjectW(r.frame.back_buffer.bitmap(), sizeof bm, &bm) || bm.bmWidth != size.cx ||
         bm.bmHeight != size.cy) {
-        r->back_buffer.create();
-        r->back_buffer.select(make_argb_bitmap(size.cx, size.cy));
-        if (!GetPropW(dialog, skin_property::first_back_buffer_bitmap))
-            SetPropW(dialog, skin_property::first_back_buffer_bitmap, r->back_buffer.original_bitmap());
-        SetPropW(dialog, skin_property::back_buffer_bitmap, r->back_buffer.bitmap());
+        r.new_back_buffer(size);
     }
-    BitBlt(r->back_buffer.dc(), 0, 0, size.cx, size.cy, r->background_cache.dc(), 0, 0, SRCCOPY);
-    for (const CaptionButton& b : r->caption_buttons) paint_button_into_buffer(*r, b, r->close_hovered);
+    BitBlt(r.frame.back_buffer.dc(), 0, 0, size.cx, size.cy, r.frame.background_cache.dc(), 0, 0, SRCCOPY);
+    for (const CaptionButton& b : r.caption.buttons) paint_button_into_buffer(r, b, r.dialog.close_hovered);
 }
 
-void paint_dialog_frame(HWND dialog) {
-    render_dialog_frame(dialog);
-    const WindowSkinRecord* r = window_record(window_index_of(dialog));
-    if (!r || !r->back_buffer) return;
-    copy_to_window(*r, window_area(dialog));
+void paint_dialog_frame(WindowSkin& r) {
+    render_dialog_frame(r);
+    if (!r.frame.back_buffer) return;
+    r.show_back_buffer(window_area(r.window));
 }
 
-void paint_dialog_caption_button(int window_index, int button, bool hovered) {
-    WindowSkinRecord* r = window_record(window_index);
-    const CaptionButton* b = r ? r->button(button) : nullptr;
-    if (!b || !r->back_buffer || !r->background_cache) return;
-    paint_button_into_buffer(*r, *b, hovered);
+void paint_dialog_caption_button(WindowSkin& r, int button, bool hovered) {
+    const CaptionButton* b = r.caption.button(button);
+    if (!b || !r.frame.back_buffer || !r.frame.background_cache) return;
+    paint_button_into_buffer(r, *b, hovered);
     const int x = static_cast<int>(b->rect.x), y = static_cast<int>(b->rect.y);
-    copy_to_window(*r, {x, y, x + b->width, y + b->height});
+    r.show_back_buffer({x, y, x + b->width, y + b->height});
 }
 
-}  // namespace control_skins
