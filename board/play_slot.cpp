@@ -10,7 +10,6 @@
 #include "board/program_store.h"
 #include "core/store/effect_store.h"
 #include "core/text/time_left.h"
-#include "core/text/utf16.h"
 #include "skin/controls/progress.h"
 
 namespace {
@@ -69,7 +68,7 @@ void play_slot(int slot_index) {
     if (std::optional<std::string> file = slot_file(slot_index)) {
         // Remembered by the engine, so the new stream starts at it from its first sample.
         p.audio_engine->set_volume(window.value(control::volume_slider));
-        p.audio_engine->play_file(p.run_directory + L"\\music\\" + to_utf16(*file), selected_device(window),
+        p.audio_engine->play_file(music_path(p.run_directory, *file), selected_device(window),
                                   slot_loops(slot_index), effect_gain(*file));
         p.audio_engine->set_volume(window.value(control::volume_slider));
         tell_if_refused(*file, p.audio_engine->stream() == 0);

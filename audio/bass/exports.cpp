@@ -1,11 +1,14 @@
 // The exported functions: argument checks and text conversions, then the library. Nothing thrown
 // may cross into the caller.
 #include <new>
+#include <string>
+#include <vector>
 
 #include "audio/bass/bass_api.h"
 #include "audio/bass/decode_streams.h"
 #include "audio/bass/library.h"
 #include "audio/bass/url_source.h"
+#include "audio/bass/warmed_heads.h"
 #include "core/text/utf16.h"
 
 namespace {
@@ -55,6 +58,7 @@ BOOL WINAPI BASS_SetConfig(DWORD option, DWORD value) {
         switch (option) {
         case BASS_CONFIG_KEEP_DEVICE: lib().set_keep_device(value != 0); break;
         case BASS_CONFIG_QUEUE_MS: lib().set_queue_ms(value); break;
+        case BASS_CONFIG_HEADS_BYTES: WarmedHeads::instance().set_most_bytes(value); break;
         case BASS_CONFIG_MONITOR_VOLUME:
             if (value > 100) {
                 set_error(BASS_ERROR_ILLPARAM);
@@ -132,6 +136,37 @@ BOOL WINAPI BASS_StreamFree(HSTREAM handle) {
     return guarded<BOOL>(FALSE, [&] {
         if (DecodeStreams::instance().owns(handle)) return DecodeStreams::instance().free(handle) ? TRUE : FALSE;
         return lib().stream_free(handle) ? TRUE : FALSE;
+    });
+}
+
+BOOL WINAPI BASS_KeepHeads(const void* const* files, DWORD count, DWORD flags) {
+    return guarded<BOOL>(FALSE, [&] {
+        if (!files && count > 0) {
+            set_error(BASS_ERROR_ILLPARAM);
+            return FALSE;
+        }
+        std::vector<std::wstring> paths;
+        for (DWORD i = 0; i < count; ++i)
+            if (files[i]) paths.push_back(text_argument(files[i], flags));
+        WarmedHeads::instance().warm(std::move(paths));
+        set_error(BASS_OK);
+        return TRUE;
+    });
+}
+
+BOOL WINAPI BASS_GetHeadsInfo(BASS_HEADSINFO* info) {
+    return guarded<BOOL>(FALSE, [&] {
+        if (!info) {
+            set_error(BASS_ERROR_ILLPARAM);
+            return FALSE;
+        }
+        WarmedHeads::Info i = WarmedHeads::instance().info();
+        info->heads = static_cast<DWORD>(i.heads);
+        info->pending = static_cast<DWORD>(i.pending);
+        info->bytes = i.bytes;
+        info->most_bytes = i.most_bytes;
+        set_error(BASS_OK);
+        return TRUE;
     });
 }
 

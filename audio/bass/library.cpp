@@ -4,6 +4,7 @@
 #include "audio/bass/media_foundation.h"
 #include "audio/bass/open_decoder.h"
 #include "audio/bass/srw_hold.h"
+#include "audio/bass/warmed_heads.h"
 #include "core/text/utf16.h"
 
 namespace {
@@ -143,7 +144,8 @@ bool Library::free() {
         // Codecs are forgotten only once no stream of theirs is left on the decoding thread.
         decoding_.remove(dying, !keep_device_);
         dying.clear();  // closes files, codecs and downloads outside the lock
-        if (!keep_device_) forget_acm_drivers();
+        // Not while a head is being decoded, perhaps by one of them.
+        if (!keep_device_) WarmedHeads::instance().run_while_idle(forget_acm_drivers);
     });
     set_error(BASS_OK);
     return true;
