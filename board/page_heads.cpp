@@ -7,25 +7,13 @@
 #include "board/board_names.h"
 #include "board/main_window.h"
 #include "board/program.h"
-#include "board/program_store.h"
-#include "core/store/effect_record.h"
+#include "board/slot_files.h"
 
 void keep_page_heads(int page) {
-    if (page < 0 || page >= slot::pages) return;
-    const int first = slot::first_effect + page * slot::per_page, last = first + slot::per_page - 1;
     Program& p = program();
     if (!p.audio_engine) return;
     std::vector<std::wstring> paths;
-    {
-        ProgramStore store;
-        store.walk([&](int record) {
-            const int slot_index = store.integer(record, field::slot);
-            if (slot_index < first || slot_index > last) return false;
-            const std::string file = store.text(record, field::file);
-            if (!file.empty()) paths.push_back(music_path(p.run_directory, file));
-            return false;
-        });
-    }
+    for (const std::string& file : page_files(page)) paths.push_back(music_path(p.run_directory, file));
     p.audio_engine->keep_heads(paths);
 }
 

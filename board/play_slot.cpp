@@ -7,8 +7,7 @@
 #include "board/main_window.h"
 #include "board/message_box.h"
 #include "board/program.h"
-#include "board/program_store.h"
-#include "core/store/effect_store.h"
+#include "board/slot_files.h"
 #include "core/text/time_left.h"
 #include "skin/controls/progress.h"
 
@@ -26,14 +25,6 @@ int selected_device(const MainWindow& window) {
 
 // The file last refused: clicked again and again, it brings its message up once.
 std::string refused_file;
-
-// The slot's file as stored (below "music"); nothing when the slot has no record.
-std::optional<std::string> slot_file(int slot_index) {
-    ProgramStore store;
-    int record = store.find_first(field::slot, slot_index);
-    if (!record) return std::nullopt;
-    return store.text(record, field::file);
-}
 
 // A file that is missing or that nothing decodes plays nothing; the user learns why, once.
 void tell_if_refused(const std::string& file, bool refused) {

@@ -7,6 +7,7 @@
 #include "audio/bass/bass_api.h"
 #include "audio/bass/decode_streams.h"
 #include "audio/bass/library.h"
+#include "audio/bass/open_decoder.h"
 #include "audio/bass/url_source.h"
 #include "audio/bass/warmed_heads.h"
 #include "core/text/utf16.h"
@@ -102,7 +103,11 @@ HSTREAM WINAPI BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, Q
             }
             source = std::make_unique<MemorySource>(static_cast<const uint8_t*>(file) + offset, length);
         } else {
-            source = FileSource::open(text_argument(file, flags), offset, length);
+            std::wstring path = text_argument(file, flags);
+            // A file whose head is kept plays from memory first: it is opened behind the head.
+            std::unique_ptr<FileSource> described = FileSource::open_on_first_read(path, offset, length);
+            if (described && head_kept(described->identity())) source = std::move(described);
+            else source = FileSource::open(path, offset, length);
             if (!source) {
                 set_error(BASS_ERROR_FILEOPEN);
                 return 0;

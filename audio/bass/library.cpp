@@ -1,5 +1,7 @@
 #include "audio/bass/library.h"
 
+#include <utility>
+
 #include "audio/bass/acm_codecs.h"
 #include "audio/bass/media_foundation.h"
 #include "audio/bass/open_decoder.h"
@@ -81,7 +83,31 @@ bool Library::run_for_device(int device, const std::function<int()>& body) {
     return error == BASS_OK;
 }
 
+bool Library::reuse_output(int device, DWORD rate) {
+    if (device < 1) return false;  // the default device may have moved: the device thread asks
+    ExclusiveHold hold(lock_);
+    // The endpoints are watched from the first init on, which made the output.
+    if (initialized_ || !output_ || !devices_.listed() || endpoints_.changed() || output_->asked_rate() != rate) return false;
+    const DeviceNumbers::Entry* entry = devices_.at(static_cast<size_t>(device));
+    if (!entry || !entry->present || entry->id != output_->id()) return false;
+    // The device thread still watches the output's event: nothing of its own changes.
+    output_->set_queue_ms(queue_ms_);
+    initialized_ = true;
+    device_id_ = entry->id;
+    format_ = output_->format();
+    limiter_ = Limiter();
+    limiter_.set_rate(format_.sample_rate);
+    ++generation_;
+    device_written_ = device_played_ = 0;
+    return true;
+}
+
 bool Library::init(int device, DWORD rate) {
+    // A click frees and initialises the library again before every effect: the same device, again.
+    if (reuse_output(device, rate)) {
+        set_error(BASS_OK);
+        return true;
+    }
     return run_for_device(device, [&] {
         std::wstring default_id = endpoints_.default_id(), id = default_id;
         if (device != -1) {
@@ -93,6 +119,7 @@ bool Library::init(int device, DWORD rate) {
         if (id.empty()) return BASS_ERROR_DEVICE;
         ExclusiveHold hold(lock_);
         if (initialized_) return BASS_ERROR_ALREADY;
+        stop_if_pending();
         // The device kept open since the last free serves again when nothing about it changed.
         if (!output_ || output_->id() != id || output_->asked_rate() != rate) {
             output_.reset();
@@ -120,19 +147,72 @@ bool Library::init(int device, DWORD rate) {
     });
 }
 
+namespace {
+
+// Closing files, codecs and downloads can take a while (a codec framework's source shuts down):
+// done on a thread of the system's pool, not on the caller's nor on the device thread.
+DWORD WINAPI release_channels(void* param) {
+    delete static_cast<std::vector<std::shared_ptr<Channel>>*>(param);
+    return 0;
+}
+
+void release_later(std::vector<std::shared_ptr<Channel>> dying) {
+    if (dying.empty()) return;
+    auto* held = new std::vector<std::shared_ptr<Channel>>(std::move(dying));
+    if (!QueueUserWorkItem(&release_channels, held, WT_EXECUTEDEFAULT)) delete held;
+}
+
+}  // namespace
+
+void Library::stop_if_pending() {
+    if (stop_pending_ && output_) output_->stop();
+    stop_pending_ = false;
+}
+
 bool Library::free() {
     if (!initialized()) {
         set_error(BASS_ERROR_INIT);
         return false;
     }
-    thread_.run([this] {
-        std::vector<std::shared_ptr<Channel>> dying;
+    std::vector<std::shared_ptr<Channel>> dying;
+    bool quick = false;
+    {
+        ExclusiveHold hold(lock_);
+        // With the device kept and no monitor, what the device thread has to do (stop the output)
+        // can follow without the caller waiting for it: the next render or init does it first.
+        quick = keep_device_ && !monitor_;
+        if (quick) {
+            for (auto& [handle, c] : channels_) dying.push_back(std::move(c));
+            channels_.clear();
+            initialized_ = false;
+            device_id_.clear();
+            device_written_ = device_played_ = 0;
+            stop_pending_ = true;
+        }
+    }
+    if (quick) {
+        decoding_.remove(dying, false);
+        // Released after the next play has handed over its first block, so that closing them
+        // (a codec framework's source shuts down) does not compete with it; at the latest by the
+        // next free.
+        std::vector<std::shared_ptr<Channel>> older;
+        {
+            ExclusiveHold hold(lock_);
+            older = std::exchange(released_, std::move(dying));
+        }
+        release_later(std::move(older));
+        // A started output wakes the device thread within a period, which stops it (render).
+        set_error(BASS_OK);
+        return true;
+    }
+    thread_.run([this, &dying] {
         {
             ExclusiveHold hold(lock_);
             for (auto& [handle, c] : channels_) dying.push_back(std::move(c));
             channels_.clear();
             drop_monitor();
-            if (output_) output_->stop();
+            stop_pending_ = true;
+            stop_if_pending();
             if (!keep_device_) {
                 output_.reset();
                 thread_.watch(nullptr, {});
@@ -317,9 +397,16 @@ bool Library::play(HSTREAM handle, bool restart) {
         ExclusiveHold use(c->lock());
         c->play(restart);  // a restart decodes its first block here, outside the library's lock
     }
-    decoding_.wake();
-    // Returns once the stream's first block is on the device.
+    // Returns once the stream's first block (decoded ahead) is on the device; the rest is decoded
+    // after that, so that the decoding does not delay the first block.
     thread_.run([this] { render(); });
+    decoding_.wake();
+    std::vector<std::shared_ptr<Channel>> released;
+    {
+        ExclusiveHold hold(lock_);
+        released.swap(released_);
+    }
+    release_later(std::move(released));
     set_error(BASS_OK);
     return true;
 }
@@ -365,6 +452,8 @@ bool Library::device_starved(uint32_t padding) const {
 
 void Library::render() {
     ExclusiveHold hold(lock_);
+    // What was queued before the last free is not heard after it.
+    stop_if_pending();
     if (!output_ || !initialized_) return;
     auto padding = output_->padding();
     if (!padding) {

@@ -216,6 +216,8 @@ std::shared_ptr<const DecodedHead> kept_head(const std::wstring& key) {
 
 }  // namespace
 
+bool head_kept(const std::wstring& identity) { return !identity.empty() && kept_head(identity) != nullptr; }
+
 DecoderChoice open_decoder(ByteSource& source) {
     std::wstring key = source.identity();
     if (!key.empty()) {

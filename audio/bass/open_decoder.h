@@ -21,5 +21,8 @@ struct DecoderChoice {
 // warmed_heads.h), whatever its format.
 DecoderChoice open_decoder(ByteSource& source);
 
+// Whether a head is kept for the bytes named `identity` (a ByteSource's identity).
+bool head_kept(const std::wstring& identity);
+
 // The same from the bytes alone: no kept head is used, and none is kept.
 DecoderChoice open_decoder_by_content(ByteSource& source);
