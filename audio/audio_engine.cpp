@@ -49,6 +49,8 @@ AudioEngine::AudioEngine() {
 AudioEngine::~AudioEngine() { teardown(); }
 
 void AudioEngine::teardown() {
+    // Released completely, every stream closed, before the process ends.
+    bass().set_config(BASS_CONFIG_KEEP_DEVICE, 0);
     bass().free();
     end_own_process(exit_code_);
 }

@@ -124,7 +124,9 @@ BOOL WINAPI BASS_GetDeviceInfo(DWORD device, BASS_DEVICEINFO* info);
 // `flags`, `win` and `clsid` are not used.
 BOOL WINAPI BASS_Init(int device, DWORD freq, DWORD flags, HWND win, const GUID* clsid);
 // Stops and frees every stream and releases the device (which it keeps open, silent, for the next
-// BASS_Init of the same device unless BASS_CONFIG_KEEP_DEVICE is 0).
+// BASS_Init of the same device unless BASS_CONFIG_KEEP_DEVICE is 0). With the device kept, the
+// streams' files and codecs are closed in the background; with BASS_CONFIG_KEEP_DEVICE 0 everything
+// is closed before it returns, as a program about to end wants.
 BOOL WINAPI BASS_Free();
 BOOL WINAPI BASS_GetInfo(BASS_INFO* info);
 // Makes device `device` (numbered as for BASS_Init) the monitor of the initialised output: every

@@ -1,6 +1,6 @@
 #include "audio/bass/library.h"
 
-#include <utility>
+#include <atomic>
 
 #include "audio/bass/acm_codecs.h"
 #include "audio/bass/media_foundation.h"
@@ -149,17 +149,28 @@ bool Library::init(int device, DWORD rate) {
 
 namespace {
 
-// Closing files, codecs and downloads can take a while (a codec framework's source shuts down):
-// done on a thread of the system's pool, not on the caller's nor on the device thread.
-DWORD WINAPI release_channels(void* param) {
+// Streams being closed on a thread of the system's pool.
+std::atomic<int> g_closing{0};
+
+DWORD WINAPI close_channels(void* param) {
     delete static_cast<std::vector<std::shared_ptr<Channel>>*>(param);
+    g_closing.fetch_sub(1, std::memory_order_acq_rel);
     return 0;
 }
 
-void release_later(std::vector<std::shared_ptr<Channel>> dying) {
+// Closing a stream can take milliseconds (a codec framework's source shuts down): off the caller's
+// way to its next play.
+void close_later(std::vector<std::shared_ptr<Channel>> dying) {
     if (dying.empty()) return;
     auto* held = new std::vector<std::shared_ptr<Channel>>(std::move(dying));
-    if (!QueueUserWorkItem(&release_channels, held, WT_EXECUTEDEFAULT)) delete held;
+    g_closing.fetch_add(1, std::memory_order_acq_rel);
+    if (QueueUserWorkItem(&close_channels, held, WT_EXECUTEDEFAULT)) return;
+    g_closing.fetch_sub(1, std::memory_order_acq_rel);
+    delete held;
+}
+
+void wait_until_closed() {
+    while (g_closing.load(std::memory_order_acquire) > 0) Sleep(1);
 }
 
 }  // namespace
@@ -171,6 +182,12 @@ void Library::stop_if_pending() {
 
 bool Library::free() {
     if (!initialized()) {
+        // Freed already, perhaps with the device kept: what that left to close is closed now, and
+        // no head is decoded any more.
+        if (!keep_device()) {
+            wait_until_closed();
+            WarmedHeads::instance().stop_and_run([] {});
+        }
         set_error(BASS_ERROR_INIT);
         return false;
     }
@@ -192,15 +209,7 @@ bool Library::free() {
     }
     if (quick) {
         decoding_.remove(dying, false);
-        // Released after the next play has handed over its first block, so that closing them
-        // (a codec framework's source shuts down) does not compete with it; at the latest by the
-        // next free.
-        std::vector<std::shared_ptr<Channel>> older;
-        {
-            ExclusiveHold hold(lock_);
-            older = std::exchange(released_, std::move(dying));
-        }
-        release_later(std::move(older));
+        close_later(std::move(dying));
         // A started output wakes the device thread within a period, which stops it (render).
         set_error(BASS_OK);
         return true;
@@ -224,8 +233,10 @@ bool Library::free() {
         // Codecs are forgotten only once no stream of theirs is left on the decoding thread.
         decoding_.remove(dying, !keep_device_);
         dying.clear();  // closes files, codecs and downloads outside the lock
-        // Not while a head is being decoded, perhaps by one of them.
-        if (!keep_device_) WarmedHeads::instance().run_while_idle(forget_acm_drivers);
+        // Nothing kept: every stream closed before this returns (the process may end next).
+        if (!keep_device_) wait_until_closed();
+        // Nothing kept: no head is decoded any more either (the codecs go, the process may end).
+        if (!keep_device_) WarmedHeads::instance().stop_and_run(forget_acm_drivers);
     });
     set_error(BASS_OK);
     return true;
@@ -309,6 +320,11 @@ bool Library::info(BASS_INFO* info) {
     info->underruns = underruns_;
     set_error(BASS_OK);
     return true;
+}
+
+bool Library::keep_device() {
+    SharedHold hold(lock_);
+    return keep_device_;
 }
 
 void Library::set_keep_device(bool keep) {
@@ -401,12 +417,6 @@ bool Library::play(HSTREAM handle, bool restart) {
     // after that, so that the decoding does not delay the first block.
     thread_.run([this] { render(); });
     decoding_.wake();
-    std::vector<std::shared_ptr<Channel>> released;
-    {
-        ExclusiveHold hold(lock_);
-        released.swap(released_);
-    }
-    release_later(std::move(released));
     set_error(BASS_OK);
     return true;
 }

@@ -29,6 +29,7 @@ public:
     bool free();
     bool info(BASS_INFO* info);
     void set_keep_device(bool keep);
+    bool keep_device();
     // Milliseconds of audio to keep queued on the device from the next init on (0: one period).
     void set_queue_ms(DWORD ms);
 
@@ -101,7 +102,6 @@ private:
     // the device thread only ever tries, so that it never waits for a file or a codec.
     std::map<HSTREAM, std::shared_ptr<Channel>> channels_;
     HSTREAM next_handle_ = 0x10000;
-    std::vector<std::shared_ptr<Channel>> released_;  // freed, to be closed off the caller's way
     uint64_t device_written_ = 0, device_played_ = 0;
     std::vector<float> mix_;
     Limiter limiter_;  // for the main output, while several streams sound together

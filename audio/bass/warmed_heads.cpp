@@ -59,7 +59,11 @@ void WarmedHeads::set_most_bytes(uint64_t bytes) {
     while (bytes_ > most_bytes_ && !entries_.empty()) drop_group(oldest_group());
 }
 
-void WarmedHeads::run_while_idle(const std::function<void()>& fn) {
+void WarmedHeads::stop_and_run(const std::function<void()>& fn) {
+    {
+        ExclusiveHold hold(lock_);
+        pending_.clear();
+    }
     ExclusiveHold idle(decoding_);
     fn();
 }

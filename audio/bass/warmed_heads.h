@@ -43,8 +43,9 @@ public:
     Info info();
     // The bound from now on; heads past it go at once, the oldest group's first.
     void set_most_bytes(uint64_t bytes);
-    // Runs `fn` while no head is being decoded (releasing the codecs a head may use).
-    void run_while_idle(const std::function<void()>& fn);
+    // Drops the files still waiting to be decoded, then runs `fn` while no head is being decoded
+    // (releasing everything: the codecs a head may use, the codec framework before the process ends).
+    void stop_and_run(const std::function<void()>& fn);
 
     // Makes the thread; once, through start().
     bool create_thread();

@@ -141,6 +141,7 @@ int wmain(int argc, wchar_t** argv) {
                     pl.median / c.median);
     }
     std::printf("  (%d clicks and %d plain plays per format)\n", runs, runs);
+    bass().set_config(BASS_CONFIG_KEEP_DEVICE, 0);  // every stream closed before the process ends
     bass().free();
     ExitProcess(0);  // the engine's teardown would end the process anyway
 }
