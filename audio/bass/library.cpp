@@ -1,6 +1,7 @@
 #include "audio/bass/library.h"
 
 #include <atomic>
+#include <utility>
 
 #include "audio/bass/acm_codecs.h"
 #include "audio/bass/media_foundation.h"
@@ -185,6 +186,12 @@ bool Library::free() {
         // Freed already, perhaps with the device kept: what that left to close is closed now, and
         // no head is decoded any more.
         if (!keep_device()) {
+            std::vector<std::shared_ptr<Channel>> released;
+            {
+                ExclusiveHold hold(lock_);
+                released.swap(released_);
+            }
+            released.clear();
             wait_until_closed();
             WarmedHeads::instance().stop_and_run([] {});
         }
@@ -209,7 +216,12 @@ bool Library::free() {
     }
     if (quick) {
         decoding_.remove(dying, false);
-        close_later(std::move(dying));
+        std::vector<std::shared_ptr<Channel>> older;
+        {
+            ExclusiveHold hold(lock_);
+            older = std::exchange(released_, std::move(dying));
+        }
+        close_later(std::move(older));
         // A started output wakes the device thread within a period, which stops it (render).
         set_error(BASS_OK);
         return true;
@@ -219,6 +231,8 @@ bool Library::free() {
             ExclusiveHold hold(lock_);
             for (auto& [handle, c] : channels_) dying.push_back(std::move(c));
             channels_.clear();
+            for (auto& c : released_) dying.push_back(std::move(c));
+            released_.clear();
             drop_monitor();
             stop_pending_ = true;
             stop_if_pending();
@@ -417,6 +431,13 @@ bool Library::play(HSTREAM handle, bool restart) {
     // after that, so that the decoding does not delay the first block.
     thread_.run([this] { render(); });
     decoding_.wake();
+    // What the last free left is closed now that this stream's first block is out.
+    std::vector<std::shared_ptr<Channel>> released;
+    {
+        ExclusiveHold hold(lock_);
+        released.swap(released_);
+    }
+    close_later(std::move(released));
     set_error(BASS_OK);
     return true;
 }

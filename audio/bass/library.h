@@ -102,6 +102,8 @@ private:
     // the device thread only ever tries, so that it never waits for a file or a codec.
     std::map<HSTREAM, std::shared_ptr<Channel>> channels_;
     HSTREAM next_handle_ = 0x10000;
+    // Streams freed with the device kept: closed once the next play has handed over its first block.
+    std::vector<std::shared_ptr<Channel>> released_;
     uint64_t device_written_ = 0, device_played_ = 0;
     std::vector<float> mix_;
     Limiter limiter_;  // for the main output, while several streams sound together
