@@ -1,6 +1,6 @@
 // A click's first buffer, per format: from the click handler's call (play_slot) until the first
 // decoded buffer is on the device (BASS_ChannelPlay returns once it is), for effects whose heads the
-// board had warmed (their pages shown), against the plain path (the device released by every free,
+// board had warmed (their pages shown), clicked 100 ms apart and back to back, against the plain path (the device released by every free,
 // the whole file read to learn its size, the stream opened from the file) in the same run; the
 // ratio; and the memory the heads of a full board of 120 effects hold. Prints the figures; asserts
 // nothing.
@@ -35,11 +35,11 @@ struct Format {
 
 std::vector<Format> formats() {
     std::vector<Format> f = {
-        {"WAV (16-bit stereo 44.1 kHz, 1 s)", "wav", tone_wav(WavSpec{}, 1.0, 440), {}},
+        {"WAV (16-bit 44.1 kHz stereo)", "wav", tone_wav(WavSpec{}, 1.0, 440), {}},
         {"MP3 (MPEG-1 CBR 44.1 kHz)", "mp3", fixture_bytes("mpeg1_cbr_44100_1000hz.mp3"), {}},
-        {"M4A (AAC 44.1 kHz stereo)", "m4a", fixture_bytes("aac_44100_698hz.m4a"), {}},
+        {"M4A (AAC 44.1 kHz)", "m4a", fixture_bytes("aac_44100_698hz.m4a"), {}},
         {"FLAC (48 kHz stereo)", "flac", fixture_bytes("flac_48000_659hz.flac"), {}},
-        {"OGG (Vorbis 44.1 kHz stereo)", "ogg", fixture_bytes("vorbis_44100_784hz.ogg"), {}},
+        {"OGG (Vorbis 44.1 kHz)", "ogg", fixture_bytes("vorbis_44100_784hz.ogg"), {}},
         {"AIFF (32 kHz)", "aiff", fixture_bytes("aiff_32000_523hz.aiff"), {}},
     };
     return f;
@@ -84,7 +84,7 @@ bool wait_for_heads(AudioEngine& engine, DWORD timeout_ms) {
 constexpr DWORD kSettleMs = 1500;
 constexpr DWORD kWarmTimeoutMs = 60000;
 // A host's clicks come apart: what a click leaves to the background (the rest of its decoding, the
-// last effect's closing) is done before the next.
+// last effect's closing) is done before the next, and the library's threads are asleep when it comes.
 constexpr DWORD kBetweenClicksMs = 100;
 
 }  // namespace
@@ -119,16 +119,16 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("  heads of 120 effects (6 pages shown): %llu kept, %.2f MB of %.0f MB allowed, decoded in %.0f ms in the background%s\n",
                 static_cast<unsigned long long>(heads.heads), static_cast<double>(heads.bytes) / (1 << 20),
                 static_cast<double>(heads.most_bytes) / (1 << 20), warm_ms, warmed ? "" : " (NOT all decoded)");
-    std::printf("  %-34s %22s %22s %8s\n", "format", "warmed head, median", "plain path, median", "ratio");
+    std::printf("  %-30s %21s %21s %21s %7s\n", "format", "warmed, 100 ms apart", "warmed, back to back", "plain path", "ratio");
     for (const Format& format : f) {
-        std::vector<double> clicks, plain;
+        std::vector<double> apart, back_to_back, plain;
         play_slot(format.slots[0]);  // the device opens again after the plain plays
-        for (int i = 0; i < runs; ++i) {
-            int slot_index = format.slots[static_cast<size_t>(i) % format.slots.size()];
+        for (int i = 0; i < 2 * runs; ++i) {
+            const bool rested = i % 2 == 0;
+            if (rested) Sleep(kBetweenClicksMs);
             double start = now_ms();
-            play_slot(slot_index);
-            clicks.push_back(now_ms() - start);
-            Sleep(kBetweenClicksMs);
+            play_slot(format.slots[static_cast<size_t>(i) % format.slots.size()]);
+            (rested ? apart : back_to_back).push_back(now_ms() - start);
         }
         bass().set_config(BASS_CONFIG_KEEP_DEVICE, 0);
         for (int i = 0; i < runs; ++i) {
@@ -136,11 +136,12 @@ int wmain(int argc, wchar_t** argv) {
             plain.push_back(plain_play(music + L"\\effect" + std::to_wstring(slot_index) + L"." + to_utf16(format.extension)));
         }
         bass().set_config(BASS_CONFIG_KEEP_DEVICE, 1);
-        Spread c = spread_of(clicks), pl = spread_of(plain);
-        std::printf("  %-34s %8.3f ms (p90 %6.3f) %8.2f ms (p90 %6.2f) %7.0fx\n", format.what, c.median, c.p90, pl.median, pl.p90,
-                    pl.median / c.median);
+        Spread a = spread_of(apart), b = spread_of(back_to_back), pl = spread_of(plain);
+        std::printf("  %-30s %7.3f ms (p90 %5.2f) %7.3f ms (p90 %5.2f) %7.2f ms (p90 %5.1f) %6.0fx\n", format.what, a.median, a.p90,
+                    b.median, b.p90, pl.median, pl.p90, pl.median / a.median);
     }
-    std::printf("  (%d clicks and %d plain plays per format)\n", runs, runs);
+    std::printf("  (medians; the ratio is the plain path's over the warmed click's 100 ms apart)\n");
+    std::printf("  (%d clicks each way and %d plain plays per format)\n", runs, runs);
     bass().set_config(BASS_CONFIG_KEEP_DEVICE, 0);  // every stream closed before the process ends
     bass().free();
     ExitProcess(0);  // the engine's teardown would end the process anyway
