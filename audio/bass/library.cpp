@@ -177,7 +177,9 @@ void wait_until_closed() {
 }  // namespace
 
 void Library::stop_if_pending() {
-    if (stop_pending_ && output_) output_->stop();
+    // An output that stopped at the end of its last stream holds nothing: stopping it again would
+    // only cost the next play its time.
+    if (stop_pending_ && output_ && output_->started()) output_->stop();
     stop_pending_ = false;
 }
 
