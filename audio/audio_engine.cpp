@@ -49,6 +49,8 @@ AudioEngine::AudioEngine() {
 AudioEngine::~AudioEngine() { teardown(); }
 
 void AudioEngine::teardown() {
+    // Released completely, every stream closed, before the process ends.
+    bass().set_config(BASS_CONFIG_KEEP_DEVICE, 0);
     bass().free();
     end_own_process(exit_code_);
 }
@@ -202,6 +204,19 @@ int AudioEngine::play_url(const std::string& url, int device) {
     stream_loops_ = false;
     std::wstring wide = to_utf16(url);
     return start_stream(bass().stream_create_url(reinterpret_cast<const char*>(wide.c_str()), 0, BASS_UNICODE, nullptr, nullptr));
+}
+
+void AudioEngine::keep_heads(const std::vector<std::wstring>& paths) {
+    std::vector<const void*> files;
+    files.reserve(paths.size());
+    for (const std::wstring& path : paths) files.push_back(path.c_str());
+    bass().keep_heads(files.data(), static_cast<DWORD>(files.size()), BASS_UNICODE);
+}
+
+HeadsInfo AudioEngine::heads_info() const {
+    BASS_HEADSINFO info{};
+    if (!bass().get_heads_info(&info)) return {};
+    return HeadsInfo{info.heads, info.pending, info.bytes, info.most_bytes};
 }
 
 void AudioEngine::set_position(int units) {

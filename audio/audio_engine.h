@@ -14,6 +14,14 @@
 #include <string>
 #include <vector>
 
+// The decoded heads the library keeps of files about to be played (see keep_heads).
+struct HeadsInfo {
+    uint64_t heads = 0;    // files whose head is kept
+    uint64_t pending = 0;  // files still to be decoded
+    uint64_t bytes = 0;    // memory the heads hold
+    uint64_t most_bytes = 0;
+};
+
 // The library's description of a device, as the device list is built from it.
 struct DeviceInfo {
     std::string name;    // UTF-8
@@ -76,6 +84,13 @@ public:
     // `bytes` are played where they lie: they must outlive the stream (until the next play).
     int play_memory(std::span<const uint8_t> bytes, int device);
     int play_url(const std::string& url, int device);  // UTF-8 URL, http or https
+
+    // Has the library decode the first moments of these files (a page of effects) in the background
+    // and keep them, so that playing one of them, unchanged on disk, hands the device decoded
+    // samples at once whatever its format. Each call is a group; past the memory bound the oldest
+    // group's heads go. Returns at once.
+    void keep_heads(const std::vector<std::wstring>& paths);
+    HeadsInfo heads_info() const;
 
     // In progress units (10000 bytes of decoded audio), truncated toward zero; errors give 0.
     void set_position(int units);

@@ -29,6 +29,8 @@ int WINAPI no_error() { return BASS_ERROR_INIT; }
 HSTREAM WINAPI no_stream_file(BOOL, const void*, QWORD, QWORD, DWORD) { return 0; }
 HSTREAM WINAPI no_stream_url(const char*, DWORD, DWORD, DOWNLOADPROC*, void*) { return 0; }
 BOOL WINAPI no_handle(DWORD) { return FALSE; }
+BOOL WINAPI no_keep_heads(const void* const*, DWORD, DWORD) { return FALSE; }
+BOOL WINAPI no_heads_info(BASS_HEADSINFO*) { return FALSE; }
 BOOL WINAPI no_play(DWORD, BOOL) { return FALSE; }
 BOOL WINAPI no_attribute(DWORD, DWORD, float) { return FALSE; }
 BOOL WINAPI no_fade_out(DWORD, DWORD) { return FALSE; }
@@ -61,6 +63,8 @@ BOOL CALLBACK load(PINIT_ONCE, PVOID, PVOID*) {
     resolve(m, "BASS_StreamCreateFile", f.stream_create_file, &no_stream_file);
     resolve(m, "BASS_StreamCreateURL", f.stream_create_url, &no_stream_url);
     resolve(m, "BASS_StreamFree", f.stream_free, &no_handle);
+    resolve(m, "BASS_KeepHeads", f.keep_heads, &no_keep_heads);
+    resolve(m, "BASS_GetHeadsInfo", f.get_heads_info, &no_heads_info);
     resolve(m, "BASS_ChannelPlay", f.channel_play, &no_play);
     resolve(m, "BASS_ChannelStop", f.channel_stop, &no_handle);
     resolve(m, "BASS_ChannelPause", f.channel_pause, &no_handle);

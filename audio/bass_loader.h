@@ -17,6 +17,8 @@ struct BassFunctions {
     decltype(&BASS_StreamCreateFile) stream_create_file;
     decltype(&BASS_StreamCreateURL) stream_create_url;
     decltype(&BASS_StreamFree) stream_free;
+    decltype(&BASS_KeepHeads) keep_heads;
+    decltype(&BASS_GetHeadsInfo) get_heads_info;
     decltype(&BASS_ChannelPlay) channel_play;
     decltype(&BASS_ChannelStop) channel_stop;
     decltype(&BASS_ChannelPause) channel_pause;

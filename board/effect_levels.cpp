@@ -18,7 +18,6 @@
 #include "core/settings/loudness_levels.h"
 #include "core/settings/settings_file.h"
 #include "core/store/effect_record.h"
-#include "core/text/utf16.h"
 
 namespace {
 
@@ -38,10 +37,6 @@ struct Levels {
 Levels& levels() {
     static Levels l;
     return l;
-}
-
-std::wstring music_path(const std::wstring& run_directory, const std::string& file_part) {
-    return run_directory + L"\\music\\" + to_utf16(file_part);
 }
 
 std::optional<AudioFileStamp> stamp_of_file(const std::wstring& path) {

@@ -2,6 +2,7 @@
 
 #include "audio/audio_engine.h"
 #include "board/board_names.h"
+#include "board/page_heads.h"
 #include "board/play_slot.h"
 #include "board/program.h"
 
@@ -47,4 +48,5 @@ void on_nav_item(int item) {
     // A page switched through the tab strip selects its item, which reports here: it is shown already.
     MainWindow& window = *program().main_window;
     if (window.value(control::effect_pages) != item - 1) window.set_value(control::effect_pages, item - 1);
+    keep_page_heads(item - 1);
 }

@@ -7,10 +7,8 @@
 #include "board/main_window.h"
 #include "board/message_box.h"
 #include "board/program.h"
-#include "board/program_store.h"
-#include "core/store/effect_store.h"
+#include "board/slot_files.h"
 #include "core/text/time_left.h"
-#include "core/text/utf16.h"
 #include "skin/controls/progress.h"
 
 namespace {
@@ -27,14 +25,6 @@ int selected_device(const MainWindow& window) {
 
 // The file last refused: clicked again and again, it brings its message up once.
 std::string refused_file;
-
-// The slot's file as stored (below "music"); nothing when the slot has no record.
-std::optional<std::string> slot_file(int slot_index) {
-    ProgramStore store;
-    int record = store.find_first(field::slot, slot_index);
-    if (!record) return std::nullopt;
-    return store.text(record, field::file);
-}
 
 // A file that is missing or that nothing decodes plays nothing; the user learns why, once.
 void tell_if_refused(const std::string& file, bool refused) {
@@ -69,7 +59,7 @@ void play_slot(int slot_index) {
     if (std::optional<std::string> file = slot_file(slot_index)) {
         // Remembered by the engine, so the new stream starts at it from its first sample.
         p.audio_engine->set_volume(window.value(control::volume_slider));
-        p.audio_engine->play_file(p.run_directory + L"\\music\\" + to_utf16(*file), selected_device(window),
+        p.audio_engine->play_file(music_path(p.run_directory, *file), selected_device(window),
                                   slot_loops(slot_index), effect_gain(*file));
         p.audio_engine->set_volume(window.value(control::volume_slider));
         tell_if_refused(*file, p.audio_engine->stream() == 0);

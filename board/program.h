@@ -20,3 +20,6 @@ struct Program {
 };
 
 Program& program();
+
+// An effect's file: `run_directory` + "\music\" + the file part the store holds (UTF-8).
+std::wstring music_path(const std::wstring& run_directory, const std::string& file_part);

@@ -2,6 +2,7 @@
 
 #include "board/board_names.h"
 #include "board/main_window.h"
+#include "board/page_heads.h"
 #include "board/program.h"
 #include "board/program_store.h"
 #include "core/store/effect_store.h"
@@ -25,7 +26,10 @@ std::string caption_target(int slot_index) {
     return {};
 }
 
-void reload_slots() {
+namespace {
+
+// Captions and hotkeys, in one walk of the store.
+void reload_from_store() {
     MainWindow& window = *program().main_window;
     ProgramStore store;
     // Identifiers from this walk are new; a stale value from an earlier run that happens to equal one
@@ -50,6 +54,14 @@ void reload_slots() {
         }
         return false;
     });
+}
+
+}  // namespace
+
+void reload_slots() {
+    reload_from_store();
+    // At start and after every edit: the shown page's effects, as they now are, ready to play.
+    keep_shown_page_heads();
 }
 
 void release_hotkeys() {

@@ -4,7 +4,8 @@
 
 // Registers every stored hotkey again with the main window, writes each new identifier back into its
 // record and sets the caption of each slot's button: the title, followed by the hotkey's name when
-// the slot has one, e.g. "大雨(CTRL+F1键）". Slots 121 to 140 get their hotkeys but no caption.
+// the slot has one, e.g. "大雨(CTRL+F1键）". Slots 121 to 140 get their hotkeys but no caption. Then
+// has the shown page's effects made ready to play (keep_shown_page_heads).
 void reload_slots();
 // Unregisters every identifier the store holds. The store and the captions stay as they are.
 void release_hotkeys();

@@ -63,6 +63,9 @@ constexpr DWORD BASS_CONFIG_QUEUE_MS = 2;
 // The monitor's level in percent (0 to 100, default 100) for every stream, at once. The streams' own
 // volumes (BASS_ATTRIB_VOL) apply to the main output only.
 constexpr DWORD BASS_CONFIG_MONITOR_VOLUME = 3;
+// The most memory, in bytes, that the heads kept by BASS_KeepHeads may hold together (default
+// 24 MB); past it the oldest group's heads go, at once when the bound is lowered.
+constexpr DWORD BASS_CONFIG_HEADS_BYTES = 4;
 
 // BASS_ErrorGetCode results.
 constexpr int BASS_OK = 0;
@@ -92,6 +95,14 @@ struct BASS_INFO {
     DWORD underruns;
 };
 
+// The heads kept by BASS_KeepHeads, from BASS_GetHeadsInfo.
+struct BASS_HEADSINFO {
+    DWORD heads;       // files whose head is kept
+    DWORD pending;     // files still to be decoded
+    QWORD bytes;       // memory the kept heads' samples hold
+    QWORD most_bytes;  // the bound (BASS_CONFIG_HEADS_BYTES)
+};
+
 // A stream's own format, from BASS_ChannelGetInfo.
 struct BASS_CHANNELINFO {
     DWORD freq;   // the source's samples per second
@@ -113,7 +124,9 @@ BOOL WINAPI BASS_GetDeviceInfo(DWORD device, BASS_DEVICEINFO* info);
 // `flags`, `win` and `clsid` are not used.
 BOOL WINAPI BASS_Init(int device, DWORD freq, DWORD flags, HWND win, const GUID* clsid);
 // Stops and frees every stream and releases the device (which it keeps open, silent, for the next
-// BASS_Init of the same device unless BASS_CONFIG_KEEP_DEVICE is 0).
+// BASS_Init of the same device unless BASS_CONFIG_KEEP_DEVICE is 0). With the device kept, the
+// streams' files and codecs are closed in the background; with BASS_CONFIG_KEEP_DEVICE 0 everything
+// is closed before it returns, as a program about to end wants.
 BOOL WINAPI BASS_Free();
 BOOL WINAPI BASS_GetInfo(BASS_INFO* info);
 // Makes device `device` (numbered as for BASS_Init) the monitor of the initialised output: every
@@ -136,6 +149,13 @@ HSTREAM WINAPI BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, Q
 // start that many bytes in. Returns once the server has answered and the format is known.
 HSTREAM WINAPI BASS_StreamCreateURL(const char* url, DWORD offset, DWORD flags, DOWNLOADPROC* proc, void* user);
 BOOL WINAPI BASS_StreamFree(HSTREAM handle);
+// Decodes the first 200 ms of each of the `count` files (paths as for BASS_StreamCreateFile) in the
+// background, at low priority, and keeps them: a stream later created from one of these files, as
+// long as its size and last write are unchanged, hands the device its first buffer at once and goes
+// on from the file behind it. One call is one group (a board's page); when the heads reach their
+// bound (BASS_CONFIG_HEADS_BYTES), the oldest group's heads go. Returns at once; needs no BASS_Init.
+BOOL WINAPI BASS_KeepHeads(const void* const* files, DWORD count, DWORD flags);
+BOOL WINAPI BASS_GetHeadsInfo(BASS_HEADSINFO* info);
 // Plays the stream from where it stopped (from the start with `restart`, or when it had played to
 // its end). Returns once its first block is on the device.
 BOOL WINAPI BASS_ChannelPlay(DWORD handle, BOOL restart);

@@ -35,13 +35,23 @@ class FileSource : public ByteSource {
 public:
     // nullptr when the file cannot be opened. `length` 0 means "to the end of the file".
     static std::unique_ptr<FileSource> open(const std::wstring& path, uint64_t offset, uint64_t length);
+    // The same from the file's attributes alone (a fraction of an open's cost): the file is opened
+    // by the first read, and reads nothing unless it is then still the file described here.
+    static std::unique_ptr<FileSource> open_on_first_read(const std::wstring& path, uint64_t offset, uint64_t length);
     size_t read(uint64_t offset, void* dst, size_t n) override;
     uint64_t size() const override { return size_; }
     std::wstring identity() const override { return identity_; }
     std::unique_ptr<ByteSource> reopen() const override;
 
 private:
+    // Sets the window and the identity from the file's whole size and last write; false when the
+    // window starts past the end.
+    bool describe(const std::wstring& path, uint64_t offset, uint64_t length, uint64_t total, const FILETIME& written);
+    bool ensure_open();
+
     std::wstring path_;
+    SRWLOCK opening_ = SRWLOCK_INIT;
+    bool open_tried_ = false;  // under opening_, for a source opened on its first read
     UniqueFile file_;
     uint64_t base_ = 0;
     uint64_t size_ = 0;

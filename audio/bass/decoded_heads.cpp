@@ -24,27 +24,13 @@ struct HeadJob {
         std::wstring key = source->identity();
         std::unique_ptr<Decoder> decoder = open(*source);
         if (decoder && decoder->channels() > 0 && decoder->sample_rate() > 0) {
-            auto head = std::make_shared<DecodedHead>();
-            head->channels = decoder->channels();
-            head->sample_rate = decoder->sample_rate();
             uint64_t estimate = decoder->frame_count();
-            uint64_t whole = kWholeSeconds * head->sample_rate;
-            uint64_t limit = estimate != 0 && estimate <= whole ? whole : kHeadMs * head->sample_rate / 1000;
-            size_t channels = static_cast<size_t>(head->channels);
-            uint64_t decoded = 0;
-            while (decoded < limit && !decoder->ended()) {
-                size_t want = static_cast<size_t>(std::min<uint64_t>(kPieceFrames, limit - decoded));
-                head->frames.resize(static_cast<size_t>(decoded + want) * channels);
-                size_t n = decoder->decode(head->frames.data() + decoded * channels, want);
-                decoded += n;
-                if (n == 0) break;
+            uint64_t whole = kWholeSeconds * decoder->sample_rate();
+            uint64_t limit = estimate != 0 && estimate <= whole ? whole : kHeadMs * decoder->sample_rate() / 1000;
+            if (std::shared_ptr<DecodedHead> head = decode_head(*decoder, limit)) {
+                decoder.reset();
+                DecodedHeads::instance().keep(key, std::move(head));
             }
-            head->frames.resize(static_cast<size_t>(decoded) * channels);
-            head->frames.shrink_to_fit();
-            head->whole = decoder->ended();
-            head->frame_count = head->whole ? decoded : decoder->frame_count();
-            decoder.reset();
-            DecodedHeads::instance().keep(key, std::move(head));
         }
         DecodedHeads::instance().end_decoding(key);
     }
@@ -133,6 +119,28 @@ private:
 };
 
 }  // namespace
+
+std::shared_ptr<DecodedHead> decode_head(Decoder& decoder, uint64_t limit) {
+    if (decoder.channels() <= 0 || decoder.sample_rate() == 0) return nullptr;
+    auto head = std::make_shared<DecodedHead>();
+    head->channels = decoder.channels();
+    head->sample_rate = decoder.sample_rate();
+    size_t channels = static_cast<size_t>(head->channels);
+    uint64_t decoded = 0;
+    while (decoded < limit && !decoder.ended()) {
+        size_t want = static_cast<size_t>(std::min<uint64_t>(kPieceFrames, limit - decoded));
+        head->frames.resize(static_cast<size_t>(decoded + want) * channels);
+        size_t n = decoder.decode(head->frames.data() + decoded * channels, want);
+        decoded += n;
+        if (n == 0) break;
+    }
+    if (decoded == 0) return nullptr;
+    head->frames.resize(static_cast<size_t>(decoded) * channels);
+    head->frames.shrink_to_fit();
+    head->whole = decoder.ended();
+    head->frame_count = head->whole ? decoded : decoder.frame_count();
+    return head;
+}
 
 DecodedHeads& DecodedHeads::instance() {
     static DecodedHeads* heads = new DecodedHeads();  // never destroyed: streams may outlive statics

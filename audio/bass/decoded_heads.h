@@ -22,7 +22,15 @@ struct DecodedHead {
     uint64_t frame_count = 0;  // of the whole stream: exact when `whole`, else the decoder's estimate
     bool whole = false;        // `frames` is the entire stream
     std::vector<float> frames;  // interleaved
+    uint64_t id3v2_bytes = 0;   // the file's tags, as its decoder found them
+    bool has_id3v1 = false;
+
+    size_t bytes() const { return frames.size() * sizeof(float); }
 };
+
+// The first `limit` frames of `decoder` (from where it is), or all of them when it ends before;
+// null when it gives none.
+std::shared_ptr<DecodedHead> decode_head(Decoder& decoder, uint64_t limit);
 
 // The heads kept, process-wide; safe from any thread.
 class DecodedHeads {

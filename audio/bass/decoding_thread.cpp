@@ -30,7 +30,7 @@ void DecodingThread::add(std::shared_ptr<Channel> channel) {
         ExclusiveHold hold(list_);
         channels_.push_back(std::move(channel));
     }
-    wake();
+    // Its first block is decoded already: the thread takes it up once it plays (wake).
 }
 
 void DecodingThread::remove(const std::vector<std::shared_ptr<Channel>>& channels, bool wait) {

@@ -1,11 +1,15 @@
 // The exported functions: argument checks and text conversions, then the library. Nothing thrown
 // may cross into the caller.
 #include <new>
+#include <string>
+#include <vector>
 
 #include "audio/bass/bass_api.h"
 #include "audio/bass/decode_streams.h"
 #include "audio/bass/library.h"
+#include "audio/bass/open_decoder.h"
 #include "audio/bass/url_source.h"
+#include "audio/bass/warmed_heads.h"
 #include "core/text/utf16.h"
 
 namespace {
@@ -55,6 +59,7 @@ BOOL WINAPI BASS_SetConfig(DWORD option, DWORD value) {
         switch (option) {
         case BASS_CONFIG_KEEP_DEVICE: lib().set_keep_device(value != 0); break;
         case BASS_CONFIG_QUEUE_MS: lib().set_queue_ms(value); break;
+        case BASS_CONFIG_HEADS_BYTES: WarmedHeads::instance().set_most_bytes(value); break;
         case BASS_CONFIG_MONITOR_VOLUME:
             if (value > 100) {
                 set_error(BASS_ERROR_ILLPARAM);
@@ -98,7 +103,11 @@ HSTREAM WINAPI BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, Q
             }
             source = std::make_unique<MemorySource>(static_cast<const uint8_t*>(file) + offset, length);
         } else {
-            source = FileSource::open(text_argument(file, flags), offset, length);
+            std::wstring path = text_argument(file, flags);
+            // A file whose head is kept plays from memory first: it is opened behind the head.
+            std::unique_ptr<FileSource> described = FileSource::open_on_first_read(path, offset, length);
+            if (described && head_kept(described->identity())) source = std::move(described);
+            else source = FileSource::open(path, offset, length);
             if (!source) {
                 set_error(BASS_ERROR_FILEOPEN);
                 return 0;
@@ -132,6 +141,37 @@ BOOL WINAPI BASS_StreamFree(HSTREAM handle) {
     return guarded<BOOL>(FALSE, [&] {
         if (DecodeStreams::instance().owns(handle)) return DecodeStreams::instance().free(handle) ? TRUE : FALSE;
         return lib().stream_free(handle) ? TRUE : FALSE;
+    });
+}
+
+BOOL WINAPI BASS_KeepHeads(const void* const* files, DWORD count, DWORD flags) {
+    return guarded<BOOL>(FALSE, [&] {
+        if (!files && count > 0) {
+            set_error(BASS_ERROR_ILLPARAM);
+            return FALSE;
+        }
+        std::vector<std::wstring> paths;
+        for (DWORD i = 0; i < count; ++i)
+            if (files[i]) paths.push_back(text_argument(files[i], flags));
+        WarmedHeads::instance().warm(std::move(paths));
+        set_error(BASS_OK);
+        return TRUE;
+    });
+}
+
+BOOL WINAPI BASS_GetHeadsInfo(BASS_HEADSINFO* info) {
+    return guarded<BOOL>(FALSE, [&] {
+        if (!info) {
+            set_error(BASS_ERROR_ILLPARAM);
+            return FALSE;
+        }
+        WarmedHeads::Info i = WarmedHeads::instance().info();
+        info->heads = static_cast<DWORD>(i.heads);
+        info->pending = static_cast<DWORD>(i.pending);
+        info->bytes = i.bytes;
+        info->most_bytes = i.most_bytes;
+        set_error(BASS_OK);
+        return TRUE;
     });
 }
 

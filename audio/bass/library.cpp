@@ -1,9 +1,13 @@
 #include "audio/bass/library.h"
 
+#include <atomic>
+#include <utility>
+
 #include "audio/bass/acm_codecs.h"
 #include "audio/bass/media_foundation.h"
 #include "audio/bass/open_decoder.h"
 #include "audio/bass/srw_hold.h"
+#include "audio/bass/warmed_heads.h"
 #include "core/text/utf16.h"
 
 namespace {
@@ -80,7 +84,31 @@ bool Library::run_for_device(int device, const std::function<int()>& body) {
     return error == BASS_OK;
 }
 
+bool Library::reuse_output(int device, DWORD rate) {
+    if (device < 1) return false;  // the default device may have moved: the device thread asks
+    ExclusiveHold hold(lock_);
+    // The endpoints are watched from the first init on, which made the output.
+    if (initialized_ || !output_ || !devices_.listed() || endpoints_.changed() || output_->asked_rate() != rate) return false;
+    const DeviceNumbers::Entry* entry = devices_.at(static_cast<size_t>(device));
+    if (!entry || !entry->present || entry->id != output_->id()) return false;
+    // The device thread still watches the output's event: nothing of its own changes.
+    output_->set_queue_ms(queue_ms_);
+    initialized_ = true;
+    device_id_ = entry->id;
+    format_ = output_->format();
+    limiter_ = Limiter();
+    limiter_.set_rate(format_.sample_rate);
+    ++generation_;
+    device_written_ = device_played_ = 0;
+    return true;
+}
+
 bool Library::init(int device, DWORD rate) {
+    // A click frees and initialises the library again before every effect: the same device, again.
+    if (reuse_output(device, rate)) {
+        set_error(BASS_OK);
+        return true;
+    }
     return run_for_device(device, [&] {
         std::wstring default_id = endpoints_.default_id(), id = default_id;
         if (device != -1) {
@@ -92,6 +120,7 @@ bool Library::init(int device, DWORD rate) {
         if (id.empty()) return BASS_ERROR_DEVICE;
         ExclusiveHold hold(lock_);
         if (initialized_) return BASS_ERROR_ALREADY;
+        stop_if_pending();
         // The device kept open since the last free serves again when nothing about it changed.
         if (!output_ || output_->id() != id || output_->asked_rate() != rate) {
             output_.reset();
@@ -119,19 +148,96 @@ bool Library::init(int device, DWORD rate) {
     });
 }
 
+namespace {
+
+// Streams being closed on a thread of the system's pool.
+std::atomic<int> g_closing{0};
+
+DWORD WINAPI close_channels(void* param) {
+    delete static_cast<std::vector<std::shared_ptr<Channel>>*>(param);
+    g_closing.fetch_sub(1, std::memory_order_acq_rel);
+    return 0;
+}
+
+// Closing a stream can take milliseconds (a codec framework's source shuts down): off the caller's
+// way to its next play.
+void close_later(std::vector<std::shared_ptr<Channel>> dying) {
+    if (dying.empty()) return;
+    auto* held = new std::vector<std::shared_ptr<Channel>>(std::move(dying));
+    g_closing.fetch_add(1, std::memory_order_acq_rel);
+    if (QueueUserWorkItem(&close_channels, held, WT_EXECUTEDEFAULT)) return;
+    g_closing.fetch_sub(1, std::memory_order_acq_rel);
+    delete held;
+}
+
+void wait_until_closed() {
+    while (g_closing.load(std::memory_order_acquire) > 0) Sleep(1);
+}
+
+}  // namespace
+
+void Library::stop_if_pending() {
+    // An output that stopped at the end of its last stream holds nothing: stopping it again would
+    // only cost the next play its time.
+    if (stop_pending_ && output_ && output_->started()) output_->stop();
+    stop_pending_ = false;
+}
+
 bool Library::free() {
     if (!initialized()) {
+        // Freed already, perhaps with the device kept: what that left to close is closed now, and
+        // no head is decoded any more.
+        if (!keep_device()) {
+            std::vector<std::shared_ptr<Channel>> released;
+            {
+                ExclusiveHold hold(lock_);
+                released.swap(released_);
+            }
+            released.clear();
+            wait_until_closed();
+            WarmedHeads::instance().stop_and_run([] {});
+        }
         set_error(BASS_ERROR_INIT);
         return false;
     }
-    thread_.run([this] {
-        std::vector<std::shared_ptr<Channel>> dying;
+    std::vector<std::shared_ptr<Channel>> dying;
+    bool quick = false;
+    {
+        ExclusiveHold hold(lock_);
+        // With the device kept and no monitor, what the device thread has to do (stop the output)
+        // can follow without the caller waiting for it: the next render or init does it first.
+        quick = keep_device_ && !monitor_;
+        if (quick) {
+            for (auto& [handle, c] : channels_) dying.push_back(std::move(c));
+            channels_.clear();
+            initialized_ = false;
+            device_id_.clear();
+            device_written_ = device_played_ = 0;
+            stop_pending_ = true;
+        }
+    }
+    if (quick) {
+        decoding_.remove(dying, false);
+        std::vector<std::shared_ptr<Channel>> older;
+        {
+            ExclusiveHold hold(lock_);
+            older = std::exchange(released_, std::move(dying));
+        }
+        close_later(std::move(older));
+        // A started output wakes the device thread within a period, which stops it (render).
+        set_error(BASS_OK);
+        return true;
+    }
+    thread_.run([this, &dying] {
         {
             ExclusiveHold hold(lock_);
             for (auto& [handle, c] : channels_) dying.push_back(std::move(c));
             channels_.clear();
+            for (auto& c : released_) dying.push_back(std::move(c));
+            released_.clear();
             drop_monitor();
-            if (output_) output_->stop();
+            stop_pending_ = true;
+            stop_if_pending();
             if (!keep_device_) {
                 output_.reset();
                 thread_.watch(nullptr, {});
@@ -143,7 +249,10 @@ bool Library::free() {
         // Codecs are forgotten only once no stream of theirs is left on the decoding thread.
         decoding_.remove(dying, !keep_device_);
         dying.clear();  // closes files, codecs and downloads outside the lock
-        if (!keep_device_) forget_acm_drivers();
+        // Nothing kept: every stream closed before this returns (the process may end next).
+        if (!keep_device_) wait_until_closed();
+        // Nothing kept: no head is decoded any more either (the codecs go, the process may end).
+        if (!keep_device_) WarmedHeads::instance().stop_and_run(forget_acm_drivers);
     });
     set_error(BASS_OK);
     return true;
@@ -227,6 +336,11 @@ bool Library::info(BASS_INFO* info) {
     info->underruns = underruns_;
     set_error(BASS_OK);
     return true;
+}
+
+bool Library::keep_device() {
+    SharedHold hold(lock_);
+    return keep_device_;
 }
 
 void Library::set_keep_device(bool keep) {
@@ -315,9 +429,17 @@ bool Library::play(HSTREAM handle, bool restart) {
         ExclusiveHold use(c->lock());
         c->play(restart);  // a restart decodes its first block here, outside the library's lock
     }
-    decoding_.wake();
-    // Returns once the stream's first block is on the device.
+    // Returns once the stream's first block (decoded ahead) is on the device; the rest is decoded
+    // after that, so that the decoding does not delay the first block.
     thread_.run([this] { render(); });
+    decoding_.wake();
+    // What the last free left is closed now that this stream's first block is out.
+    std::vector<std::shared_ptr<Channel>> released;
+    {
+        ExclusiveHold hold(lock_);
+        released.swap(released_);
+    }
+    close_later(std::move(released));
     set_error(BASS_OK);
     return true;
 }
@@ -363,6 +485,8 @@ bool Library::device_starved(uint32_t padding) const {
 
 void Library::render() {
     ExclusiveHold hold(lock_);
+    // What was queued before the last free is not heard after it.
+    stop_if_pending();
     if (!output_ || !initialized_) return;
     auto padding = output_->padding();
     if (!padding) {

@@ -29,6 +29,7 @@ public:
     bool free();
     bool info(BASS_INFO* info);
     void set_keep_device(bool keep);
+    bool keep_device();
     // Milliseconds of audio to keep queued on the device from the next init on (0: one period).
     void set_queue_ms(DWORD ms);
 
@@ -61,6 +62,11 @@ private:
     // Runs `body` on the device thread for a device number as init takes it, once the system's
     // endpoints are at hand; sets the error `body` returns (BASS_OK: success).
     bool run_for_device(int device, const std::function<int()>& body);
+    // Initialises on the device kept open since the last free, when nothing about it changed,
+    // without the device thread: false when that cannot be done.
+    bool reuse_output(int device, DWORD rate);
+    // Under the lock, on the device thread: the output's stop that a free left to it.
+    void stop_if_pending();
     // On the device thread.
     bool ensure_endpoints();
     void refresh_devices();
@@ -87,6 +93,7 @@ private:
     DeviceNumbers devices_;  // under the lock; callers hold the name pointers it gives out
 
     bool initialized_ = false;
+    bool stop_pending_ = false;  // freed, the output not yet stopped
     std::wstring device_id_;
     DeviceFormat format_;
     uint32_t generation_ = 0;  // counts initialisations, so a stream opened across a free is dropped
@@ -95,6 +102,8 @@ private:
     // the device thread only ever tries, so that it never waits for a file or a codec.
     std::map<HSTREAM, std::shared_ptr<Channel>> channels_;
     HSTREAM next_handle_ = 0x10000;
+    // Streams freed with the device kept: closed once the next play has handed over its first block.
+    std::vector<std::shared_ptr<Channel>> released_;
     uint64_t device_written_ = 0, device_played_ = 0;
     std::vector<float> mix_;
     Limiter limiter_;  // for the main output, while several streams sound together

@@ -13,6 +13,7 @@
 #include "audio/bass/mf_decoder.h"
 #include "audio/bass/pcm_decoder.h"
 #include "audio/bass/vorbis_decoder.h"
+#include "audio/bass/warmed_heads.h"
 #include "audio/decoding/aiff_parser.h"
 #include "audio/decoding/audio_container.h"
 #include "audio/decoding/id3_tags.h"
@@ -187,7 +188,9 @@ DecoderChoice open_tagged_or_unknown(ByteSource& source, uint64_t size) {
     return open_by_framework(source, AudioContainer::unknown);
 }
 
-DecoderChoice open_by_content(ByteSource& source) {
+}  // namespace
+
+DecoderChoice open_decoder_by_content(ByteSource& source) {
     source.wait_for(kFirstLook);
     uint64_t size = source.size();
     if (size == 0) return fail(BASS_ERROR_FILEFORM);
@@ -203,22 +206,34 @@ DecoderChoice open_by_content(ByteSource& source) {
     }
 }
 
+namespace {
+
+// A head kept longer (a slow file played before) covers more than a warmed one.
+std::shared_ptr<const DecodedHead> kept_head(const std::wstring& key) {
+    if (std::shared_ptr<const DecodedHead> head = DecodedHeads::instance().find(key)) return head;
+    return WarmedHeads::instance().find(key);
+}
+
 }  // namespace
+
+bool head_kept(const std::wstring& identity) { return !identity.empty() && kept_head(identity) != nullptr; }
 
 DecoderChoice open_decoder(ByteSource& source) {
     std::wstring key = source.identity();
     if (!key.empty()) {
-        if (std::shared_ptr<const DecodedHead> head = DecodedHeads::instance().find(key)) {
+        if (std::shared_ptr<const DecodedHead> head = kept_head(key)) {
             DecoderChoice c;
+            c.id3v2_bytes = head->id3v2_bytes;
+            c.has_id3v1 = head->has_id3v1;
             ByteSource* from = &source;  // the channel keeps the source for as long as the decoder
-            c.decoder = play_kept_head(std::move(head), [from] { return open_by_content(*from).decoder; });
+            c.decoder = play_kept_head(std::move(head), [from] { return open_decoder_by_content(*from).decoder; });
             return c;
         }
     }
-    DecoderChoice c = open_by_content(source);
+    DecoderChoice c = open_decoder_by_content(source);
     if (c.decoder && c.slow_to_open && !key.empty()) {
         if (std::unique_ptr<ByteSource> copy = source.reopen())
-            keep_head_later(std::move(copy), [](ByteSource& s) { return open_by_content(s).decoder; });
+            keep_head_later(std::move(copy), [](ByteSource& s) { return open_decoder_by_content(s).decoder; });
     }
     return c;
 }

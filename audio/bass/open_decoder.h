@@ -17,5 +17,12 @@ struct DecoderChoice {
 // Recognised by content: WAVE (PCM and float by our own reader, other codings through ACM), AIFF and
 // AIFF-C (our own reader), MP3 (through ACM), Ogg Vorbis (stb_vorbis), and everything else through
 // the system's codec framework (Media Foundation). A file played before whose decoder is slow to
-// open starts from its decoded head, kept from that play.
+// open starts from its decoded head, kept from that play; so does a file whose head was warmed (see
+// warmed_heads.h), whatever its format.
 DecoderChoice open_decoder(ByteSource& source);
+
+// Whether a head is kept for the bytes named `identity` (a ByteSource's identity).
+bool head_kept(const std::wstring& identity);
+
+// The same from the bytes alone: no kept head is used, and none is kept.
+DecoderChoice open_decoder_by_content(ByteSource& source);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <vector>
+#include <memory>
 
 class SampleRing {
 public:
@@ -14,7 +14,9 @@ public:
         channels_ = static_cast<size_t>(channels);
         capacity_ = 1;
         while (capacity_ < frames) capacity_ *= 2;
-        data_.assign(capacity_ * channels_, 0.0f);
+        // Left unset: nothing is read before it is written, and a stream's first block, made on
+        // the caller's way to playing it, touches only the memory it fills.
+        data_ = std::make_unique_for_overwrite<float[]>(capacity_ * channels_);
         clear();
     }
     void clear() {
@@ -67,11 +69,11 @@ private:
     template <typename Fn>
     void for_each_span(size_t at, size_t frames, Fn fn) {
         size_t start = at % capacity_, first = std::min(frames, capacity_ - start);
-        if (first) fn(data_.data() + start * channels_, 0, first);
-        if (frames > first) fn(data_.data(), first, frames - first);
+        if (first) fn(data_.get() + start * channels_, 0, first);
+        if (frames > first) fn(data_.get(), first, frames - first);
     }
 
-    std::vector<float> data_;
+    std::unique_ptr<float[]> data_;
     size_t channels_ = 2, capacity_ = 0;
     std::atomic<size_t> written_{0}, read_{0};
 };

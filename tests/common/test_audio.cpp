@@ -25,8 +25,12 @@ void remove_stale_library() {
 
 // The program frees its streams before it ends (the engine's teardown); a test program keeps its
 // engine, so it frees them at exit instead. Under Wine a stream that the codec framework decodes
-// runs GStreamer threads that must stop before the process goes, or its exit crashes.
-void free_streams_at_exit() { bass().free(); }
+// runs GStreamer threads that must stop before the process goes, or its exit crashes: nothing is
+// kept, so that the free returns once every stream is closed.
+void free_streams_at_exit() {
+    bass().set_config(BASS_CONFIG_KEEP_DEVICE, 0);
+    bass().free();
+}
 
 }  // namespace
 
