@@ -29,6 +29,7 @@ std::vector<Tone> tones() {
         {"aac_44100_698hz.m4a", {}, 698, 0.5, L"m4a", L"mp3"},
         {"alac_44100_587hz.m4a", {}, 587, 0.5, L"m4a", L"wma"},
         {"opus_48000_880hz.opus", {}, 880, 0.5, L"opus", L"ogg"},
+        {"wma_44100_554hz.wma", {}, 554, 0.5, L"wma", L"m4a"},
     };
     for (auto& tone : t) tone.bytes = fixture_bytes(tone.name);
     // AIFF-C's other uncompressed codings, which sox does not write.
