@@ -1,6 +1,9 @@
 #include "board/play_slot.h"
 
+#include <vector>
+
 #include "audio/audio_engine.h"
+#include "audio/prepared_files.h"
 #include "board/board_names.h"
 #include "board/effect_levels.h"
 #include "board/live_settings.h"
@@ -69,11 +72,17 @@ void play_slot(int slot_index) {
     if (std::optional<std::string> file = slot_file(slot_index)) {
         // Remembered by the engine, so the new stream starts at it from its first sample.
         p.audio_engine->set_volume(window.value(control::volume_slider));
-        p.audio_engine->play_file(p.run_directory + L"\\music\\" + to_utf16(*file), selected_device(window),
+        p.audio_engine->play_file(effect_file_path(*file), selected_device(window),
                                   slot_loops(slot_index), effect_gain(*file));
         p.audio_engine->set_volume(window.value(control::volume_slider));
         tell_if_refused(*file, p.audio_engine->stream() == 0);
     }
+}
+
+void prepare_board_effects() {
+    std::vector<std::wstring> paths;
+    for (const std::string& file : ProgramStore().effect_files()) paths.push_back(effect_file_path(file));
+    prepare_files(std::move(paths));
 }
 
 void on_progress_tick() {

@@ -10,7 +10,9 @@ DecodeStreams& DecodeStreams::instance() {
 }
 
 HSTREAM DecodeStreams::create(std::unique_ptr<ByteSource> source) {
-    DecoderChoice choice = open_decoder(*source);
+    // Decoding streams serve work in the background (levels measured, effects prepared): they wait
+    // for the codec framework's own start rather than bring it into the program's start.
+    DecoderChoice choice = open_decoder(*source, MediaFoundationStart::soon);
     if (!choice.decoder) {
         set_error(choice.error);
         return 0;

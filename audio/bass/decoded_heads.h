@@ -50,7 +50,7 @@ using DecoderFactory = std::function<std::unique_ptr<Decoder>()>;
 using DecoderOpener = std::function<std::unique_ptr<Decoder>(ByteSource&)>;
 
 // Decodes the head of `source` with a decoder from `open`, on a thread of the system's pool at low
-// priority, and keeps it under `key` (the source's identity); once per key at a time.
+// priority, one head at a time, and keeps it under `key` (the source's identity); once per key.
 void keep_head_later(std::unique_ptr<ByteSource> source, DecoderOpener open);
 
 // Plays a kept head, then goes on with a decoder from `reopen`, made when the head runs out (on the
