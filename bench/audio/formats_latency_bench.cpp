@@ -31,7 +31,7 @@ namespace {
 // a second under Wine) and the board's effects are prepared.
 constexpr DWORD kStartMs = 5000;
 constexpr int kRuns = 30;
-constexpr int kUnpreparedFiles = 10;
+constexpr int kOtherFiles = 10;  // more M4A effects of the board, and as many the board does not hold
 
 double timed_play(const std::wstring& path) {
     double start = now_ms();
@@ -115,26 +115,33 @@ int main() {
     }
     std::wstring first_m4a = folder + L"first.m4a";
     write_file(first_m4a, fixture_bytes(fixtures[1]));
-    std::vector<std::wstring> unprepared;
-    for (int i = 0; i < kUnpreparedFiles; ++i) {
+    std::vector<std::wstring> board = {first_m4a}, unprepared;
+    for (int i = 0; i < kOtherFiles; ++i) {
+        board.push_back(folder + L"board" + std::to_wstring(i) + L".m4a");
         unprepared.push_back(folder + L"unprepared" + std::to_wstring(i) + L".m4a");
+        write_file(board.back(), fixture_bytes(fixtures[1]));
         write_file(unprepared.back(), fixture_bytes(fixtures[1]));
     }
 
     double start = now_ms();
     engine();
     double constructed = now_ms() - start;
-    // The board holds the first M4A played; the others are files it does not hold.
-    prepare_files({first_m4a});
+    // The board holds the first M4A played and others; `unprepared` are files it does not hold.
+    prepare_files(board);
     Sleep(kStartMs);
     double device_open = timed_play(effects[0].path);
     double first_m4a_ms = timed_play(first_m4a);
     for (int run = 0; run < kRuns; ++run)
         for (Effect& e : effects) e.ms.push_back(timed_play(e.path));
-    std::vector<double> unprepared_ms;
+    // As a host's clicks come: each between other effects.
+    std::vector<double> board_ms, unprepared_ms;
+    for (size_t i = 1; i < board.size(); ++i) {
+        board_ms.push_back(timed_play(board[i]));
+        timed_play(effects[0].path);
+    }
     for (const std::wstring& path : unprepared) {
         unprepared_ms.push_back(timed_play(path));
-        timed_play(effects[0].path);  // as a host's clicks come: between other effects
+        timed_play(effects[0].path);
     }
 
     double wav = spread_of(effects[0].ms).median;
@@ -148,14 +155,16 @@ int main() {
         std::printf("  %-30s played before: median %6.2f ms  p90 %6.2f ms  worst %6.2f ms   %5.2fx the WAV (%d runs)\n",
                     e.what, s.median, s.p90, s.high, s.median / wav, kRuns);
     }
-    Spread u = spread_of(unprepared_ms);
-    std::printf("  %-30s never opened before: median %6.2f ms  p90 %6.2f ms  worst %6.2f ms   %5.2fx the WAV (%d files)\n",
-                "M4A (not on the board)", u.median, u.p90, u.high, u.median / wav, kUnpreparedFiles);
+    for (const auto& [what, ms] : {std::pair{"M4A on the board, first play", &board_ms}, std::pair{"M4A not on the board, first play", &unprepared_ms}}) {
+        Spread s = spread_of(*ms);
+        std::printf("  %-34s median %6.2f ms  p90 %6.2f ms  worst %6.2f ms   %5.2fx the WAV (%d files)\n", what,
+                    s.median, s.p90, s.high, s.median / wav, kOtherFiles);
+    }
     std::printf("  loudness measurement (BS.1770-4, 44.1 kHz stereo): %.0f seconds of audio per second\n", loudness_speed());
     print_measuring_speeds(folder);
     engine().stop();
     for (const Effect& e : effects) delete_file(e.path);
-    delete_file(first_m4a);
+    for (const std::wstring& path : board) delete_file(path);
     for (const std::wstring& path : unprepared) delete_file(path);
     RemoveDirectoryW(folder.c_str());
     return 0;  // the engine is never destroyed: its teardown would end the process before this
