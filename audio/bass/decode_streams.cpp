@@ -10,9 +10,8 @@ DecodeStreams& DecodeStreams::instance() {
 }
 
 HSTREAM DecodeStreams::create(std::unique_ptr<ByteSource> source) {
-    // Decoding streams serve work in the background (levels measured, effects prepared): they wait
-    // for the codec framework's own start rather than bring it into the program's start.
-    DecoderChoice choice = open_decoder(*source, MediaFoundationStart::soon);
+    // Decoding streams serve work in the background: levels measured, effects prepared.
+    DecoderChoice choice = open_decoder(*source, OpenFor::background);
     if (!choice.decoder) {
         set_error(choice.error);
         return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 #include "audio/bass/srw_hold.h"
 
@@ -50,10 +51,9 @@ struct HeadJob {
     }
 };
 
-// Heads are decoded one at a time, the newest request first. A burst of requests (a board's effects
-// prepared at its start, quick clicks through new effects) would otherwise open as many decoders at
-// once, each starting its own pipeline in the codec framework, beside the plays; and the file just
-// played is the likeliest to be played again soon.
+// Heads are decoded one at a time: a burst of requests (a board's effects prepared at its start,
+// quick clicks through new effects) would otherwise open as many decoders at once, each starting its
+// own pipeline in the codec framework, beside the plays.
 class HeadQueue {
 public:
     static HeadQueue& instance() {
@@ -62,9 +62,10 @@ public:
     }
 
     // False when no thread could be had to decode it.
-    bool add(std::unique_ptr<HeadJob> job) {
+    bool add(std::unique_ptr<HeadJob> job, HeadOrder order) {
         ExclusiveHold hold(lock_);
-        waiting_.push_back(std::move(job));
+        if (order == HeadOrder::first) waiting_.push_front(std::move(job));
+        else waiting_.push_back(std::move(job));
         if (draining_) return true;
         if (QueueUserWorkItem(&HeadQueue::drain, this, WT_EXECUTELONGFUNCTION)) {
             draining_ = true;
@@ -81,8 +82,8 @@ private:
             draining_ = false;
             return nullptr;
         }
-        std::unique_ptr<HeadJob> job = std::move(waiting_.back());
-        waiting_.pop_back();
+        std::unique_ptr<HeadJob> job = std::move(waiting_.front());
+        waiting_.pop_front();
         return job;
     }
 
@@ -96,7 +97,7 @@ private:
     }
 
     SRWLOCK lock_ = SRWLOCK_INIT;
-    std::vector<std::unique_ptr<HeadJob>> waiting_;
+    std::deque<std::unique_ptr<HeadJob>> waiting_;
     bool draining_ = false;  // a pool thread is taking jobs off `waiting_`
 };
 
@@ -218,10 +219,10 @@ void DecodedHeads::end_decoding(const std::wstring& key) {
     decoding_.erase(key);
 }
 
-void keep_head_later(std::unique_ptr<ByteSource> source, DecoderOpener open) {
+void keep_head_later(std::unique_ptr<ByteSource> source, DecoderOpener open, HeadOrder order) {
     std::wstring key = source->identity();
     if (key.empty() || !DecodedHeads::instance().start_decoding(key)) return;
-    if (!HeadQueue::instance().add(std::make_unique<HeadJob>(HeadJob{std::move(source), std::move(open)})))
+    if (!HeadQueue::instance().add(std::make_unique<HeadJob>(HeadJob{std::move(source), std::move(open)}), order))
         DecodedHeads::instance().end_decoding(key);
 }
 

@@ -205,7 +205,9 @@ DecoderChoice open_by_content(ByteSource& source, MediaFoundationStart when) {
 
 }  // namespace
 
-DecoderChoice open_decoder(ByteSource& source, MediaFoundationStart framework) {
+DecoderChoice open_decoder(ByteSource& source, OpenFor opener) {
+    // A play wants the codec framework at once; background work waits for its own start.
+    MediaFoundationStart framework = opener == OpenFor::play ? MediaFoundationStart::now : MediaFoundationStart::soon;
     std::wstring key = source.identity();
     if (!key.empty()) {
         if (std::shared_ptr<const DecodedHead> head = DecodedHeads::instance().find(key)) {
@@ -218,7 +220,8 @@ DecoderChoice open_decoder(ByteSource& source, MediaFoundationStart framework) {
     DecoderChoice c = open_by_content(source, framework);
     if (c.decoder && c.slow_to_open && !key.empty()) {
         if (std::unique_ptr<ByteSource> copy = source.reopen())
-            keep_head_later(std::move(copy), [](ByteSource& s) { return open_by_content(s, MediaFoundationStart::soon).decoder; });
+            keep_head_later(std::move(copy), [](ByteSource& s) { return open_by_content(s, MediaFoundationStart::soon).decoder; },
+                            opener == OpenFor::play ? HeadOrder::first : HeadOrder::last);
     }
     return c;
 }

@@ -5,7 +5,6 @@
 
 #include "audio/bass/byte_source.h"
 #include "audio/bass/decoder.h"
-#include "audio/bass/media_foundation.h"
 
 struct DecoderChoice {
     std::unique_ptr<Decoder> decoder;  // null when the bytes are not playable
@@ -18,6 +17,8 @@ struct DecoderChoice {
 // Recognised by content: WAVE (PCM and float by our own reader, other codings through ACM), AIFF and
 // AIFF-C (our own reader), MP3 (through ACM), Ogg Vorbis (stb_vorbis), and everything else through
 // the system's codec framework (Media Foundation). A file played before whose decoder is slow to
-// open starts from its decoded head, kept from that play. `framework`: whether the codec framework is
-// wanted at once (a play) or by work in the background that waits for its own start.
-DecoderChoice open_decoder(ByteSource& source, MediaFoundationStart framework);
+// open starts from its decoded head, kept from that opening.
+// Work in the background (levels measured, files prepared) waits for the codec framework's own start
+// rather than bring it into the program's start, and has its heads decoded after the plays'.
+enum class OpenFor { play, background };
+DecoderChoice open_decoder(ByteSource& source, OpenFor opener);
