@@ -8,6 +8,7 @@
 #include "board/live_settings.h"
 #include "board/main_menu.h"
 #include "board/main_window.h"
+#include "board/play_slot.h"
 #include "board/program.h"
 #include "core/backup/board_restore.h"
 #include "core/platform/carried_file.h"
@@ -102,6 +103,7 @@ void run_created_procedure(MainWindow& window) {
     window.set_value(control::device_list, 0);
     apply_live_settings(window);
     reload_slots();
+    prepare_board_effects();
 }
 
 }  // namespace

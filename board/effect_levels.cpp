@@ -106,15 +106,7 @@ void enqueue(Levels& l, const std::string& file_part) {
 }
 
 void measure_board() {
-    std::vector<std::string> files;
-    {
-        ProgramStore store;
-        store.walk([&](int record) {
-            std::string file = store.text(record, field::file);
-            if (!file.empty()) files.push_back(std::move(file));
-            return false;
-        });
-    }
+    std::vector<std::string> files = ProgramStore().effect_files();
     for (const std::string& file : files) measure_effect_level(file);
 }
 

@@ -1,12 +1,16 @@
 #include "board/play_slot.h"
 
+#include <vector>
+
 #include "audio/audio_engine.h"
+#include "audio/prepared_files.h"
 #include "board/board_names.h"
 #include "board/effect_levels.h"
 #include "board/live_settings.h"
 #include "board/main_window.h"
 #include "board/message_box.h"
 #include "board/program.h"
+#include "board/program_store.h"
 #include "board/slot_files.h"
 #include "core/text/time_left.h"
 #include "skin/controls/progress.h"
@@ -64,6 +68,12 @@ void play_slot(int slot_index) {
         p.audio_engine->set_volume(window.value(control::volume_slider));
         tell_if_refused(*file, p.audio_engine->stream() == 0);
     }
+}
+
+void prepare_board_effects() {
+    std::vector<std::wstring> paths;
+    for (const std::string& file : ProgramStore().effect_files()) paths.push_back(effect_file_path(file));
+    prepare_files(std::move(paths));
 }
 
 void on_progress_tick() {

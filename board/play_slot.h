@@ -8,6 +8,10 @@
 // timer either way.
 void play_slot(int slot);
 
+// Has every effect of the board opened ahead in the background (after start, after a restore), so
+// that the first click on one whose decoder is slow to open (M4A, FLAC, OGG...) starts at once.
+void prepare_board_effects();
+
 // Tells the user, in the skinned message box, that nothing plays the file `name`.
 void show_unplayable(const std::string& name);
 

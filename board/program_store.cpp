@@ -31,6 +31,8 @@ const FieldValue* checked(const std::optional<FieldValue>& value, int record, st
 
 std::wstring program_store_path() { return program().run_directory + L"\\yx.edb"; }
 
+std::wstring effect_file_path(const std::string& file) { return music_path(program().run_directory, file); }
+
 std::string damaged_store_report(const std::wstring& path, int record, std::string_view field) {
     bool text_expected = field_holds_text(field_position(field));
     std::wstring shown = path;
@@ -83,4 +85,14 @@ int ProgramStore::walk(const std::function<bool(int record)>& visit) const {
 
 int ProgramStore::find_first(std::string_view field, double value) const {
     return walk([&](int record) { return numbers_equal(number(record, field), value); });
+}
+
+std::vector<std::string> ProgramStore::effect_files() const {
+    std::vector<std::string> files;
+    walk([&](int record) {
+        std::string file = text(record, field::file);
+        if (!file.empty()) files.push_back(std::move(file));
+        return false;
+    });
+    return files;
 }

@@ -6,11 +6,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class EffectStore;
 
 // Where the program's store lives.
 std::wstring program_store_path();
+// Where a file that the store names (below "music") lives.
+std::wstring effect_file_path(const std::string& file);
 
 class ProgramStore {
 public:
@@ -36,6 +39,8 @@ public:
     // The first record whose number field `field` equals `value` under numeric equality, made
     // current; 0 when none does.
     int find_first(std::string_view field, double value) const;
+    // The file field (below "music") of every record that names one, in record order.
+    std::vector<std::string> effect_files() const;
 
 private:
     EffectStore& store_;

@@ -2,6 +2,7 @@
 
 #include "board/live_settings.h"
 #include "board/message_box.h"
+#include "board/play_slot.h"
 #include "board/program.h"
 #include "core/backup/board_backup.h"
 #include "core/backup/board_restore.h"
@@ -40,6 +41,7 @@ void restore_board(HWND owner) {
     RestoreOutcome outcome = restore_board_files(run_directory, *archive);
     reload_live_settings(*program().main_window);
     reload_slots();
+    prepare_board_effects();
     switch (outcome) {
     case RestoreOutcome::restored: show_message_box(owner, "音效板已恢复。", "提示", ok_only); break;
     case RestoreOutcome::not_a_backup:

@@ -2,6 +2,7 @@
 
 #include "board/board_names.h"
 #include "audio/file_level.h"
+#include "audio/prepared_files.h"
 #include "board/effect_levels.h"
 #include "board/main_window.h"
 #include "board/play_slot.h"
@@ -45,7 +46,11 @@ bool store_effect(int slot, const std::string& title, const std::string& file_pa
     had_record = find_slot_record(store, slot) != 0;
     FieldAssignments values = {{field::slot, StoredNumber(slot)}, {field::title, title}, {field::file, file_part}};
     bool stored = had_record ? store->modify_record(values) : store->add_record(values);
-    if (stored) measure_effect_level(file_part);
+    if (stored) {
+        measure_effect_level(file_part);
+        // Its first click then starts at once, as on a board prepared at start.
+        prepare_files({effect_file_path(file_part)});
+    }
     return stored;
 }
 

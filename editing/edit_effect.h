@@ -7,7 +7,8 @@
 // it first, once it is known to play. Every outcome is reported.
 void add_effect();
 // The store change of "添加音效" for `slot`: its first record gets the title and file part (keeping
-// its hotkey), or a record is added. False when the store refused; `had_record` tells which it was.
+// its hotkey), or a record is added; the file is then measured (with levelling on) and prepared for
+// its first click. False when the store refused; `had_record` tells which it was.
 bool store_effect(int slot, const std::string& title, const std::string& file_part, bool& had_record);
 // "删除音效": after a Yes, removes the slot's records and releases their hotkeys; an effect button's
 // caption is emptied.

@@ -13,6 +13,8 @@ packages=(
   imagemagick sox libsox-fmt-mp3 lame espeak-ng python3
   libstb-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
+  # Wine decodes WMA through GStreamer, whose ASF demuxer is in the "ugly" set.
+  gstreamer1.0-plugins-ugly
 )
 
 missing=()

@@ -10,7 +10,8 @@ DecodeStreams& DecodeStreams::instance() {
 }
 
 HSTREAM DecodeStreams::create(std::unique_ptr<ByteSource> source) {
-    DecoderChoice choice = open_decoder(*source);
+    // Decoding streams serve work in the background: levels measured, effects prepared.
+    DecoderChoice choice = open_decoder(*source, OpenFor::background);
     if (!choice.decoder) {
         set_error(choice.error);
         return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 #include "audio/bass/srw_hold.h"
 
@@ -34,15 +35,56 @@ struct HeadJob {
         }
         DecodedHeads::instance().end_decoding(key);
     }
+};
 
-    static DWORD WINAPI main(void* param) {
-        std::unique_ptr<HeadJob> job(static_cast<HeadJob*>(param));
+// Heads are decoded one at a time: a burst of requests (a board's effects prepared at its start,
+// quick clicks through new effects) would otherwise open as many decoders at once, each starting its
+// own pipeline in the codec framework, beside the plays.
+class HeadQueue {
+public:
+    static HeadQueue& instance() {
+        static HeadQueue* queue = new HeadQueue();  // never destroyed, as the heads
+        return *queue;
+    }
+
+    // False when no thread could be had to decode it.
+    bool add(std::unique_ptr<HeadJob> job, HeadOrder order) {
+        ExclusiveHold hold(lock_);
+        if (order == HeadOrder::first) waiting_.push_front(std::move(job));
+        else waiting_.push_back(std::move(job));
+        if (draining_) return true;
+        if (QueueUserWorkItem(&HeadQueue::drain, this, WT_EXECUTELONGFUNCTION)) {
+            draining_ = true;
+            return true;
+        }
+        waiting_.clear();  // nothing drains, so this job was the only one waiting
+        return false;
+    }
+
+private:
+    std::unique_ptr<HeadJob> next() {
+        ExclusiveHold hold(lock_);
+        if (waiting_.empty()) {
+            draining_ = false;
+            return nullptr;
+        }
+        std::unique_ptr<HeadJob> job = std::move(waiting_.front());
+        waiting_.pop_front();
+        return job;
+    }
+
+    static DWORD WINAPI drain(void* param) {
+        auto* queue = static_cast<HeadQueue*>(param);
         // Behind every play: this only makes a later one quicker.
         SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
-        job->run();
+        while (std::unique_ptr<HeadJob> job = queue->next()) job->run();
         SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
         return 0;
     }
+
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    std::deque<std::unique_ptr<HeadJob>> waiting_;
+    bool draining_ = false;  // a pool thread is taking jobs off `waiting_`
 };
 
 class KeptHeadPlayer : public Decoder {
@@ -185,14 +227,11 @@ void DecodedHeads::end_decoding(const std::wstring& key) {
     decoding_.erase(key);
 }
 
-void keep_head_later(std::unique_ptr<ByteSource> source, DecoderOpener open) {
+void keep_head_later(std::unique_ptr<ByteSource> source, DecoderOpener open, HeadOrder order) {
     std::wstring key = source->identity();
     if (key.empty() || !DecodedHeads::instance().start_decoding(key)) return;
-    auto* job = new HeadJob{std::move(source), std::move(open)};
-    if (!QueueUserWorkItem(&HeadJob::main, job, WT_EXECUTELONGFUNCTION)) {
-        delete job;
+    if (!HeadQueue::instance().add(std::make_unique<HeadJob>(HeadJob{std::move(source), std::move(open)}), order))
         DecodedHeads::instance().end_decoding(key);
-    }
 }
 
 std::unique_ptr<Decoder> play_kept_head(std::shared_ptr<const DecodedHead> head, DecoderFactory reopen) {

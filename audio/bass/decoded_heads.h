@@ -58,8 +58,11 @@ using DecoderFactory = std::function<std::unique_ptr<Decoder>()>;
 using DecoderOpener = std::function<std::unique_ptr<Decoder>(ByteSource&)>;
 
 // Decodes the head of `source` with a decoder from `open`, on a thread of the system's pool at low
-// priority, and keeps it under `key` (the source's identity); once per key at a time.
-void keep_head_later(std::unique_ptr<ByteSource> source, DecoderOpener open);
+// priority, one head at a time, and keeps it under `key` (the source's identity); once per key.
+// A play's head goes before those waiting (the file just played is the likeliest to be played again
+// soon); work in the background queues behind them, in the order it asked.
+enum class HeadOrder { first, last };
+void keep_head_later(std::unique_ptr<ByteSource> source, DecoderOpener open, HeadOrder order);
 
 // Plays a kept head, then goes on with a decoder from `reopen`, made when the head runs out (on the
 // decoding thread) and moved to where the head ended.

@@ -378,7 +378,7 @@ HSTREAM Library::create_stream(std::unique_ptr<ByteSource> source, DWORD flags) 
         // The device's whole queue, and a little over for the interpolation's look-ahead.
         first_block_ms = static_cast<uint32_t>(uint64_t{queue_target()} * 1000 / format.sample_rate) + 5;
     }
-    DecoderChoice choice = open_decoder(*source);
+    DecoderChoice choice = open_decoder(*source, OpenFor::play);
     if (!choice.decoder) {
         set_error(choice.error);
         return 0;

@@ -89,8 +89,8 @@ void start_media_foundation(MediaFoundationStart when) {
     if (when == MediaFoundationStart::now && g_wanted) SetEvent(g_wanted);
 }
 
-const MediaFoundation* media_foundation() {
-    start_media_foundation(MediaFoundationStart::now);
+const MediaFoundation* media_foundation(MediaFoundationStart when) {
+    start_media_foundation(when);
     if (!g_started) return nullptr;
     WaitForSingleObject(g_started, INFINITE);
     return g_available ? &g_functions : nullptr;

@@ -33,5 +33,6 @@ enum class MediaFoundationStart {
 // A later call with `now` cuts a `soon` start's delay short.
 void start_media_foundation(MediaFoundationStart when);
 // The framework's functions once it has started (waiting for the background start if it is still
-// under way); nullptr when the system has no Media Foundation.
-const MediaFoundation* media_foundation();
+// under way); nullptr when the system has no Media Foundation. A play asks for it `now`; background
+// work waits for the start as it comes (`soon`), so that it never moves it into the program's start.
+const MediaFoundation* media_foundation(MediaFoundationStart when = MediaFoundationStart::now);

@@ -50,8 +50,8 @@ ComPtr<IMFMediaSource> create_media_source(const MediaFoundation& mf, ByteSource
 
 }  // namespace
 
-std::unique_ptr<MfDecoder> MfDecoder::open(ByteSource& source, const wchar_t* extension) {
-    const MediaFoundation* mf = media_foundation();
+std::unique_ptr<MfDecoder> MfDecoder::open(ByteSource& source, const wchar_t* extension, MediaFoundationStart when) {
+    const MediaFoundation* mf = media_foundation(when);
     return mf ? open_with(*mf, source, extension) : nullptr;
 }
 

@@ -18,7 +18,8 @@ class MfDecoder : public Decoder {
 public:
     // `extension` ("m4a") steers the framework to the handler for the container we recognised;
     // nullptr lets it find one. nullptr when the framework is missing or cannot decode the bytes.
-    static std::unique_ptr<MfDecoder> open(ByteSource& source, const wchar_t* extension);
+    // `when`: as media_foundation() takes it.
+    static std::unique_ptr<MfDecoder> open(ByteSource& source, const wchar_t* extension, MediaFoundationStart when);
     // The same with the framework at hand (its own start uses this before the framework is public).
     static std::unique_ptr<MfDecoder> open_with(const MediaFoundation& mf, ByteSource& source, const wchar_t* extension);
     ~MfDecoder() override;

@@ -125,46 +125,46 @@ auto parse_headers(ByteSource& source, std::vector<uint8_t>& head, uint64_t file
     return layout;
 }
 
-DecoderChoice open_by_framework(ByteSource& source, AudioContainer container) {
+DecoderChoice open_by_framework(ByteSource& source, AudioContainer container, MediaFoundationStart when) {
     DecoderChoice c;
-    c.decoder = MfDecoder::open(source, container_extension(container));
+    c.decoder = MfDecoder::open(source, container_extension(container), when);
     if (!c.decoder) c.error = BASS_ERROR_FILEFORM;
     c.slow_to_open = true;
     return c;
 }
 
-DecoderChoice open_wave(ByteSource& source, std::vector<uint8_t>& head) {
+DecoderChoice open_wave(ByteSource& source, std::vector<uint8_t>& head, MediaFoundationStart when) {
     // A download of unknown length holds what its data chunk says, not just what has arrived.
     uint64_t wav_size = source.size_known() ? source.size() : kLargestRiff;
     auto layout = parse_headers(source, head, wav_size, parse_wav);
     if (!layout) return fail(BASS_ERROR_FILEFORM);
     DecoderChoice c = open_wav(source, *layout);
     // A coding that no ACM codec takes may still be one the codec framework knows.
-    if (!c.decoder) c = open_by_framework(source, AudioContainer::wave);
+    if (!c.decoder) c = open_by_framework(source, AudioContainer::wave, when);
     return c;
 }
 
-DecoderChoice open_aiff(ByteSource& source, std::vector<uint8_t>& head) {
+DecoderChoice open_aiff(ByteSource& source, std::vector<uint8_t>& head, MediaFoundationStart when) {
     uint64_t aiff_size = source.size_known() ? source.size() : UINT64_MAX;
     auto layout = parse_headers(source, head, aiff_size, parse_aiff);
     if (!layout) return fail(BASS_ERROR_FILEFORM);
-    if (layout->compressed) return open_by_framework(source, AudioContainer::aiff);
+    if (layout->compressed) return open_by_framework(source, AudioContainer::aiff, when);
     DecoderChoice c;
     c.decoder = std::make_unique<PcmDecoder>(source, pcm_layout(*layout));
     return c;
 }
 
-DecoderChoice open_vorbis(ByteSource& source) {
+DecoderChoice open_vorbis(ByteSource& source, MediaFoundationStart when) {
     DecoderChoice c;
     c.decoder = VorbisDecoder::open(source);
-    if (!c.decoder) return open_by_framework(source, AudioContainer::ogg_vorbis);
+    if (!c.decoder) return open_by_framework(source, AudioContainer::ogg_vorbis, when);
     c.slow_to_open = true;
     return c;
 }
 
 // MPEG audio after any ID3v2 tags, or another container behind such tags; else whatever the codec
 // framework makes of the bytes.
-DecoderChoice open_tagged_or_unknown(ByteSource& source, uint64_t size) {
+DecoderChoice open_tagged_or_unknown(ByteSource& source, uint64_t size, MediaFoundationStart when) {
     // ID3v2 tags may be long (pictures): walk them header by header rather than reading them.
     uint64_t tags = 0;
     for (;;) {
@@ -175,7 +175,7 @@ DecoderChoice open_tagged_or_unknown(ByteSource& source, uint64_t size) {
     }
     if (tags >= size) return fail(BASS_ERROR_FILEFORM);
     AudioContainer behind_tags = sniff_container(read_bytes(source, tags, kFirstLook));
-    if (behind_tags != AudioContainer::unknown) return open_by_framework(source, behind_tags);
+    if (behind_tags != AudioContainer::unknown) return open_by_framework(source, behind_tags, when);
     // A download's tail is not there yet: its trailing tags are not known.
     std::vector<uint8_t> tail;
     if (source.complete()) tail = read_bytes(source, size - std::min<uint64_t>(size, kTailBytes), kTailBytes);
@@ -185,12 +185,12 @@ DecoderChoice open_tagged_or_unknown(ByteSource& source, uint64_t size) {
         if (auto s = scan_mp3(audio, tags, tail, size)) return open_mp3(source, *s);
         if (audio.size() < look) break;
     }
-    return open_by_framework(source, AudioContainer::unknown);
+    return open_by_framework(source, AudioContainer::unknown, when);
 }
 
 }  // namespace
 
-DecoderChoice open_decoder_by_content(ByteSource& source) {
+DecoderChoice open_decoder_by_content(ByteSource& source, MediaFoundationStart when) {
     source.wait_for(kFirstLook);
     uint64_t size = source.size();
     if (size == 0) return fail(BASS_ERROR_FILEFORM);
@@ -198,11 +198,11 @@ DecoderChoice open_decoder_by_content(ByteSource& source) {
 
     // By what the bytes are, never by the file's name: downloaded effects often carry the wrong one.
     switch (AudioContainer container = sniff_container(head)) {
-    case AudioContainer::wave: return open_wave(source, head);
-    case AudioContainer::aiff: return open_aiff(source, head);
-    case AudioContainer::ogg_vorbis: return open_vorbis(source);
-    case AudioContainer::unknown: return open_tagged_or_unknown(source, size);
-    default: return open_by_framework(source, container);
+    case AudioContainer::wave: return open_wave(source, head, when);
+    case AudioContainer::aiff: return open_aiff(source, head, when);
+    case AudioContainer::ogg_vorbis: return open_vorbis(source, when);
+    case AudioContainer::unknown: return open_tagged_or_unknown(source, size, when);
+    default: return open_by_framework(source, container, when);
     }
 }
 
@@ -218,7 +218,9 @@ std::shared_ptr<const DecodedHead> kept_head(const std::wstring& key) {
 
 bool head_kept(const std::wstring& identity) { return !identity.empty() && kept_head(identity) != nullptr; }
 
-DecoderChoice open_decoder(ByteSource& source) {
+DecoderChoice open_decoder(ByteSource& source, OpenFor opener) {
+    // A play wants the codec framework at once; background work waits for its own start.
+    MediaFoundationStart framework = opener == OpenFor::play ? MediaFoundationStart::now : MediaFoundationStart::soon;
     std::wstring key = source.identity();
     if (!key.empty()) {
         if (std::shared_ptr<const DecodedHead> head = kept_head(key)) {
@@ -226,14 +228,15 @@ DecoderChoice open_decoder(ByteSource& source) {
             c.id3v2_bytes = head->id3v2_bytes;
             c.has_id3v1 = head->has_id3v1;
             ByteSource* from = &source;  // the channel keeps the source for as long as the decoder
-            c.decoder = play_kept_head(std::move(head), [from] { return open_decoder_by_content(*from).decoder; });
+            c.decoder = play_kept_head(std::move(head), [from, framework] { return open_decoder_by_content(*from, framework).decoder; });
             return c;
         }
     }
-    DecoderChoice c = open_decoder_by_content(source);
+    DecoderChoice c = open_decoder_by_content(source, framework);
     if (c.decoder && c.slow_to_open && !key.empty()) {
         if (std::unique_ptr<ByteSource> copy = source.reopen())
-            keep_head_later(std::move(copy), [](ByteSource& s) { return open_decoder_by_content(s).decoder; });
+            keep_head_later(std::move(copy), [](ByteSource& s) { return open_decoder_by_content(s, MediaFoundationStart::soon).decoder; },
+                            opener == OpenFor::play ? HeadOrder::first : HeadOrder::last);
     }
     return c;
 }

@@ -110,7 +110,7 @@ void WarmedHeads::decode(const Pending& file) {
     }
     std::shared_ptr<DecodedHead> head;
     {
-        DecoderChoice choice = open_decoder_by_content(*source);
+        DecoderChoice choice = open_decoder_by_content(*source, MediaFoundationStart::soon);
         if (!choice.decoder) return;
         head = decode_head(*choice.decoder, uint64_t{choice.decoder->sample_rate()} * kHeadMs / 1000);
         if (!head) return;

@@ -35,6 +35,10 @@ AudioContainer sniff_container(std::span<const uint8_t> head) {
     return AudioContainer::unknown;
 }
 
+bool opens_slowly(AudioContainer container) {
+    return container != AudioContainer::wave && container != AudioContainer::aiff && container != AudioContainer::unknown;
+}
+
 const wchar_t* container_extension(AudioContainer container) {
     switch (container) {
     case AudioContainer::wave: return L"wav";

@@ -20,6 +20,11 @@ enum class AudioContainer {
 // The container whose signature the bytes start with.
 AudioContainer sniff_container(std::span<const uint8_t> head);
 
+// Whether the library's decoder for the container is slow to open: the codec framework's (the
+// containers we do not decode ourselves) and Ogg Vorbis's (read whole first). WAVE, AIFF and MPEG
+// audio (found among `unknown`) open at once.
+bool opens_slowly(AudioContainer container);
+
 // The file extension under which the container is usually found ("m4a"), for a codec framework that
 // picks its handler by name; nullptr for `unknown`.
 const wchar_t* container_extension(AudioContainer container);

@@ -97,7 +97,7 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<Format> f = formats();
     for (const Format& format : f)
         if (format.bytes.empty()) {
-            std::printf("first_buffer_bench: a fixture is missing under %s\n", AUDIO_FIXTURES);
+            std::printf("first_buffer_bench: a fixture is missing under %s\n", audio_fixtures_folder());
             return 1;
         }
     if (!create_store(run_dir.path() + L"/yx.edb", store_password(), board(f, music))) {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "core/platform/unique_handle.h"
 
 std::optional<std::vector<uint8_t>> read_file(const std::wstring& path) {
@@ -18,6 +20,17 @@ std::optional<std::vector<uint8_t>> read_file(const std::wstring& path) {
         if (!ReadFile(file.get(), bytes.data() + done, want, &got, nullptr) || got == 0) return std::nullopt;
         done += got;
     }
+    return bytes;
+}
+
+std::optional<std::vector<uint8_t>> read_file_start(const std::wstring& path, size_t max_bytes) {
+    UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return std::nullopt;
+    std::vector<uint8_t> bytes(std::min<size_t>(max_bytes, 1u << 30));
+    DWORD got = 0;
+    if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) return std::nullopt;
+    bytes.resize(got);
     return bytes;
 }
 

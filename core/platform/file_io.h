@@ -7,6 +7,8 @@
 #include <vector>
 
 std::optional<std::vector<uint8_t>> read_file(const std::wstring& path);
+// Up to `max_bytes` from the file's start (fewer when it is shorter); nothing when it cannot be read.
+std::optional<std::vector<uint8_t>> read_file_start(const std::wstring& path, size_t max_bytes);
 // Writes the bytes, replacing any file there; false when the file could not be written completely.
 bool write_file(const std::wstring& path, std::span<const uint8_t> bytes);
 bool file_exists(const std::wstring& path);       // a file, not a directory

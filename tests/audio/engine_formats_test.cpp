@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "audio/prepared_files.h"
 #include "core/platform/file_io.h"
 #include "core/text/utf16.h"
 #include "tests/audio/aiff_writer.h"
@@ -29,6 +30,7 @@ std::vector<Tone> tones() {
         {"aac_44100_698hz.m4a", {}, 698, 0.5, L"m4a", L"mp3"},
         {"alac_44100_587hz.m4a", {}, 587, 0.5, L"m4a", L"wma"},
         {"opus_48000_880hz.opus", {}, 880, 0.5, L"opus", L"ogg"},
+        {"wma_44100_554hz.wma", {}, 554, 0.5, L"wma", L"m4a"},
     };
     for (auto& tone : t) tone.bytes = fixture_bytes(tone.name);
     // AIFF-C's other uncompressed codings, which sox does not write.
@@ -83,17 +85,23 @@ TEST(EngineFormats, UndecodableAndHostileFilesAreRefusedAndTheNextFilePlays) {
     expect_tone(heard, 784, 3.0);
 }
 
-TEST(EngineFormats, AFilePlayedAgainStartsFromItsKeptHeadAndGoesOnPastIt) {
+TEST(EngineFormats, AFilePlayedAgainOrPreparedStartsFromItsKeptHeadAndGoesOnPastIt) {
     TempDir dir;
     auto m4a = write_test_file(dir, L"again.m4a", fixture_bytes("aac_44100_698hz.m4a"));
     auto ogg = write_test_file(dir, L"long.ogg", fixture_bytes("vorbis_16000_620hz_22s.ogg"));
+    auto flac = write_test_file(dir, L"prepared.flac", fixture_bytes("flac_48000_659hz.flac"));
     engine().play_file(m4a, 1);
     engine().play_file(ogg, 1);
+    prepare_files({flac});
     // The heads are decoded behind the plays, on a thread of the system's pool.
-    Sleep(1500);
+    Sleep(2500);
 
     auto heard = hear(900, [&] { EXPECT_TRUE(engine().play_file(m4a, 1)); });
     expect_tone(heard, 698, 3.0);
+    EXPECT_NEAR(sounding_seconds(heard), 0.5, 0.08);
+    // Never played, only prepared: whole, at its pitch.
+    heard = hear(900, [&] { EXPECT_TRUE(engine().play_file(flac, 1)); });
+    expect_tone(heard, 659, 3.0);
     EXPECT_NEAR(sounding_seconds(heard), 0.5, 0.08);
 
     // A second of the long file is kept: what follows comes from its decoder, opened again, without

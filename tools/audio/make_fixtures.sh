@@ -2,7 +2,7 @@
 # Makes the small audio files the audio tests and benchmarks play: MP3s of every MPEG version (CBR
 # and VBR, with and without an info frame, one with ID3v2 and ID3v1 tags) and WAVE files in the
 # compressed codings that the system's codecs decode, and one file of every other container the
-# library recognises (AIFF, AIFF-C, Ogg Vorbis, Ogg Opus, FLAC, AAC and ALAC in MP4). Each is a pure
+# library recognises (AIFF, AIFF-C, Ogg Vorbis, Ogg Opus, FLAC, AAC and ALAC in MP4, WMA). Each is a pure
 # tone whose frequency is part of its name, so a test can check what comes out. Needs sox, lame and
 # GStreamer's gst-launch-1.0 with its base, good and libav plugins (tools/setup.sh installs them).
 # Usage: tools/audio/make_fixtures.sh   (writes tests/audio/fixtures/)
@@ -70,6 +70,7 @@ gst_tone() {
 gst_tone aac_44100_698hz.m4a 698 44100 avenc_aac ! mp4mux
 gst_tone alac_44100_587hz.m4a 587 44100 avenc_alac ! mp4mux
 gst_tone opus_48000_880hz.opus 880 48000 opusenc ! oggmux
+gst_tone wma_44100_554hz.wma 554 44100 avenc_wmav2 ! avmux_asf
 ls -l "$out"
 
 # Seeds for the fuzz targets of the WAVE parser and the MP3 frame scanner: tiny files of each kind.
