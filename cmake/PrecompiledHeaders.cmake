@@ -14,7 +14,8 @@ set(windows_precompiled_headers
   <string> <string_view> <unordered_map> <utility> <vector>)
 
 function(soundboard_make_precompiled_headers)
-  file(WRITE ${CMAKE_BINARY_DIR}/precompiled_anchor.cpp "// compiles the precompiled headers\n")
+  # Written only when it changes: a new time stamp would compile the headers, and link everything, again.
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/precompiled_anchor.cpp CONTENT "// compiles the precompiled headers\n")
   add_library(windows_pch OBJECT ${CMAKE_BINARY_DIR}/precompiled_anchor.cpp)
   target_precompile_headers(windows_pch PRIVATE ${windows_precompiled_headers})
   if(TARGET GTest::gtest)
