@@ -14,6 +14,7 @@
 #include "audio/audio_engine.h"
 #include "audio/bass_loader.h"
 #include "bench/common/bench_clock.h"
+#include "bench/common/plain_play.h"
 #include "bench/common/bench_folder.h"
 #include "core/platform/carried_file.h"
 #include "core/platform/carried_resource_ids.h"
@@ -51,19 +52,6 @@ std::vector<uint8_t> big_mp3(const std::vector<uint8_t>& second, int extra) {
     out.reserve(copies * second.size());
     for (size_t i = 0; i < copies; ++i) out.insert(out.end(), second.begin(), second.end());
     return out;
-}
-
-// The plain path: free and init with nothing kept, read the whole file for its size, create, play.
-double plain_play(const std::wstring& path) {
-    const BassFunctions& b = bass();
-    double start = now_ms();
-    b.free();
-    b.init(1, 44100, 0, nullptr, nullptr);
-    auto bytes = read_file(path);
-    QWORD size = bytes ? bytes->size() : 0;
-    HSTREAM s = b.stream_create_file(FALSE, path.c_str(), 0, size, BASS_UNICODE);
-    b.channel_play(s, FALSE);
-    return now_ms() - start;
 }
 
 }  // namespace

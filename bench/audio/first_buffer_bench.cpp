@@ -14,6 +14,7 @@
 #include "app/start.h"
 #include "audio/bass_loader.h"
 #include "bench/common/bench_clock.h"
+#include "bench/common/plain_play.h"
 #include "bench/common/program_objects.h"
 #include "board/board_names.h"
 #include "board/play_slot.h"
@@ -56,19 +57,6 @@ std::vector<FieldAssignments> board(std::vector<Format>& f, const std::wstring& 
         records.push_back({{field::slot, StoredNumber(slot)}, {field::title, "音效" + std::to_string(slot)}, {field::file, file}});
     }
     return records;
-}
-
-// The plain path: free and init with nothing kept, read the whole file for its size, create, play.
-double plain_play(const std::wstring& path) {
-    const BassFunctions& b = bass();
-    double start = now_ms();
-    b.free();
-    b.init(1, 44100, 0, nullptr, nullptr);
-    auto bytes = read_file(path);
-    QWORD size = bytes ? bytes->size() : 0;
-    HSTREAM s = b.stream_create_file(FALSE, path.c_str(), 0, size, BASS_UNICODE);
-    b.channel_play(s, FALSE);
-    return now_ms() - start;
 }
 
 bool wait_for_heads(AudioEngine& engine, DWORD timeout_ms) {
