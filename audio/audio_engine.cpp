@@ -5,6 +5,7 @@
 
 #include "audio/bass_loader.h"
 #include "audio/end_own_process.h"
+#include "audio/prepared_files.h"
 #include "core/platform/paths.h"
 #include "core/text/utf16.h"
 
@@ -50,6 +51,7 @@ AudioEngine::~AudioEngine() { teardown(); }
 
 void AudioEngine::teardown() {
     // Released completely, every stream closed, before the process ends.
+    stop_preparing_files();
     bass().set_config(BASS_CONFIG_KEEP_DEVICE, 0);
     bass().free();
     end_own_process(exit_code_);

@@ -8,3 +8,8 @@
 
 // Returns at once: the files are looked at one after another on a thread of the lowest priority.
 void prepare_files(std::vector<std::wstring> paths);
+
+// Drops the files not yet looked at and returns once the one being opened, if any, is closed; later
+// requests are ignored. Called before the library is freed at the end: a file still opening through
+// the codec framework would crash the process's exit.
+void stop_preparing_files();

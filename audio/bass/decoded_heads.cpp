@@ -61,7 +61,26 @@ public:
         return false;
     }
 
+    // Drops the jobs waiting and returns once the one being decoded, if any, is done.
+    void stop() {
+        std::deque<std::unique_ptr<HeadJob>> dropped;
+        {
+            ExclusiveHold hold(lock_);
+            dropped.swap(waiting_);
+        }
+        for (const std::unique_ptr<HeadJob>& job : dropped) DecodedHeads::instance().end_decoding(job->source->identity());
+        dropped.clear();  // closes their files outside the lock
+        while (draining()) Sleep(kStopPollMs);
+    }
+
 private:
+    static constexpr DWORD kStopPollMs = 5;
+
+    bool draining() {
+        ExclusiveHold hold(lock_);
+        return draining_;
+    }
+
     std::unique_ptr<HeadJob> next() {
         ExclusiveHold hold(lock_);
         if (waiting_.empty()) {
@@ -233,6 +252,8 @@ void keep_head_later(std::unique_ptr<ByteSource> source, DecoderOpener open, Hea
     if (!HeadQueue::instance().add(std::make_unique<HeadJob>(HeadJob{std::move(source), std::move(open)}), order))
         DecodedHeads::instance().end_decoding(key);
 }
+
+void stop_keeping_heads() { HeadQueue::instance().stop(); }
 
 std::unique_ptr<Decoder> play_kept_head(std::shared_ptr<const DecodedHead> head, DecoderFactory reopen) {
     return std::make_unique<KeptHeadPlayer>(std::move(head), std::move(reopen));

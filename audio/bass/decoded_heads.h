@@ -64,6 +64,10 @@ using DecoderOpener = std::function<std::unique_ptr<Decoder>(ByteSource&)>;
 enum class HeadOrder { first, last };
 void keep_head_later(std::unique_ptr<ByteSource> source, DecoderOpener open, HeadOrder order);
 
+// Drops the heads still waiting to be decoded and returns once none is being decoded: called before
+// the codecs go and the process may end, which a codec framework thread still decoding would crash.
+void stop_keeping_heads();
+
 // Plays a kept head, then goes on with a decoder from `reopen`, made when the head runs out (on the
 // decoding thread) and moved to where the head ended.
 std::unique_ptr<Decoder> play_kept_head(std::shared_ptr<const DecodedHead> head, DecoderFactory reopen);

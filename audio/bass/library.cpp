@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "audio/bass/acm_codecs.h"
+#include "audio/bass/decoded_heads.h"
 #include "audio/bass/media_foundation.h"
 #include "audio/bass/open_decoder.h"
 #include "audio/bass/srw_hold.h"
@@ -195,7 +196,9 @@ bool Library::free() {
             }
             released.clear();
             wait_until_closed();
+            stop_keeping_heads();
             WarmedHeads::instance().stop_and_run([] {});
+            settle_media_foundation();
         }
         set_error(BASS_ERROR_INIT);
         return false;
@@ -252,7 +255,11 @@ bool Library::free() {
         // Nothing kept: every stream closed before this returns (the process may end next).
         if (!keep_device_) wait_until_closed();
         // Nothing kept: no head is decoded any more either (the codecs go, the process may end).
-        if (!keep_device_) WarmedHeads::instance().stop_and_run(forget_acm_drivers);
+        if (!keep_device_) {
+            stop_keeping_heads();
+            WarmedHeads::instance().stop_and_run(forget_acm_drivers);
+            settle_media_foundation();
+        }
     });
     set_error(BASS_OK);
     return true;

@@ -11,6 +11,13 @@ namespace {
 INIT_ONCE g_once = INIT_ONCE_STATIC_INIT;
 HANDLE g_started = nullptr;  // set once the start has ended, whether it succeeded or not
 HANDLE g_wanted = nullptr;   // set when a file needs the framework before the start's delay is over
+HANDLE g_settled = nullptr;  // set once the start and its warm-up have ended
+// Whether the start has begun loading, and whether it is held back until a file needs it (the
+// library was freed with nothing kept: the process may be ending, which a framework still starting
+// would crash).
+SRWLOCK g_state_lock = SRWLOCK_INIT;
+bool g_loading = false;
+bool g_held = false;
 constexpr DWORD kStartDelayMs = 2000;
 MediaFoundation g_functions;
 bool g_available = false;
@@ -52,6 +59,14 @@ DWORD WINAPI start_thread(void*) {
     // same time as the first device open, it made the first play of the process some 300 ms late.
     // It waits until the program's own start is over, unless a file needs it before that.
     WaitForSingleObject(g_wanted, kStartDelayMs);
+    AcquireSRWLockExclusive(&g_state_lock);
+    while (g_held && WaitForSingleObject(g_wanted, 0) != WAIT_OBJECT_0) {
+        ReleaseSRWLockExclusive(&g_state_lock);
+        WaitForSingleObject(g_wanted, INFINITE);
+        AcquireSRWLockExclusive(&g_state_lock);
+    }
+    g_loading = true;
+    ReleaseSRWLockExclusive(&g_state_lock);
     // The framework's objects live in the process's multithreaded apartment; this thread keeps it
     // alive for as long as the process runs, and the library's threads join it implicitly.
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
@@ -61,13 +76,15 @@ DWORD WINAPI start_thread(void*) {
     // each container's for loading its decoders: paid here, on sounds that nobody hears. A play
     // meanwhile need not wait for it.
     if (g_available) warm_up_media_foundation(g_functions);
+    SetEvent(g_settled);
     for (;;) Sleep(INFINITE);
 }
 
 BOOL CALLBACK start_once(PINIT_ONCE, PVOID, PVOID*) {
     g_started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     g_wanted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!g_started || !g_wanted) {
+    g_settled = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!g_started || !g_wanted || !g_settled) {
         // No framework for this process, rather than a wait that never ends.
         if (g_started) SetEvent(g_started);
         return TRUE;
@@ -92,6 +109,20 @@ void start_media_foundation(MediaFoundationStart when) {
 const MediaFoundation* media_foundation(MediaFoundationStart when) {
     start_media_foundation(when);
     if (!g_started) return nullptr;
+    // A start held back waits for no delay: whoever asks now needs it.
+    AcquireSRWLockShared(&g_state_lock);
+    const bool held = g_held;
+    ReleaseSRWLockShared(&g_state_lock);
+    if (held) SetEvent(g_wanted);
     WaitForSingleObject(g_started, INFINITE);
     return g_available ? &g_functions : nullptr;
+}
+
+void settle_media_foundation() {
+    if (!g_settled) return;  // never asked for, or no framework for this process
+    AcquireSRWLockExclusive(&g_state_lock);
+    const bool loading = g_loading;
+    if (!loading) g_held = true;
+    ReleaseSRWLockExclusive(&g_state_lock);
+    if (loading) WaitForSingleObject(g_settled, INFINITE);
 }

@@ -36,3 +36,7 @@ void start_media_foundation(MediaFoundationStart when);
 // under way); nullptr when the system has no Media Foundation. A play asks for it `now`; background
 // work waits for the start as it comes (`soon`), so that it never moves it into the program's start.
 const MediaFoundation* media_foundation(MediaFoundationStart when = MediaFoundationStart::now);
+// Returns once no start is under way: one that has begun loading the framework is waited for, one
+// still in its delay is held back until a file needs the framework. Called when the library is freed
+// with nothing kept, since the process may end next and a framework half started crashes its exit.
+void settle_media_foundation();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "audio/bass_loader.h"
+#include "audio/prepared_files.h"
 #include "core/platform/carried_file.h"
 #include "core/platform/carried_resource_ids.h"
 #include "core/platform/file_io.h"
@@ -28,6 +29,7 @@ void remove_stale_library() {
 // runs GStreamer threads that must stop before the process goes, or its exit crashes: nothing is
 // kept, so that the free returns once every stream is closed.
 void free_streams_at_exit() {
+    stop_preparing_files();
     bass().set_config(BASS_CONFIG_KEEP_DEVICE, 0);
     bass().free();
 }
