@@ -12,6 +12,7 @@
 #include "app/start.h"
 #include "bench/common/bench_clock.h"
 #include "bench/common/program_objects.h"
+#include "board/banner.h"
 #include "core/platform/working_set_trim.h"
 #include "tests/common/temp_dir.h"
 
@@ -22,6 +23,18 @@ double working_set_mib() {
     counters.cb = sizeof counters;
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
     return static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0);
+}
+
+// Shows `picture` and times `steps` frame steps of it.
+Spread frame_steps(Banner& banner, Banner::Picture picture, int steps) {
+    banner.show(picture);
+    std::vector<double> samples;
+    for (int i = 0; i < steps; ++i) {
+        double start = now_ms();
+        banner.advance_frame();
+        samples.push_back(now_ms() - start);
+    }
+    return spread_of(samples);
 }
 
 }  // namespace
@@ -36,14 +49,7 @@ int wmain(int argc, wchar_t** argv) {
 
     const char* names[] = {"A", "B", "C", "D"};
     for (int picture = Banner::A; picture <= Banner::D; ++picture) {
-        banner.show(static_cast<Banner::Picture>(picture));
-        std::vector<double> samples;
-        for (int i = 0; i < steps; ++i) {
-            double start = now_ms();
-            banner.advance_frame();
-            samples.push_back(now_ms() - start);
-        }
-        Spread s = spread_of(samples);
+        Spread s = frame_steps(banner, static_cast<Banner::Picture>(picture), steps);
         double share = 100.0 * s.median / banner.frame_delay_ms();
         std::printf("banner %s frame step: median %.3f ms (p90 %.3f, high %.3f)   %.2f %% of one core at %u ms a frame\n",
                     names[picture], s.median, s.p90, s.high, share, banner.frame_delay_ms());
@@ -51,15 +57,8 @@ int wmain(int argc, wchar_t** argv) {
 
     // Every frame shown was drawn once above and is kept: a second round copies them.
     for (int picture = Banner::A; picture <= Banner::D; ++picture) {
-        banner.show(static_cast<Banner::Picture>(picture));
-        std::vector<double> samples;
-        for (int i = 0; i < steps; ++i) {
-            double start = now_ms();
-            banner.advance_frame();
-            samples.push_back(now_ms() - start);
-        }
-        std::printf("banner %s frame step, frames kept: median %.3f ms (p90 %.3f)\n", names[picture],
-                    spread_of(samples).median, spread_of(samples).p90);
+        Spread s = frame_steps(banner, static_cast<Banner::Picture>(picture), steps);
+        std::printf("banner %s frame step, frames kept: median %.3f ms (p90 %.3f)\n", names[picture], s.median, s.p90);
     }
     std::printf("frame pixels kept for the four banners: %.1f MiB\n",
                 static_cast<double>(banner.kept_frame_bytes()) / (1024.0 * 1024.0));
