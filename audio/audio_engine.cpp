@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "audio/bass_loader.h"
 #include "audio/end_own_process.h"
@@ -33,7 +34,9 @@ double to_seconds(uint32_t stream, QWORD bytes) {
 
 }  // namespace
 
-AudioEngine::AudioEngine() {
+AudioEngine::AudioEngine() : loaded_(std::async(std::launch::async, [this] { load(); }).share()) {}
+
+void AudioEngine::load() {
     std::wstring folder = application_data_folder();
     if (!deploy_bass(folder)) end_own_process(failed_start_exit_code);
     set_bass_folder(folder);
@@ -52,12 +55,20 @@ AudioEngine::~AudioEngine() { teardown(); }
 void AudioEngine::teardown() {
     // Released completely, every stream closed, before the process ends.
     stop_preparing_files();
-    bass().set_config(BASS_CONFIG_KEEP_DEVICE, 0);
-    bass().free();
+    lib().set_config(BASS_CONFIG_KEEP_DEVICE, 0);
+    lib().free();
     end_own_process(exit_code_);
 }
 
-int AudioEngine::device_count() const { return static_cast<int>(device_names_.size()); }
+const BassFunctions& AudioEngine::lib() const {
+    loaded_.wait();
+    return bass();
+}
+
+int AudioEngine::device_count() const {
+    loaded_.wait();
+    return static_cast<int>(device_names_.size());
+}
 
 std::string AudioEngine::device_name(int n) const {
     if (n < 1 || n > device_count()) return {};
@@ -65,6 +76,7 @@ std::string AudioEngine::device_name(int n) const {
 }
 
 int AudioEngine::find_device(const std::string& name) const {
+    loaded_.wait();
     auto it = std::find(device_names_.begin(), device_names_.end(), name);
     return it == device_names_.end() ? 0 : static_cast<int>(it - device_names_.begin()) + 1;
 }
@@ -76,17 +88,17 @@ void AudioEngine::set_volume(int level) {
 
 void AudioEngine::apply_volume() {
     float volume = static_cast<float>(volume_level_) / kLevelsPerUnit;
-    for (const Voice& v : voices_) bass().channel_set_attribute(v.stream, BASS_ATTRIB_VOL, volume * v.gain);
-    for (const Voice& v : fading_) bass().channel_set_attribute(v.stream, BASS_ATTRIB_VOL, volume * v.gain);
+    for (const Voice& v : voices_) lib().channel_set_attribute(v.stream, BASS_ATTRIB_VOL, volume * v.gain);
+    for (const Voice& v : fading_) lib().channel_set_attribute(v.stream, BASS_ATTRIB_VOL, volume * v.gain);
 }
 
 void AudioEngine::set_monitor(int device) {
     monitor_device_ = device;
-    if (device == 0) bass().monitor_free();
+    if (device == 0) lib().monitor_free();
     else open_monitor_if_missing();
 }
 
-void AudioEngine::set_monitor_volume(int level) { bass().set_config(BASS_CONFIG_MONITOR_VOLUME, static_cast<DWORD>(std::clamp(level, 0, 100))); }
+void AudioEngine::set_monitor_volume(int level) { lib().set_config(BASS_CONFIG_MONITOR_VOLUME, static_cast<DWORD>(std::clamp(level, 0, 100))); }
 
 void AudioEngine::set_fade_out_ms(int ms) { fade_out_ms_ = std::max(ms, 0); }
 
@@ -94,52 +106,53 @@ void AudioEngine::set_overlap(bool overlap) { overlap_ = overlap; }
 
 int AudioEngine::pause() {
     for (const Voice& v : voices_)
-        if (v.stream != stream_) bass().channel_pause(v.stream);
-    return bass().channel_pause(stream_);
+        if (v.stream != stream_) lib().channel_pause(v.stream);
+    return lib().channel_pause(stream_);
 }
 
 int AudioEngine::stop() {
-    if (!live_show()) return bass().channel_stop(stream_);
+    loaded_.wait();
+    if (!live_show()) return lib().channel_stop(stream_);
     unsigned long long now = GetTickCount64();
     bool fade = fade_out_ms_ > 0 && now >= fade_ends_at_;
     fade_ends_at_ = fade ? now + static_cast<unsigned long long>(fade_out_ms_) : 0;
     int result = 0;
     for (Voice& v : voices_) {
         if (sounding(v.stream)) v.halted_by_stop = true;
-        int r = fade ? bass().channel_fade_out(v.stream, static_cast<DWORD>(fade_out_ms_)) : bass().channel_stop(v.stream);
+        int r = fade ? lib().channel_fade_out(v.stream, static_cast<DWORD>(fade_out_ms_)) : lib().channel_stop(v.stream);
         if (v.stream == stream_) result = r;
     }
     // A stop during a fade silences what was cut off by a newer effect as well.
     if (!fade)
-        for (const Voice& v : fading_) bass().channel_stop(v.stream);
-    return voices_.empty() ? bass().channel_stop(stream_) : result;
+        for (const Voice& v : fading_) lib().channel_stop(v.stream);
+    return voices_.empty() ? lib().channel_stop(stream_) : result;
 }
 
 int AudioEngine::resume() {
     fade_ends_at_ = 0;
     for (Voice& v : voices_) {
-        if (v.stream != stream_ && v.halted_by_stop) bass().channel_play(v.stream, FALSE);
+        if (v.stream != stream_ && v.halted_by_stop) lib().channel_play(v.stream, FALSE);
         v.halted_by_stop = false;
     }
-    return bass().channel_play(stream_, FALSE);
+    return lib().channel_play(stream_, FALSE);
 }
 
 void AudioEngine::restart_library(int device) {
-    bass().free();
+    lib().free();
     voices_.clear();
     fading_.clear();
     fade_ends_at_ = 0;
-    bass().init(device, kOutputRate, 0, nullptr, nullptr);
+    lib().init(device, kOutputRate, 0, nullptr, nullptr);
 }
 
 bool AudioEngine::library_plays_on(int device) const {
     BASS_INFO info{};
     // Not initialised, or its device went away.
-    if (!bass().get_info(&info)) return false;
+    if (!lib().get_info(&info)) return false;
     BASS_DEVICEINFO d{};
     // The default device, or a device that has gone, which the library plays on the default one
     // until it comes back.
-    if (device == -1 || !bass().get_device_info(static_cast<DWORD>(device), &d)) return true;
+    if (device == -1 || !lib().get_device_info(static_cast<DWORD>(device), &d)) return true;
     return (d.flags & BASS_DEVICE_INIT) != 0;
 }
 
@@ -147,24 +160,24 @@ void AudioEngine::open_monitor_if_missing() {
     if (monitor_device_ == 0) return;
     BASS_DEVICEINFO d{};
     // Gone (it comes back into use when it returns), already the monitor, or the device played on.
-    if (!bass().get_device_info(static_cast<DWORD>(monitor_device_), &d) || (d.flags & (BASS_DEVICE_MONITOR | BASS_DEVICE_INIT))) return;
-    bass().monitor_init(monitor_device_);
+    if (!lib().get_device_info(static_cast<DWORD>(monitor_device_), &d) || (d.flags & (BASS_DEVICE_MONITOR | BASS_DEVICE_INIT))) return;
+    lib().monitor_init(monitor_device_);
 }
 
 void AudioEngine::make_room() {
-    std::erase_if(fading_, [](const Voice& v) { return !sounding(v.stream) && bass().stream_free(v.stream); });
+    std::erase_if(fading_, [this](const Voice& v) { return !sounding(v.stream) && lib().stream_free(v.stream); });
     std::erase_if(voices_, [this](const Voice& v) {
         if (sounding(v.stream)) return false;
-        bass().stream_free(v.stream);
+        lib().stream_free(v.stream);
         return true;
     });
     if (overlap_) return;
     for (const Voice& v : voices_) {
         if (fade_out_ms_ > 0) {
-            bass().channel_fade_out(v.stream, static_cast<DWORD>(fade_out_ms_));
+            lib().channel_fade_out(v.stream, static_cast<DWORD>(fade_out_ms_));
             fading_.push_back(v);
         } else {
-            bass().stream_free(v.stream);
+            lib().stream_free(v.stream);
         }
     }
     voices_.clear();
@@ -185,60 +198,63 @@ int AudioEngine::start_stream(uint32_t stream, float gain) {
     if (stream) voices_.push_back(Voice{stream, false, gain});
     // Before it plays: the device's first queue would otherwise go out at full volume.
     apply_volume();
-    return bass().channel_play(stream_, FALSE);
+    return lib().channel_play(stream_, FALSE);
 }
 
 int AudioEngine::play_file(const std::wstring& path, int device, bool loop, float gain) {
     prepare_library(device);
     stream_loops_ = loop;
     // Length 0 plays to the end of the file: the library learns the size without reading the file.
-    return start_stream(bass().stream_create_file(FALSE, path.c_str(), 0, 0, BASS_UNICODE | (loop ? BASS_SAMPLE_LOOP : 0)), gain);
+    return start_stream(lib().stream_create_file(FALSE, path.c_str(), 0, 0, BASS_UNICODE | (loop ? BASS_SAMPLE_LOOP : 0)), gain);
 }
 
 int AudioEngine::play_memory(std::span<const uint8_t> bytes, int device) {
     prepare_library(device);
     stream_loops_ = false;
-    return start_stream(bass().stream_create_file(TRUE, bytes.data(), 0, bytes.size(), 0));
+    return start_stream(lib().stream_create_file(TRUE, bytes.data(), 0, bytes.size(), 0));
 }
 
 int AudioEngine::play_url(const std::string& url, int device) {
     prepare_library(device);
     stream_loops_ = false;
     std::wstring wide = to_utf16(url);
-    return start_stream(bass().stream_create_url(reinterpret_cast<const char*>(wide.c_str()), 0, BASS_UNICODE, nullptr, nullptr));
+    return start_stream(lib().stream_create_url(reinterpret_cast<const char*>(wide.c_str()), 0, BASS_UNICODE, nullptr, nullptr));
 }
 
 void AudioEngine::keep_heads(const std::vector<std::wstring>& paths) {
     std::vector<const void*> files;
     files.reserve(paths.size());
     for (const std::wstring& path : paths) files.push_back(path.c_str());
-    bass().keep_heads(files.data(), static_cast<DWORD>(files.size()), BASS_UNICODE);
+    lib().keep_heads(files.data(), static_cast<DWORD>(files.size()), BASS_UNICODE);
 }
 
 HeadsInfo AudioEngine::heads_info() const {
     BASS_HEADSINFO info{};
-    if (!bass().get_heads_info(&info)) return {};
+    if (!lib().get_heads_info(&info)) return {};
     return HeadsInfo{info.heads, info.pending, info.bytes, info.most_bytes};
 }
 
 void AudioEngine::set_position(int units) {
-    bass().channel_set_position(stream_, static_cast<QWORD>(static_cast<int64_t>(units) * 10000), BASS_POS_BYTE);
+    lib().channel_set_position(stream_, static_cast<QWORD>(static_cast<int64_t>(units) * 10000), BASS_POS_BYTE);
 }
 
-int AudioEngine::position() const { return to_units(bass().channel_get_position(stream_, BASS_POS_BYTE)); }
+int AudioEngine::position() const { return to_units(lib().channel_get_position(stream_, BASS_POS_BYTE)); }
 
-int AudioEngine::length() const { return to_units(bass().channel_get_length(stream_, BASS_POS_BYTE)); }
+int AudioEngine::length() const { return to_units(lib().channel_get_length(stream_, BASS_POS_BYTE)); }
 
-double AudioEngine::position_seconds() const { return to_seconds(stream_, bass().channel_get_position(stream_, BASS_POS_BYTE)); }
+double AudioEngine::position_seconds() const { return to_seconds(stream_, lib().channel_get_position(stream_, BASS_POS_BYTE)); }
 
-double AudioEngine::length_seconds() const { return to_seconds(stream_, bass().channel_get_length(stream_, BASS_POS_BYTE)); }
+double AudioEngine::length_seconds() const { return to_seconds(stream_, lib().channel_get_length(stream_, BASS_POS_BYTE)); }
 
 std::string AudioEngine::tags() const {
-    const char* tag = bass().channel_get_tags(stream_, BASS_TAG_ID3);
+    const char* tag = lib().channel_get_tags(stream_, BASS_TAG_ID3);
     if (!tag) return {};
     return to_utf8(from_code_page(tag, CP_ACP));
 }
 
-int AudioEngine::is_active() const { return static_cast<int>(bass().channel_is_active(stream_)); }
+int AudioEngine::is_active() const { return static_cast<int>(lib().channel_is_active(stream_)); }
 
-bool AudioEngine::is_sounding() const { return sounding(stream_); }
+bool AudioEngine::is_sounding() const {
+    loaded_.wait();
+    return sounding(stream_);
+}

@@ -10,11 +10,14 @@
 // the effects that sound are kept, faded or cut as the settings say. Destroying the engine ends the
 // process (see teardown), so a program keeps its one engine for its whole run.
 #include <cstdint>
+#include <future>
 #include <span>
 #include <string>
 #include <vector>
 
 // The decoded heads the library keeps of files about to be played (see keep_heads).
+struct BassFunctions;
+
 struct HeadsInfo {
     uint64_t heads = 0;    // files whose head is kept
     uint64_t pending = 0;  // files still to be decoded
@@ -33,7 +36,8 @@ class AudioEngine {
 public:
     // Writes bass.dll into the application-data folder when it is not there (the process ends at
     // once when that fails), loads it from there, and lists the output devices 1 to 128, skipping
-    // numbers the library does not know.
+    // numbers the library does not know. That runs on a thread of its own, beside the program's
+    // start; every call below waits until it is done.
     AudioEngine();
     // Runs teardown: the process ends here.
     ~AudioEngine();
@@ -115,6 +119,9 @@ public:
     uint32_t stream() const { return stream_; }
 
 private:
+    void load();
+    // The library, once the engine's load is done.
+    const BassFunctions& lib() const;
     // Before a new stream: the library freed and initialised on `device`, or, in live-show play,
     // kept while it still plays on that device, with the effects that sound kept, faded or cut.
     void prepare_library(int device);
@@ -149,4 +156,6 @@ private:
     unsigned long long fade_ends_at_ = 0;  // GetTickCount64 at the end of the last stop's fade
     unsigned exit_code_ = 0;
     int volume_level_ = kFullVolume;  // the library's own level for a new stream
+    // Last: the load starts once every other member exists.
+    std::shared_future<void> loaded_;
 };

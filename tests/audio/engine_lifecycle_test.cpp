@@ -31,10 +31,12 @@ std::wstring deployed_path() { return application_data_folder() + L"bass.dll"; }
 int run_scenario(const std::wstring& name) {
     if (name == L"construct") {
         auto* engine = new AudioEngine();
+        // The load runs beside the caller; the first call waits for it (or the process ends in it).
+        const bool devices = engine->device_count() >= 1;
         HMODULE library = GetModuleHandleW(L"bass.dll");
         wchar_t loaded[MAX_PATH] = {};
         if (library) GetModuleFileNameW(library, loaded, MAX_PATH);
-        bool from_app_data = _wcsicmp(loaded, deployed_path().c_str()) == 0 && engine->device_count() >= 1;
+        bool from_app_data = _wcsicmp(loaded, deployed_path().c_str()) == 0 && devices;
         return from_app_data ? kLoadedFromAppData : kLoadedElsewhere;
     }
     if (name == L"teardown" || name == L"destroy") {
