@@ -9,6 +9,7 @@ if(WIN32)
   target_sources(core_win PRIVATE
     store/store_settings.cpp
     store/store_cipher.cpp
+    store/store_key.cpp
     store/store_file.cpp
     store/effect_store.cpp
   )

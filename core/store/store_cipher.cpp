@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "core/platform/unique_handle.h"
+#include "core/store/store_key.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr size_t tag_size = 16;
 constexpr size_t header_size = sizeof(magic) + salt_size + nonce_size;
 static_assert(header_size == sealed_store_header_size && header_size + tag_size == sealed_store_overhead);
 constexpr ULONGLONG kdf_iterations = 100000;
-constexpr ULONG key_size = 32;
+constexpr ULONG key_size = store_key_size;
 // Keys of a handful of files are kept; a run normally uses one.
 constexpr size_t kept_keys = 4;
 
@@ -77,14 +78,22 @@ BCRYPT_KEY_HANDLE key_for(const std::string& password, const StoreSalt& salt) {
     for (const CachedKey& k : cache)
         if (k.salt == salt && k.password == password) return k.key.get();
     if (!p.hmac || !p.aes) return nullptr;
-    uint8_t secret[key_size];
-    NTSTATUS status = BCryptDeriveKeyPBKDF2(
-        p.hmac.get(), reinterpret_cast<PUCHAR>(const_cast<char*>(password.data())), static_cast<ULONG>(password.size()),
-        const_cast<PUCHAR>(salt.data()), static_cast<ULONG>(salt.size()), kdf_iterations, secret, key_size, 0);
+    const std::span<const uint8_t> password_bytes(reinterpret_cast<const uint8_t*>(password.data()), password.size());
+    StoreKeyBytes secret{};
+    NTSTATUS status = 0;  // success
+    if (auto derived = derive_store_key_bytes(p.hmac.get(), password_bytes, salt, kdf_iterations)) {
+        secret = *derived;
+        SecureZeroMemory(derived->data(), derived->size());
+    } else {
+        // A system that will not copy a keyed state still derives the same key its own way.
+        status = BCryptDeriveKeyPBKDF2(p.hmac.get(), const_cast<PUCHAR>(password_bytes.data()), static_cast<ULONG>(password_bytes.size()),
+                                       const_cast<PUCHAR>(salt.data()), static_cast<ULONG>(salt.size()), kdf_iterations,
+                                       secret.data(), key_size, 0);
+    }
     BCRYPT_KEY_HANDLE key = nullptr;
     if (BCRYPT_SUCCESS(status))
-        status = BCryptGenerateSymmetricKey(p.aes.get(), &key, nullptr, 0, secret, key_size, 0);
-    SecureZeroMemory(secret, sizeof(secret));
+        status = BCryptGenerateSymmetricKey(p.aes.get(), &key, nullptr, 0, secret.data(), key_size, 0);
+    SecureZeroMemory(secret.data(), secret.size());
     if (!BCRYPT_SUCCESS(status)) return nullptr;
     if (cache.size() == kept_keys) cache.pop_front();
     cache.push_back(CachedKey{password, salt, UniqueKey(key)});
