@@ -102,10 +102,16 @@ void run_created_procedure(MainWindow& window) {
     window.fill_device_list();
     window.set_value(control::device_list, 0);
     apply_live_settings(window);
+    show_slot_captions();
+}
+
+// What the first paint does not need: the hotkeys registered, the shown page's effects made ready to
+// play, the board's slow files prepared.
+void run_shown_procedure(MainWindow&) {
     reload_slots();
     prepare_board_effects();
 }
 
 }  // namespace
 
-bool load_main_window(MainWindow& window) { return window.load(run_created_procedure); }
+bool load_main_window(MainWindow& window) { return window.load(run_created_procedure, run_shown_procedure); }

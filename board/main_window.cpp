@@ -1,5 +1,7 @@
 #include "board/main_window.h"
 
+#include <utility>
+
 #include "audio/audio_engine.h"
 #include "board/board_names.h"
 #include "board/page_heads.h"
@@ -11,17 +13,26 @@ namespace {
 constexpr int window_x = 50, window_y = 50, window_width = 625, window_height = 685;
 // Borderless: the skin draws the frame. The minimise box lets the taskbar minimise it.
 constexpr DWORD window_style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// Posted to the window once it has been painted: the rest of the start.
+constexpr UINT finish_start_message = WM_APP + 1;
 
 }  // namespace
 
-bool MainWindow::load(const std::function<void(MainWindow&)>& created_procedure) {
+bool MainWindow::load(const Procedure& created_procedure, Procedure shown_procedure) {
     if (!create(main_window_title, window_x, window_y, window_width, window_height, window_style, nullptr)) return false;
     create_controls();
     connect_events();
     if (created_procedure) created_procedure(*this);
     ShowWindow(hwnd(), SW_SHOW);
     UpdateWindow(hwnd());
+    shown_procedure_ = std::move(shown_procedure);
+    // Posted messages come before input: a click or hotkey that arrives meanwhile waits for this.
+    if (shown_procedure_) PostMessageW(hwnd(), finish_start_message, 0, 0);
     return true;
+}
+
+void MainWindow::finish_start() {
+    if (shown_procedure_) std::exchange(shown_procedure_, nullptr)(*this);
 }
 
 void MainWindow::connect_events() {
@@ -32,6 +43,10 @@ void MainWindow::connect_events() {
     on_change(control::volume_slider, [this] { program().audio_engine->set_volume(value(control::volume_slider)); });
     on_timer(control::progress_timer, [] { on_progress_tick(); });
     on_timer(control::banner_timer, [this] { banner_.tick(); });
+    on_message(finish_start_message, [this](WPARAM, LPARAM, LRESULT*) {
+        finish_start();
+        return true;
+    });
     on_message(WM_DESTROY, [](WPARAM, LPARAM, LRESULT*) {
         PostQuitMessage(0);
         return false;

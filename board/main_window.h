@@ -11,10 +11,14 @@ inline constexpr std::string_view main_window_title = "澜汐音效软件";
 
 class MainWindow : public Form {
 public:
+    using Procedure = std::function<void(MainWindow&)>;
     // Creates the window and its controls at their design places, connects playing and the
-    // transport, runs `created_procedure` (the rest of the program hooks itself in there) and shows
-    // the window.
-    bool load(const std::function<void(MainWindow&)>& created_procedure);
+    // transport, runs `created_procedure` (the rest of the program hooks itself in there), shows the
+    // window and paints it, then posts `shown_procedure`: what the first paint does not need runs
+    // from the message loop, before any click or key the user gives the window.
+    bool load(const Procedure& created_procedure, Procedure shown_procedure = {});
+    // Runs the shown procedure now if it has not run yet: for a caller that has no message loop.
+    void finish_start();
 
     // The context menu "菜单" of the slot buttons.
     PopupMenu& context_menu() { return context_menu_; }
@@ -29,6 +33,7 @@ private:
     void create_controls();
     void connect_events();
 
+    Procedure shown_procedure_;  // posted by load, run once
     PopupMenu context_menu_;
     Banner banner_;
 };

@@ -28,6 +28,13 @@ std::string caption_target(int slot_index) {
 
 namespace {
 
+// The caption of record `i`'s slot: its title, and its hotkey's name when it has one.
+std::string slot_caption(ProgramStore& store, int i) {
+    if (!number_is_nonzero(store.number(i, field::key))) return store.text(i, field::title);
+    const int modifier = store.integer(i, field::modifier);
+    return store.text(i, field::title) + "(" + modifier_prefix(modifier) + key_name(store.integer(i, field::key)) + "）";
+}
+
 // Captions and hotkeys, in one walk of the store.
 void reload_from_store() {
     MainWindow& window = *program().main_window;
@@ -42,16 +49,10 @@ void reload_from_store() {
         if (number_is_nonzero(store.number(i, field::key))) {
             int previous = store.integer(i, field::identifier);
             if (previous < walk_start) unregister_hotkey(window.hwnd(), previous);
-            int modifier = store.integer(i, field::modifier);
-            int key = store.integer(i, field::key);
-            int identifier = register_hotkey(window.hwnd(), modifier, key);
+            int identifier = register_hotkey(window.hwnd(), store.integer(i, field::modifier), store.integer(i, field::key));
             store->write_field(field::identifier, StoredNumber(identifier));
-            if (!target.empty())
-                show_caption(window, target,
-                             store.text(i, field::title) + "(" + modifier_prefix(modifier) + key_name(key) + "）");
-        } else if (!target.empty()) {
-            show_caption(window, target, store.text(i, field::title));
         }
+        if (!target.empty()) show_caption(window, target, slot_caption(store, i));
         return false;
     });
 }
@@ -62,6 +63,16 @@ void reload_slots() {
     reload_from_store();
     // At start and after every edit: the shown page's effects, as they now are, ready to play.
     keep_shown_page_heads();
+}
+
+void show_slot_captions() {
+    MainWindow& window = *program().main_window;
+    ProgramStore store;
+    store.walk([&](int i) {
+        const std::string target = caption_target(store.integer(i, field::slot));
+        if (!target.empty()) show_caption(window, target, slot_caption(store, i));
+        return false;
+    });
 }
 
 void release_hotkeys() {

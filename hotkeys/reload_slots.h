@@ -7,6 +7,9 @@
 // the slot has one, e.g. "大雨(CTRL+F1键）". Slots 121 to 140 get their hotkeys but no caption. Then
 // has the shown page's effects made ready to play (keep_shown_page_heads).
 void reload_slots();
+// The captions alone, as reload_slots sets them, with no hotkey registered and nothing written: what a
+// start shows before its first paint.
+void show_slot_captions();
 // Unregisters every identifier the store holds. The store and the captions stay as they are.
 void release_hotkeys();
 

@@ -45,6 +45,7 @@ int wmain(int argc, wchar_t** argv) {
     CreateDirectoryW((run_dir.path() + L"\\music").c_str(), nullptr);
     Program& p = make_program_objects(run_dir.path());
     if (!load_main_window(*p.main_window)) return 1;
+    p.main_window->finish_start();
     Banner& banner = p.main_window->banner();
 
     const char* names[] = {"A", "B", "C", "D"};

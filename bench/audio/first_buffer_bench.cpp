@@ -93,7 +93,8 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     Program& p = make_program_objects(run_dir.path());
-    if (!load_main_window(*p.main_window)) return 1;  // its reload warms the first page
+    if (!load_main_window(*p.main_window)) return 1;
+    p.main_window->finish_start();  // its reload warms the first page
     // Every page shown once, the first one last, as a host looking through the board does.
     for (int item = slot::pages; item >= 1; --item) on_nav_item(item);
     const double warm_start = now_ms();

@@ -61,6 +61,7 @@ int wmain(int argc, wchar_t** argv) {
     Program& p = make_program_objects(run_dir.path());
     double start = now_ms();
     if (!load_main_window(*p.main_window)) return 1;
+    p.main_window->finish_start();
     double load = now_ms() - start;
 
     std::printf("main window with 142 hotkeys, loaded in %.1f ms\n", load);
