@@ -105,9 +105,11 @@ void run_created_procedure(MainWindow& window) {
     show_slot_captions();
 }
 
-// What the first paint does not need: the hotkeys registered, the shown page's effects made ready to
-// play, the board's slow files prepared.
-void run_shown_procedure(MainWindow&) {
+// What the first paint does not need: the hidden pages' buttons (skinned as the shown page's), the
+// hotkeys registered, the shown page's effects made ready to play, the board's slow files prepared.
+void run_shown_procedure(MainWindow& window) {
+    window.make_later_controls();
+    program().main_skin->skin_new_controls(window.control(control::effect_pages));
     reload_slots();
     prepare_board_effects();
 }

@@ -39,9 +39,11 @@ void MainWindow::create_controls() {
         int index = s - slot::first_effect;
         int page = index / slot::per_page;
         int on_page = index % slot::per_page;
+        // The first page is shown; the others' buttons are made after the first paint.
         add_control({control::effect_button(s), ControlKind::button, button_columns[on_page % button_columns.size()],
                      button_rows[on_page / button_columns.size()], effect_button_width, effect_button_height, "",
-                     std::string(control::effect_pages), page});
+                     std::string(control::effect_pages), page},
+                    page == 0 ? Making::now : Making::later);
     }
     set_range(control::volume_slider, volume_minimum, volume_maximum);
     set_value(control::volume_slider, volume_at_start);

@@ -3,7 +3,8 @@
 // that only shows one window of the same size (the platform's own cost), and their ratio. Two moments
 // of each start: the window visible, and the window usable (visible, its first paint done and its
 // thread answering messages, so that a click is taken). Prints the figures.
-//   startup_bench [PROGRAM.exe [REPEATS]]   (default: the program built beside this bench)
+//   startup_bench [PROGRAM.exe [REPEATS [OTHER.exe]]]   (default: the program built beside this bench)
+// OTHER.exe, another build of the program (an older one, say), is timed in the same turns.
 #include <windows.h>
 
 #include <algorithm>
@@ -65,34 +66,62 @@ double median_of(const std::vector<StartTimes>& starts, double StartTimes::*mome
     return spread_of(values).median;
 }
 
+// A copy of `built` in a folder of its own, started once there so that later starts find its files.
+struct Subject {
+    TempDir folder;
+    std::wstring program;
+    StartTimes first;
+    std::vector<StartTimes> later;
+};
+
+bool prepare(Subject& subject, const std::wstring& built) {
+    subject.program = subject.folder.file(L"LanxiSoundboard.exe");
+    if (!CopyFileW(built.c_str(), subject.program.c_str(), FALSE)) return false;
+    subject.first = time_to_window(subject.program, subject.folder.path());
+    return true;
+}
+
+void print_row(const char* what, double visible, double usable) {
+    std::printf("%-50s %8.1f ms %8.1f ms\n", what, visible, usable);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    std::wstring built = argc > 1 ? argv[1] : run_directory() + L"\\LanxiSoundboard.exe";
-    int repeats = argc > 2 ? _wtoi(argv[2]) : 5;
-    TempDir folder;
-    std::wstring program = folder.file(L"LanxiSoundboard.exe");
-    if (!CopyFileW(built.c_str(), program.c_str(), FALSE)) {
+    const std::wstring built = argc > 1 ? argv[1] : run_directory() + L"\\LanxiSoundboard.exe";
+    const int repeats = argc > 2 ? _wtoi(argv[2]) : 5;
+    Subject program, other;
+    const bool with_other = argc > 3;
+    if (!prepare(program, built) || (with_other && !prepare(other, argv[3]))) {
         std::fprintf(stderr, "cannot copy the program\n");
         return 1;
     }
     const std::wstring empty = run_directory() + L"\\empty_window.exe";
-    const StartTimes first = time_to_window(program, folder.path());
-    // Taken in turn, so that both meet the machine in the same state.
-    std::vector<StartTimes> later, empty_starts;
+    TempDir empty_folder;
+    // Taken in turn, so that all meet the machine in the same state.
+    std::vector<StartTimes> empty_starts;
     for (int i = 0; i < repeats; ++i) {
-        later.push_back(time_to_window(program, folder.path()));
-        empty_starts.push_back(time_to_window(empty, folder.path(), empty_class, empty_title));
+        program.later.push_back(time_to_window(program.program, program.folder.path()));
+        if (with_other) other.later.push_back(time_to_window(other.program, other.folder.path()));
+        empty_starts.push_back(time_to_window(empty, empty_folder.path(), empty_class, empty_title));
     }
-    const double visible = median_of(later, &StartTimes::visible), usable = median_of(later, &StartTimes::usable);
+    const double visible = median_of(program.later, &StartTimes::visible);
+    const double usable = median_of(program.later, &StartTimes::usable);
     const double empty_visible = median_of(empty_starts, &StartTimes::visible);
     const double empty_usable = median_of(empty_starts, &StartTimes::usable);
-    std::printf("                                              visible     usable (painted, answering)\n");
-    std::printf("first start, with deployment of store and effects: %8.1f ms %8.1f ms\n", first.visible, first.usable);
-    std::printf("later start (median of %d):                       %8.1f ms %8.1f ms\n", repeats, visible, usable);
-    std::printf("empty Win32 program (median of %d):               %8.1f ms %8.1f ms\n", repeats, empty_visible, empty_usable);
-    std::printf("first-run deployment, estimated:                  %8.1f ms\n", first.usable - usable);
-    std::printf("later start / empty program:                      %8.2f    %8.2f\n",
-                empty_visible > 0 ? visible / empty_visible : 0.0, empty_usable > 0 ? usable / empty_usable : 0.0);
+    std::printf("%-50s %11s %11s\n", "", "visible", "usable (painted, answering)");
+    print_row("first start, with deployment of store and effects:", program.first.visible, program.first.usable);
+    char row[80];
+    std::snprintf(row, sizeof row, "later start (median of %d):", repeats);
+    print_row(row, visible, usable);
+    if (with_other) {
+        std::snprintf(row, sizeof row, "the other build's later start (median of %d):", repeats);
+        print_row(row, median_of(other.later, &StartTimes::visible), median_of(other.later, &StartTimes::usable));
+    }
+    std::snprintf(row, sizeof row, "empty Win32 program (median of %d):", repeats);
+    print_row(row, empty_visible, empty_usable);
+    std::printf("%-50s %8.1f ms\n", "first-run deployment, estimated:", program.first.usable - usable);
+    std::printf("%-50s %8.2f    %8.2f\n", "later start / empty program:", empty_visible > 0 ? visible / empty_visible : 0.0,
+                empty_usable > 0 ? usable / empty_usable : 0.0);
     return 0;
 }

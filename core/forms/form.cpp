@@ -1,5 +1,8 @@
 #include "core/forms/form.h"
 
+#include <optional>
+#include <utility>
+
 #include <commctrl.h>
 
 #include "core/platform/installed_fonts.h"
@@ -19,6 +22,7 @@ struct Form::Control final : SubclassHandler {
     Handler click, change, tick;
     PointHandler right_click;
     FeedbackHandler feedback;
+    std::optional<ControlSpec> unmade;  // added to be made later: its design, caption as set since
     Form* form = nullptr;
     std::unique_ptr<Subclass> subclass;  // buttons and tab controls
 
@@ -113,35 +117,46 @@ void Form::destroy() {
     hwnd_ = nullptr;
 }
 
-HWND Form::add_control(const ControlSpec& spec) {
+HWND Form::add_control(const ControlSpec& spec, Making making) {
     auto control = std::make_unique<Control>();
     control->name = spec.name;
     control->kind = spec.kind;
     control->page = spec.page;
-    HWND parent = hwnd_;
-    int x = spec.x, y = spec.y;
-    if (!spec.parent.empty()) {
-        control->tab = find(spec.parent);
-        if (control->tab) parent = control->tab->hwnd;
+    if (!spec.parent.empty()) control->tab = find(spec.parent);
+    if (making == Making::later) {
+        control->unmade = spec;
+        controls_.push_back(std::move(control));
+        return nullptr;
     }
-    fit_font_to(spec.caption);
-    ControlClass cls = control_class(spec.kind);
-    DWORD style = WS_CHILD | cls.style;
-    bool hidden_page = control->tab && control->page != TabCtrl_GetCurSel(control->tab->hwnd);
-    if (!hidden_page) style |= WS_VISIBLE;
-    int height = spec.kind == ControlKind::combo_box ? spec.height + combo_list_height : spec.height;
-    control->hwnd = CreateWindowExW(spec.ex_style, cls.class_name, to_utf16(spec.caption).c_str(), style, x, y, spec.width,
-                                    height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!control->hwnd) return nullptr;
-    SendMessageW(control->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-    // Buttons report right clicks, tab controls pass their children's notifications on to the form.
-    if (spec.kind == ControlKind::button || spec.kind == ControlKind::tab_control) {
-        control->form = this;
-        control->subclass = std::make_unique<Subclass>(control->hwnd, *control);
-    }
+    if (!make(*control, spec)) return nullptr;
     HWND hwnd = control->hwnd;
     controls_.push_back(std::move(control));
     return hwnd;
+}
+
+bool Form::make(Control& control, const ControlSpec& spec) {
+    HWND parent = control.tab ? control.tab->hwnd : hwnd_;
+    fit_font_to(spec.caption);
+    ControlClass cls = control_class(spec.kind);
+    DWORD style = WS_CHILD | cls.style;
+    bool hidden_page = control.tab && control.page != TabCtrl_GetCurSel(control.tab->hwnd);
+    if (!hidden_page) style |= WS_VISIBLE;
+    int height = spec.kind == ControlKind::combo_box ? spec.height + combo_list_height : spec.height;
+    control.hwnd = CreateWindowExW(spec.ex_style, cls.class_name, to_utf16(spec.caption).c_str(), style, spec.x, spec.y,
+                                   spec.width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!control.hwnd) return false;
+    SendMessageW(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    // Buttons report right clicks, tab controls pass their children's notifications on to the form.
+    if (spec.kind == ControlKind::button || spec.kind == ControlKind::tab_control) {
+        control.form = this;
+        control.subclass = std::make_unique<Subclass>(control.hwnd, control);
+    }
+    return true;
+}
+
+void Form::make_later_controls() {
+    for (const auto& c : controls_)
+        if (c->unmade) make(*c, *std::exchange(c->unmade, std::nullopt));
 }
 
 void Form::add_timer(const std::string& name) {
@@ -196,12 +211,17 @@ Form::Control* Form::find(HWND hwnd) const {
 }
 
 void Form::set_caption(std::string_view name, std::string_view text) {
-    HWND h = name.empty() ? hwnd_ : control(name);
+    Control* c = name.empty() ? nullptr : find(name);
+    if (c && c->unmade) {
+        c->unmade->caption = text;
+        return;
+    }
+    HWND h = name.empty() ? hwnd_ : c ? c->hwnd : nullptr;
     if (!h) return;
     fit_font_to(text);
     SetWindowTextW(h, to_utf16(text).c_str());
     // A transparent label paints no background: the parent repaints under it, or the old text stays.
-    if (Control* c = find(name); c && c->kind == ControlKind::transparent_label) {
+    if (c && c->kind == ControlKind::transparent_label) {
         RECT r;
         GetWindowRect(h, &r);
         HWND parent = GetParent(h);
@@ -211,7 +231,9 @@ void Form::set_caption(std::string_view name, std::string_view text) {
 }
 
 std::string Form::caption(std::string_view name) const {
-    HWND h = name.empty() ? hwnd_ : control(name);
+    Control* c = name.empty() ? nullptr : find(name);
+    if (c && c->unmade) return c->unmade->caption;
+    HWND h = name.empty() ? hwnd_ : c ? c->hwnd : nullptr;
     if (!h) return {};
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
     text.resize(static_cast<size_t>(GetWindowTextW(h, text.data(), static_cast<int>(text.size()))));

@@ -65,7 +65,12 @@ public:
     void destroy();
     HWND hwnd() const { return hwnd_; }
 
-    HWND add_control(const ControlSpec& spec);
+    // A control made later (Making::later) has its name, handlers and caption at once and its window
+    // only at make_later_controls: control() gives no window for it until then. For the controls of
+    // pages not shown, which the first paint does not need.
+    enum class Making { now, later };
+    HWND add_control(const ControlSpec& spec, Making making = Making::now);
+    void make_later_controls();
     void add_timer(const std::string& name);
     HWND control(std::string_view name) const;
     // Calls `visit` for every control and timer, in the order they were added.
@@ -114,6 +119,7 @@ private:
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle_control(Control& control, UINT message, WPARAM wparam, LPARAM lparam);
     Control* find(std::string_view name) const;
+    bool make(Control& control, const ControlSpec& spec);
     Control* find(HWND hwnd) const;
     void show_page(Control& tab, int page);
     // The controls draw their texts themselves in the form's font: it moves to a family that has

@@ -284,6 +284,12 @@ void SkinEngine::skin_tab_control(HWND control, const ContainerOptions& options)
     if (control && state.skin_container) state.skin_container(control, options);
 }
 
+void SkinEngine::skin_new_controls(HWND parent) {
+    const SkinState& state = skin_state();
+    const int window_index = parent ? find_skinned_ancestor(parent) : 0;
+    if (window_index && state.control_pass) state.control_pass(window_index, parent);
+}
+
 void SkinEngine::set_container_tint_alpha(HWND container, int alpha) {
     const SkinState& state = skin_state();
     if (container && state.set_container_tint_alpha) state.set_container_tint_alpha(container, alpha);

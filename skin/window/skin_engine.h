@@ -93,6 +93,9 @@ public:
     void set_control_text_colour(HWND control, COLORREF colour);
     // Skins a tab control (or any container) whose children are then skinned like a window's.
     void skin_tab_control(HWND control, const ContainerOptions& options = {});
+    // Skins the direct children of `parent` (a skinned window, or a container in one) made since it
+    // was skinned, as the others were; those skinned already stay as they are.
+    void skin_new_controls(HWND parent);
     // Sets the alpha of a skinned container's tint and repaints it; nothing for a container without one.
     void set_container_tint_alpha(HWND container, int alpha);
     // Makes a button an owner-drawn picture button (its caption beside the picture when `layout` is

@@ -13,6 +13,7 @@
 #include "core/platform/installed_fonts.h"
 #include "core/platform/live_objects.h"
 #include "core/text/utf16.h"
+#include "tests/common/dialog_driver.h"
 #include "tests/common/message_pump.h"
 #include "tests/common/window_geometry.h"
 
@@ -62,6 +63,29 @@ TEST_F(FormTest, OnlyTheSelectedPageShowsItsControls) {
     EXPECT_TRUE(IsWindowVisible(form.control("音效2")));
     form.set_value("选择夹1", 7);  // no such page: nothing changes
     EXPECT_EQ(1, form.value("选择夹1"));
+}
+
+TEST_F(FormTest, AControlMadeLaterKeepsItsCaptionAndHandlersAndStandsOnItsPage) {
+    form.add_control({"音效3", ControlKind::button, 145, 22, 90, 40, "", "选择夹1", 1}, Form::Making::later);
+    EXPECT_EQ(nullptr, form.control("音效3"));
+    form.set_caption("音效3", "大雨(CTRL+F2键）");
+    EXPECT_EQ("大雨(CTRL+F2键）", form.caption("音效3"));
+    int clicks = 0;
+    form.on_click("音效3", [&] { ++clicks; });
+
+    form.make_later_controls();
+    HWND made = form.control("音效3");
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(form.control("选择夹1"), GetParent(made));
+    EXPECT_EQ(145, rect_in_parent(made).left);
+    EXPECT_EQ(L"大雨(CTRL+F2键）", window_text(made));
+    EXPECT_FALSE(IsWindowVisible(made)) << "its page is not shown";
+    SendMessageW(made, BM_CLICK, 0, 0);
+    EXPECT_EQ(1, clicks);
+    form.set_value("选择夹1", 1);
+    EXPECT_TRUE(IsWindowVisible(made));
+    form.make_later_controls();  // nothing is made twice
+    EXPECT_EQ(made, form.control("音效3"));
 }
 
 TEST_F(FormTest, APageSwitchRepaintsTheTabAndItsPageOnceAndKeepsAHiddenTabHidden) {
