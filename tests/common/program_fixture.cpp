@@ -29,7 +29,7 @@ void ProgramFixture::SetUp() {
     skin_start();
     p.main_window = window;
     ASSERT_TRUE(load_main_window(*window));
-    window->finish_start();
+    if (finish_start_at_once()) window->finish_start();
 }
 
 void ProgramFixture::TearDown() {

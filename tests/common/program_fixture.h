@@ -19,6 +19,9 @@ protected:
     // Runs before the main window loads. By default it creates an empty "music" folder, so that the
     // carried archive is not extracted; tests that want the first-run deployment override it.
     virtual void prepare_run_directory();
+    // Whether SetUp runs what the start leaves to the message loop (hotkeys, the hidden pages) at once,
+    // as a test program has no loop; a test of the start's order says no and runs the loop itself.
+    virtual bool finish_start_at_once() const { return true; }
 
     std::wstring store_file() const { return run_dir.path() + L"/yx.edb"; }
     std::wstring music_folder() const { return run_dir.path() + L"\\music"; }

@@ -5,6 +5,7 @@
 #include "core/store/store_settings.h"
 #include "hotkeys/hotkey_facility.h"
 #include "hotkeys/reload_slots.h"
+#include "tests/common/message_pump.h"
 #include "tests/hotkeys/slots_fixture.h"
 
 namespace {
@@ -109,6 +110,28 @@ TEST_F(ReloadSlotsTest, AStaleIdentifierDoesNotReleaseANewRegistration) {
     reload_slots();
     EXPECT_FALSE(combination_free(ctrl, F1));
     EXPECT_FALSE(combination_free(0, F2));
+}
+
+// The first paint shows every caption; the hotkeys and the other pages' buttons come from the message
+// loop's first turn, before any input it takes.
+class StartOrderTest : public ReloadSlotsTest {
+protected:
+    bool finish_start_at_once() const override { return false; }
+};
+
+TEST_F(StartOrderTest, CaptionsComeBeforeTheFirstPaintAndHotkeysWithTheLoopsFirstTurn) {
+    EXPECT_TRUE(IsWindowVisible(window->hwnd()));
+    EXPECT_EQ("大雨(CTRL+F1键）", caption(1));
+    EXPECT_EQ("停下(ALT+S键）", caption(141));
+    EXPECT_TRUE(combination_free(ctrl, F1)) << "registered before the window was up";
+    EXPECT_EQ(nullptr, window->control(caption_target(21))) << "the second page's buttons wait for the loop";
+    pump_messages_for(0);
+    EXPECT_FALSE(combination_free(ctrl, F1));
+    EXPECT_FALSE(combination_free(alt, 'S'));
+    EXPECT_NE(nullptr, window->control(caption_target(21)));
+    EXPECT_EQ(caption(1), "大雨(CTRL+F1键）");
+    window->finish_start();  // once only: nothing is registered twice
+    EXPECT_EQ(first_identifier + 9, next_hotkey_identifier());
 }
 
 // A damaged store ends the program, naming the record and the field, and the file stays as it was.
