@@ -1,6 +1,5 @@
 #include "audio/bass/library.h"
 
-#include <atomic>
 #include <utility>
 
 #include "audio/bass/acm_codecs.h"
@@ -138,6 +137,8 @@ bool Library::init(int device, DWORD rate) {
         }
         output_->set_queue_ms(queue_ms_);
         thread_.watch(output_->event(), [this] { render(); });
+        // Made now, with the device, rather than by a play's first close.
+        closing_.start();
         initialized_ = true;
         device_id_ = id;
         format_ = output_->format();
@@ -148,34 +149,6 @@ bool Library::init(int device, DWORD rate) {
         return BASS_OK;
     });
 }
-
-namespace {
-
-// Streams being closed on a thread of the system's pool.
-std::atomic<int> g_closing{0};
-
-DWORD WINAPI close_channels(void* param) {
-    delete static_cast<std::vector<std::shared_ptr<Channel>>*>(param);
-    g_closing.fetch_sub(1, std::memory_order_acq_rel);
-    return 0;
-}
-
-// Closing a stream can take milliseconds (a codec framework's source shuts down): off the caller's
-// way to its next play.
-void close_later(std::vector<std::shared_ptr<Channel>> dying) {
-    if (dying.empty()) return;
-    auto* held = new std::vector<std::shared_ptr<Channel>>(std::move(dying));
-    g_closing.fetch_add(1, std::memory_order_acq_rel);
-    if (QueueUserWorkItem(&close_channels, held, WT_EXECUTEDEFAULT)) return;
-    g_closing.fetch_sub(1, std::memory_order_acq_rel);
-    delete held;
-}
-
-void wait_until_closed() {
-    while (g_closing.load(std::memory_order_acquire) > 0) Sleep(1);
-}
-
-}  // namespace
 
 void Library::stop_if_pending() {
     // An output that stopped at the end of its last stream holds nothing: stopping it again would
@@ -195,7 +168,7 @@ bool Library::free() {
                 released.swap(released_);
             }
             released.clear();
-            wait_until_closed();
+            closing_.wait_until_closed();
             stop_keeping_heads();
             WarmedHeads::instance().stop_and_run([] {});
             settle_media_foundation();
@@ -226,7 +199,7 @@ bool Library::free() {
             ExclusiveHold hold(lock_);
             older = std::exchange(released_, std::move(dying));
         }
-        close_later(std::move(older));
+        closing_.close_later(std::move(older));
         // A started output wakes the device thread within a period, which stops it (render).
         set_error(BASS_OK);
         return true;
@@ -253,7 +226,7 @@ bool Library::free() {
         decoding_.remove(dying, !keep_device_);
         dying.clear();  // closes files, codecs and downloads outside the lock
         // Nothing kept: every stream closed before this returns (the process may end next).
-        if (!keep_device_) wait_until_closed();
+        if (!keep_device_) closing_.wait_until_closed();
         // Nothing kept: no head is decoded any more either (the codecs go, the process may end).
         if (!keep_device_) {
             stop_keeping_heads();
@@ -437,8 +410,16 @@ bool Library::play(HSTREAM handle, bool restart) {
         c->play(restart);  // a restart decodes its first block here, outside the library's lock
     }
     // Returns once the stream's first block (decoded ahead) is on the device; the rest is decoded
-    // after that, so that the decoding does not delay the first block.
-    thread_.run([this] { render(); });
+    // after that, so that the decoding does not delay the first block. The block is handed over from
+    // here, under the lock, rather than by the device thread: waking it and waiting for it would cost
+    // two thread switches. A monitor (which the device thread alone may drop) or a device gone (which
+    // it alone stops watching) leaves the feeding to it.
+    bool handed = false;
+    {
+        ExclusiveHold hold(lock_);
+        handed = !monitor_ && feed();
+    }
+    if (!handed) thread_.run([this] { render(); });
     decoding_.wake();
     // What the last free left is closed now that this stream's first block is out.
     std::vector<std::shared_ptr<Channel>> released;
@@ -446,7 +427,7 @@ bool Library::play(HSTREAM handle, bool restart) {
         ExclusiveHold hold(lock_);
         released.swap(released_);
     }
-    close_later(std::move(released));
+    closing_.close_later(std::move(released));
     set_error(BASS_OK);
     return true;
 }
@@ -492,16 +473,18 @@ bool Library::device_starved(uint32_t padding) const {
 
 void Library::render() {
     ExclusiveHold hold(lock_);
+    if (feed()) return;
+    // The device is gone (unplugged, or its driver restarted): stop feeding it.
+    output_.reset();
+    thread_.watch(nullptr, {});
+}
+
+bool Library::feed() {
     // What was queued before the last free is not heard after it.
     stop_if_pending();
-    if (!output_ || !initialized_) return;
+    if (!output_ || !initialized_) return true;
     auto padding = output_->padding();
-    if (!padding) {
-        // The device is gone (unplugged, or its driver restarted): stop feeding it.
-        output_.reset();
-        thread_.watch(nullptr, {});
-        return;
-    }
+    if (!padding) return false;
     device_played_ = device_written_ - std::min<uint64_t>(*padding, device_written_);
     ChannelsAtHand at_hand(channels_);
     bool playing = at_hand.busy(), feeding = at_hand.busy();
@@ -517,7 +500,7 @@ void Library::render() {
             output_->stop();
             if (monitor_) monitor_->stop();
         }
-        return;
+        return true;
     }
     if (feeding && output_->started()) {
         if (device_starved(*padding)) {
@@ -557,6 +540,7 @@ void Library::render() {
         if (wants_decoding) decoding_.wake();
     }
     if (!output_->started()) output_->start();
+    return true;
 }
 
 bool Library::stop(HSTREAM handle) {
