@@ -59,13 +59,15 @@ void show_unplayable(const std::string& name) {
 void play_slot(int slot_index) {
     Program& p = program();
     MainWindow& window = *p.main_window;
-    window.set_timer_period(control::progress_timer, progress_period_ms);
+    // A timer that runs at that period already keeps running: setting it again is a call to the
+    // window system that the click would wait for.
+    if (window.timer_period(control::progress_timer) != progress_period_ms)
+        window.set_timer_period(control::progress_timer, progress_period_ms);
     if (std::optional<std::string> file = slot_file(slot_index)) {
-        // Remembered by the engine, so the new stream starts at it from its first sample.
+        // Remembered by the engine, which applies it to the new stream before its first sample.
         p.audio_engine->set_volume(window.value(control::volume_slider));
         p.audio_engine->play_file(music_path(p.run_directory, *file), selected_device(window),
                                   slot_loops(slot_index), effect_gain(*file));
-        p.audio_engine->set_volume(window.value(control::volume_slider));
         tell_if_refused(*file, p.audio_engine->stream() == 0);
     }
 }
