@@ -25,7 +25,14 @@ private:
     double step_;          // input frames per output frame
     double frac_ = 0;      // position between window frames 1 and 2
     size_t filled_ = 0;    // window frames loaded since the last reset
-    std::vector<float> window_;  // 4 frames: x[-1], x[0], x[1], x[2]
+    // 4 frames x[-1], x[0], x[1], x[2], kept in a circle from `oldest_`: a new frame takes the
+    // oldest one's place instead of moving the others down (a stream's first block is resampled on
+    // the way to the device).
+    std::vector<float> window_;
+    size_t oldest_ = 0;
+    static constexpr size_t kWindowFrames = 4;
+    // Frame i (0: x[-1]) of the window.
+    float* at(size_t i) { return window_.data() + ((oldest_ + i) % kWindowFrames) * static_cast<size_t>(channels_); }
     void push(const float* frame);
 };
 
