@@ -22,16 +22,26 @@ bool ClosingThread::create() {
 bool ClosingThread::start() { return InitOnceExecuteOnce(&once_, &start_once, this, nullptr) != 0; }
 
 void ClosingThread::close_later(std::vector<std::shared_ptr<Channel>> dying) {
+    hand_over(std::move(dying));
+    catch_up();
+}
+
+void ClosingThread::hand_over(std::vector<std::shared_ptr<Channel>> dying) {
     if (dying.empty()) return;
     if (!start()) return;  // `dying` closes here
     {
         ExclusiveHold hold(lock_);
         waiting_.insert(waiting_.end(), std::make_move_iterator(dying.begin()), std::make_move_iterator(dying.end()));
     }
-    WakeConditionVariable(&work_);
+    unwoken_.store(true, std::memory_order_release);
+}
+
+void ClosingThread::catch_up() {
+    if (unwoken_.load(std::memory_order_acquire) && unwoken_.exchange(false, std::memory_order_acq_rel)) WakeConditionVariable(&work_);
 }
 
 void ClosingThread::wait_until_closed() {
+    catch_up();
     ExclusiveHold hold(lock_);
     while (busy_ || !waiting_.empty()) SleepConditionVariableSRW(&done_, &lock_, INFINITE, 0);
 }

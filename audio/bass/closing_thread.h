@@ -5,6 +5,7 @@
 // system's thread pool would cost that play calls to Wine's server.
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,12 @@ public:
     bool start();
     // Closes `dying` on the thread, or here when there is no thread.
     void close_later(std::vector<std::shared_ptr<Channel>> dying);
+    // The same without waking the thread, which a play's caller would wait for: the next catch_up
+    // (the device thread's next period) or close_later wakes it.
+    void hand_over(std::vector<std::shared_ptr<Channel>> dying);
+    // Wakes the thread when something was handed over since it last was; costs next to nothing
+    // when nothing was.
+    void catch_up();
     // Returns once everything handed over is closed.
     void wait_until_closed();
 
@@ -34,5 +41,6 @@ private:
     CONDITION_VARIABLE done_ = CONDITION_VARIABLE_INIT;  // nothing left to close
     std::vector<std::shared_ptr<Channel>> waiting_;      // under lock_
     bool busy_ = false;                                  // under lock_: closing what it took
+    std::atomic<bool> unwoken_{false};                   // handed over, not woken for yet
     UniqueKernelHandle thread_;
 };

@@ -15,6 +15,10 @@ namespace {
 thread_local int t_error = BASS_OK;
 
 constexpr QWORD kError = static_cast<QWORD>(-1);
+// A new stream's first block: beyond the device's queue, what the device takes before the decoding
+// thread has caught up, and the interpolation's look-ahead.
+constexpr uint64_t kPeriodsBeforeDecoding = 2;
+constexpr uint32_t kLookaheadMs = 5;
 
 }  // namespace
 
@@ -199,7 +203,8 @@ bool Library::free() {
             ExclusiveHold hold(lock_);
             older = std::exchange(released_, std::move(dying));
         }
-        closing_.close_later(std::move(older));
+        // Closed once the device thread next wakes: the caller (a click) does not wait for a wake.
+        closing_.hand_over(std::move(older));
         // A started output wakes the device thread within a period, which stops it (render).
         set_error(BASS_OK);
         return true;
@@ -355,8 +360,11 @@ HSTREAM Library::create_stream(std::unique_ptr<ByteSource> source, DWORD flags) 
         }
         generation = generation_;
         format = format_;
-        // The device's whole queue, and a little over for the interpolation's look-ahead.
-        first_block_ms = static_cast<uint32_t>(uint64_t{queue_target()} * 1000 / format.sample_rate) + 5;
+        // The device's whole queue, the periods that pass before the decoding thread (which the
+        // device thread wakes at its next period) has topped the ring up, and a little over for the
+        // interpolation's look-ahead.
+        uint64_t frames = uint64_t{queue_target()} + kPeriodsBeforeDecoding * uint64_t{output_->period_frames()};
+        first_block_ms = static_cast<uint32_t>(frames * 1000 / format.sample_rate) + kLookaheadMs;
     }
     DecoderChoice choice = open_decoder(*source, OpenFor::play);
     if (!choice.decoder) {
@@ -414,20 +422,19 @@ bool Library::play(HSTREAM handle, bool restart) {
     // here, under the lock, rather than by the device thread: waking it and waiting for it would cost
     // two thread switches. A monitor (which the device thread alone may drop) or a device gone (which
     // it alone stops watching) leaves the feeding to it.
+    // Neither the decoding thread nor the closing thread is woken from here: the device thread's next
+    // period wakes them (the first block holds enough for that), so that the caller does not wait
+    // for either.
     bool handed = false;
-    {
-        ExclusiveHold hold(lock_);
-        handed = !monitor_ && feed();
-    }
-    if (!handed) thread_.run([this] { render(); });
-    decoding_.wake();
-    // What the last free left is closed now that this stream's first block is out.
     std::vector<std::shared_ptr<Channel>> released;
     {
         ExclusiveHold hold(lock_);
+        handed = !monitor_ && feed(Feeder::player);
+        // What the last free left is closed now that this stream's first block is out.
         released.swap(released_);
     }
-    closing_.close_later(std::move(released));
+    if (!handed) thread_.run([this] { render(); });
+    closing_.hand_over(std::move(released));
     set_error(BASS_OK);
     return true;
 }
@@ -472,14 +479,15 @@ bool Library::device_starved(uint32_t padding) const {
 }
 
 void Library::render() {
+    closing_.catch_up();
     ExclusiveHold hold(lock_);
-    if (feed()) return;
+    if (feed(Feeder::device_thread)) return;
     // The device is gone (unplugged, or its driver restarted): stop feeding it.
     output_.reset();
     thread_.watch(nullptr, {});
 }
 
-bool Library::feed() {
+bool Library::feed(Feeder feeder) {
     // What was queued before the last free is not heard after it.
     stop_if_pending();
     if (!output_ || !initialized_) return true;
@@ -537,7 +545,7 @@ bool Library::feed() {
         }
         if (monitor_ && !monitor_->play(monitor_mix_, frames, mixed)) drop_monitor();
         padding_left_ = target;
-        if (wants_decoding) decoding_.wake();
+        if (wants_decoding && feeder == Feeder::device_thread) decoding_.wake();
     }
     if (!output_->started()) output_->start();
     return true;

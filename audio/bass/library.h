@@ -73,8 +73,9 @@ private:
     void refresh_devices();
     void render();
     // Under the lock: what render does while the device is there; false (nothing done) once it is
-    // gone. Without a monitor, safe from any thread.
-    bool feed();
+    // gone. Without a monitor, safe from any thread. Only the device thread wakes the decoding thread.
+    enum class Feeder { device_thread, player };
+    bool feed(Feeder feeder);
     void feed_monitor();
     void drop_monitor();  // under the lock
     // Frames to keep queued on the device; under the lock, with an output.
