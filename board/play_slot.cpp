@@ -22,8 +22,9 @@ constexpr UINT progress_period_ms = 50;
 constexpr COLORREF ending_fill_colour = RGB(255, 140, 0);
 
 int selected_device(const MainWindow& window) {
+    // An empty list has no item selected.
     int item = window.value(control::device_list);
-    if (item < 0 || window.item_count(control::device_list) == 0) return -1;  // the library's default device
+    if (item < 0) return -1;  // the library's default device
     return static_cast<int>(window.item_value(control::device_list, item));
 }
 
