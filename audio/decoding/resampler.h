@@ -32,8 +32,12 @@ private:
     size_t oldest_ = 0;
     static constexpr size_t kWindowFrames = 4;
     // Frame i (0: x[-1]) of the window.
-    float* at(size_t i) { return window_.data() + ((oldest_ + i) % kWindowFrames) * static_cast<size_t>(channels_); }
-    void push(const float* frame);
+    float* at(size_t i, size_t channels) { return window_.data() + ((oldest_ + i) % kWindowFrames) * channels; }
+    void push(const float* frame, size_t channels);
+    // process for `kChannels` channels (0: channels_), so that the common counts copy and interpolate
+    // without a loop's bookkeeping.
+    template <size_t kChannels>
+    size_t interpolate(const float* in, size_t in_frames, size_t* in_used, float* out, size_t out_frames);
 };
 
 // Copies frames from one channel layout to another: equal counts copy, mono goes to both front
