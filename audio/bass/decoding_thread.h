@@ -11,7 +11,8 @@
 
 class DecodingThread {
 public:
-    // Does not wake the thread: a stream is decoded ahead once it plays or moves.
+    // Does not wake the thread: a stream is decoded ahead once it plays (the device thread's next
+    // period wakes it) or moves.
     void add(std::shared_ptr<Channel> channel);
     // Takes them off the list at once. The thread may still be decoding one of them; with
     // `wait`, returns only once it holds none of them (so that what they use may be unloaded).
