@@ -22,8 +22,9 @@ constexpr UINT progress_period_ms = 50;
 constexpr COLORREF ending_fill_colour = RGB(255, 140, 0);
 
 int selected_device(const MainWindow& window) {
+    // An empty list has no item selected.
     int item = window.value(control::device_list);
-    if (item < 0 || window.item_count(control::device_list) == 0) return -1;  // the library's default device
+    if (item < 0) return -1;  // the library's default device
     return static_cast<int>(window.item_value(control::device_list, item));
 }
 
@@ -59,13 +60,15 @@ void show_unplayable(const std::string& name) {
 void play_slot(int slot_index) {
     Program& p = program();
     MainWindow& window = *p.main_window;
-    window.set_timer_period(control::progress_timer, progress_period_ms);
+    // A timer that runs at that period already keeps running: setting it again is a call to the
+    // window system that the click would wait for.
+    if (window.timer_period(control::progress_timer) != progress_period_ms)
+        window.set_timer_period(control::progress_timer, progress_period_ms);
     if (std::optional<std::string> file = slot_file(slot_index)) {
-        // Remembered by the engine, so the new stream starts at it from its first sample.
+        // Remembered by the engine, which applies it to the new stream before its first sample.
         p.audio_engine->set_volume(window.value(control::volume_slider));
         p.audio_engine->play_file(music_path(p.run_directory, *file), selected_device(window),
                                   slot_loops(slot_index), effect_gain(*file));
-        p.audio_engine->set_volume(window.value(control::volume_slider));
         tell_if_refused(*file, p.audio_engine->stream() == 0);
     }
 }

@@ -13,6 +13,9 @@ constexpr uint32_t kRingMs = 250;
 // The decoding thread tops the ring up once it is below this share of it.
 constexpr uint32_t kRefillShare = 2;  // one half
 constexpr size_t kDecodeChunk = 2048;
+// Decoded beyond what the frames asked for need, so that the interpolation's look-ahead does not
+// cost a second, tiny decode.
+constexpr size_t kDecodeSlack = 16;
 constexpr uint64_t kMaxTagBytes = 16u << 20;
 
 }  // namespace
@@ -56,7 +59,11 @@ size_t Channel::produce(size_t frames) {
     while (made < frames) {
         if (queued_frames() == 0) {
             if (!decoder_->ended()) {
-                if (decode_into_queue(kDecodeChunk)) continue;
+                // What the frames still to make need, a piece at most: a first block, made on the
+                // caller's way to playing it, decodes no more than it plays.
+                double source_frames = static_cast<double>(frames - made) * source_per_device_;
+                size_t want = std::min(kDecodeChunk, static_cast<size_t>(source_frames) + kDecodeSlack);
+                if (decode_into_queue(want)) continue;
                 if (!decoder_->ended()) {
                     waiting = true;  // a download has not brought the bytes yet
                     break;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "audio/bass/byte_source.h"
@@ -48,7 +49,8 @@ private:
         uint64_t last_use = 0;
     };
     SRWLOCK lock_ = SRWLOCK_INIT;
-    std::map<std::wstring, Entry> entries_;
+    // Hashed: a click looks its file up here first.
+    std::unordered_map<std::wstring, Entry> entries_;
     std::map<std::wstring, bool> decoding_;
     uint64_t uses_ = 0;
     size_t floats_ = 0;

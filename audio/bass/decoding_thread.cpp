@@ -16,8 +16,6 @@ BOOL CALLBACK start_once(PINIT_ONCE, PVOID param, PVOID*) {
 }  // namespace
 
 bool DecodingThread::create() {
-    wake_ = UniqueKernelHandle(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    if (!wake_) return false;
     thread_ = UniqueKernelHandle(CreateThread(nullptr, 0, &DecodingThread::main, this, 0, nullptr));
     return static_cast<bool>(thread_);
 }
@@ -42,7 +40,11 @@ void DecodingThread::remove(const std::vector<std::shared_ptr<Channel>>& channel
 }
 
 void DecodingThread::wake() {
-    if (wake_) SetEvent(wake_.get());
+    {
+        ExclusiveHold hold(waking_);
+        woken_ = true;
+    }
+    WakeConditionVariable(&wake_);
 }
 
 DWORD WINAPI DecodingThread::main(void* self) {
@@ -74,6 +76,8 @@ void DecodingThread::loop() {
             SharedHold hold(list_);
             for (const auto& c : channels_) waiting = waiting || c->waiting_for_data();
         }
-        WaitForSingleObject(wake_.get(), waiting ? kDataRetryMs : INFINITE);
+        ExclusiveHold hold(waking_);
+        if (!woken_) SleepConditionVariableSRW(&wake_, &waking_, waiting ? kDataRetryMs : INFINITE, 0);
+        woken_ = false;
     }
 }

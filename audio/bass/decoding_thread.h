@@ -11,12 +11,14 @@
 
 class DecodingThread {
 public:
-    // Does not wake the thread: a stream is decoded ahead once it plays or moves.
+    // Does not wake the thread: a stream is decoded ahead once it plays (the device thread's next
+    // period wakes it) or moves.
     void add(std::shared_ptr<Channel> channel);
     // Takes them off the list at once. The thread may still be decoding one of them; with
     // `wait`, returns only once it holds none of them (so that what they use may be unloaded).
     void remove(const std::vector<std::shared_ptr<Channel>>& channels, bool wait);
-    // Some stream's ring has room: from any thread, never waits.
+    // Some stream's ring has room: from any thread, never waits. A wake is a slim lock's signal rather
+    // than a kernel event's: a play wakes the thread, and under Wine an event is a call to its server.
     void wake();
 
     // Makes the thread; once, through start().
@@ -33,5 +35,8 @@ private:
     SRWLOCK list_ = SRWLOCK_INIT;   // guards channels_
     SRWLOCK round_ = SRWLOCK_INIT;  // held by the thread while a round holds its copy of the list
     std::vector<std::shared_ptr<Channel>> channels_;
-    UniqueKernelHandle wake_, thread_;
+    SRWLOCK waking_ = SRWLOCK_INIT;  // guards woken_
+    CONDITION_VARIABLE wake_ = CONDITION_VARIABLE_INIT;
+    bool woken_ = false;  // a wake came since the thread last looked
+    UniqueKernelHandle thread_;
 };

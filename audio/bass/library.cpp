@@ -1,6 +1,5 @@
 #include "audio/bass/library.h"
 
-#include <atomic>
 #include <utility>
 
 #include "audio/bass/acm_codecs.h"
@@ -16,6 +15,10 @@ namespace {
 thread_local int t_error = BASS_OK;
 
 constexpr QWORD kError = static_cast<QWORD>(-1);
+// A new stream's first block: beyond the device's queue, what the device takes before the decoding
+// thread has caught up, and the interpolation's look-ahead.
+constexpr uint64_t kPeriodsBeforeDecoding = 2;
+constexpr uint32_t kLookaheadMs = 5;
 
 }  // namespace
 
@@ -138,6 +141,8 @@ bool Library::init(int device, DWORD rate) {
         }
         output_->set_queue_ms(queue_ms_);
         thread_.watch(output_->event(), [this] { render(); });
+        // Made now, with the device, rather than by a play's first close.
+        closing_.start();
         initialized_ = true;
         device_id_ = id;
         format_ = output_->format();
@@ -148,34 +153,6 @@ bool Library::init(int device, DWORD rate) {
         return BASS_OK;
     });
 }
-
-namespace {
-
-// Streams being closed on a thread of the system's pool.
-std::atomic<int> g_closing{0};
-
-DWORD WINAPI close_channels(void* param) {
-    delete static_cast<std::vector<std::shared_ptr<Channel>>*>(param);
-    g_closing.fetch_sub(1, std::memory_order_acq_rel);
-    return 0;
-}
-
-// Closing a stream can take milliseconds (a codec framework's source shuts down): off the caller's
-// way to its next play.
-void close_later(std::vector<std::shared_ptr<Channel>> dying) {
-    if (dying.empty()) return;
-    auto* held = new std::vector<std::shared_ptr<Channel>>(std::move(dying));
-    g_closing.fetch_add(1, std::memory_order_acq_rel);
-    if (QueueUserWorkItem(&close_channels, held, WT_EXECUTEDEFAULT)) return;
-    g_closing.fetch_sub(1, std::memory_order_acq_rel);
-    delete held;
-}
-
-void wait_until_closed() {
-    while (g_closing.load(std::memory_order_acquire) > 0) Sleep(1);
-}
-
-}  // namespace
 
 void Library::stop_if_pending() {
     // An output that stopped at the end of its last stream holds nothing: stopping it again would
@@ -195,7 +172,7 @@ bool Library::free() {
                 released.swap(released_);
             }
             released.clear();
-            wait_until_closed();
+            closing_.wait_until_closed();
             stop_keeping_heads();
             WarmedHeads::instance().stop_and_run([] {});
             settle_media_foundation();
@@ -226,7 +203,8 @@ bool Library::free() {
             ExclusiveHold hold(lock_);
             older = std::exchange(released_, std::move(dying));
         }
-        close_later(std::move(older));
+        // Closed once the device thread next wakes: the caller (a click) does not wait for a wake.
+        closing_.hand_over(std::move(older));
         // A started output wakes the device thread within a period, which stops it (render).
         set_error(BASS_OK);
         return true;
@@ -253,7 +231,7 @@ bool Library::free() {
         decoding_.remove(dying, !keep_device_);
         dying.clear();  // closes files, codecs and downloads outside the lock
         // Nothing kept: every stream closed before this returns (the process may end next).
-        if (!keep_device_) wait_until_closed();
+        if (!keep_device_) closing_.wait_until_closed();
         // Nothing kept: no head is decoded any more either (the codecs go, the process may end).
         if (!keep_device_) {
             stop_keeping_heads();
@@ -382,8 +360,11 @@ HSTREAM Library::create_stream(std::unique_ptr<ByteSource> source, DWORD flags) 
         }
         generation = generation_;
         format = format_;
-        // The device's whole queue, and a little over for the interpolation's look-ahead.
-        first_block_ms = static_cast<uint32_t>(uint64_t{queue_target()} * 1000 / format.sample_rate) + 5;
+        // The device's whole queue, the periods that pass before the decoding thread (which the
+        // device thread wakes at its next period) has topped the ring up, and a little over for the
+        // interpolation's look-ahead.
+        uint64_t frames = uint64_t{queue_target()} + kPeriodsBeforeDecoding * uint64_t{output_->period_frames()};
+        first_block_ms = static_cast<uint32_t>(frames * 1000 / format.sample_rate) + kLookaheadMs;
     }
     DecoderChoice choice = open_decoder(*source, OpenFor::play);
     if (!choice.decoder) {
@@ -437,16 +418,23 @@ bool Library::play(HSTREAM handle, bool restart) {
         c->play(restart);  // a restart decodes its first block here, outside the library's lock
     }
     // Returns once the stream's first block (decoded ahead) is on the device; the rest is decoded
-    // after that, so that the decoding does not delay the first block.
-    thread_.run([this] { render(); });
-    decoding_.wake();
-    // What the last free left is closed now that this stream's first block is out.
+    // after that, so that the decoding does not delay the first block. The block is handed over from
+    // here, under the lock, rather than by the device thread: waking it and waiting for it would cost
+    // two thread switches. A monitor (which the device thread alone may drop) or a device gone (which
+    // it alone stops watching) leaves the feeding to it.
+    // Neither the decoding thread nor the closing thread is woken from here: the device thread's next
+    // period wakes them (the first block holds enough for that), so that the caller does not wait
+    // for either.
+    bool handed = false;
     std::vector<std::shared_ptr<Channel>> released;
     {
         ExclusiveHold hold(lock_);
+        handed = !monitor_ && feed(Feeder::player);
+        // What the last free left is closed now that this stream's first block is out.
         released.swap(released_);
     }
-    close_later(std::move(released));
+    if (!handed) thread_.run([this] { render(); });
+    closing_.hand_over(std::move(released));
     set_error(BASS_OK);
     return true;
 }
@@ -491,17 +479,20 @@ bool Library::device_starved(uint32_t padding) const {
 }
 
 void Library::render() {
+    closing_.catch_up();
     ExclusiveHold hold(lock_);
+    if (feed(Feeder::device_thread)) return;
+    // The device is gone (unplugged, or its driver restarted): stop feeding it.
+    output_.reset();
+    thread_.watch(nullptr, {});
+}
+
+bool Library::feed(Feeder feeder) {
     // What was queued before the last free is not heard after it.
     stop_if_pending();
-    if (!output_ || !initialized_) return;
+    if (!output_ || !initialized_) return true;
     auto padding = output_->padding();
-    if (!padding) {
-        // The device is gone (unplugged, or its driver restarted): stop feeding it.
-        output_.reset();
-        thread_.watch(nullptr, {});
-        return;
-    }
+    if (!padding) return false;
     device_played_ = device_written_ - std::min<uint64_t>(*padding, device_written_);
     ChannelsAtHand at_hand(channels_);
     bool playing = at_hand.busy(), feeding = at_hand.busy();
@@ -517,7 +508,7 @@ void Library::render() {
             output_->stop();
             if (monitor_) monitor_->stop();
         }
-        return;
+        return true;
     }
     if (feeding && output_->started()) {
         if (device_starved(*padding)) {
@@ -554,9 +545,10 @@ void Library::render() {
         }
         if (monitor_ && !monitor_->play(monitor_mix_, frames, mixed)) drop_monitor();
         padding_left_ = target;
-        if (wants_decoding) decoding_.wake();
+        if (wants_decoding && feeder == Feeder::device_thread) decoding_.wake();
     }
     if (!output_->started()) output_->start();
+    return true;
 }
 
 bool Library::stop(HSTREAM handle) {

@@ -12,6 +12,7 @@
 #include "audio/bass/bass_api.h"
 #include "audio/bass/byte_source.h"
 #include "audio/bass/channel.h"
+#include "audio/bass/closing_thread.h"
 #include "audio/bass/decoding_thread.h"
 #include "audio/bass/device_numbers.h"
 #include "audio/bass/device_thread.h"
@@ -71,6 +72,10 @@ private:
     bool ensure_endpoints();
     void refresh_devices();
     void render();
+    // Under the lock: what render does while the device is there; false (nothing done) once it is
+    // gone. Without a monitor, safe from any thread. Only the device thread wakes the decoding thread.
+    enum class Feeder { device_thread, player };
+    bool feed(Feeder feeder);
     void feed_monitor();
     void drop_monitor();  // under the lock
     // Frames to keep queued on the device; under the lock, with an output.
@@ -85,6 +90,7 @@ private:
     SRWLOCK lock_ = SRWLOCK_INIT;
     DeviceThread thread_;
     DecodingThread decoding_;
+    ClosingThread closing_;
     Endpoints endpoints_;                       // device thread
     std::unique_ptr<Output> output_;            // device thread, and under the lock
     bool keep_device_ = true;

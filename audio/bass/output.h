@@ -1,6 +1,6 @@
 #pragma once
-// One opened output device: a shared-mode WASAPI stream in event-driven mode. Used on the device
-// thread only.
+// One opened output device: a shared-mode WASAPI stream in event-driven mode. Opened and fed on the
+// device thread; a play hands it its first block from the player's thread, under the library's lock.
 #include <windows.h>
 #include <audioclient.h>
 #include <mmdeviceapi.h>

@@ -7,16 +7,24 @@
 #include <cstddef>
 #include <memory>
 
+#include "audio/bass/ring_memory.h"
+
 class SampleRing {
 public:
+    SampleRing() = default;
+    ~SampleRing() { ring_memory::give(std::move(data_), capacity_ * channels_); }
+    SampleRing(const SampleRing&) = delete;
+    SampleRing& operator=(const SampleRing&) = delete;
+
     // At least `frames` frames; a power of two, so that positions stay in step when the counters wrap.
     void resize(size_t frames, int channels) {
+        ring_memory::give(std::move(data_), capacity_ * channels_);
         channels_ = static_cast<size_t>(channels);
         capacity_ = 1;
         while (capacity_ < frames) capacity_ *= 2;
         // Left unset: nothing is read before it is written, and a stream's first block, made on
         // the caller's way to playing it, touches only the memory it fills.
-        data_ = std::make_unique_for_overwrite<float[]>(capacity_ * channels_);
+        data_ = ring_memory::take(capacity_ * channels_);
         clear();
     }
     void clear() {

@@ -151,7 +151,7 @@ void WarmedHeads::drop_group(uint64_t group) {
     for (auto it = entries_.begin(); it != entries_.end();) it = it->second.group == group ? erase(it) : std::next(it);
 }
 
-std::map<std::wstring, WarmedHeads::Entry>::iterator WarmedHeads::erase(std::map<std::wstring, Entry>::iterator it) {
+WarmedHeads::Entries::iterator WarmedHeads::erase(Entries::iterator it) {
     bytes_ -= it->second.head->bytes();
     return entries_.erase(it);
 }

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "audio/bass/decoded_heads.h"
@@ -56,6 +56,8 @@ private:
         uint64_t group = 0;
         std::wstring path;
     };
+    // Hashed: a click looks its file up among a board's heads, whose identities share a long prefix.
+    using Entries = std::unordered_map<std::wstring, Entry>;
     struct Pending {
         std::wstring path;
         uint64_t group = 0;
@@ -71,7 +73,7 @@ private:
     uint64_t oldest_group() const;
     bool make_room(uint64_t bytes, uint64_t group);
     void drop_group(uint64_t group);
-    std::map<std::wstring, Entry>::iterator erase(std::map<std::wstring, Entry>::iterator it);
+    Entries::iterator erase(Entries::iterator it);
 
     INIT_ONCE once_ = INIT_ONCE_STATIC_INIT;
     SRWLOCK lock_ = SRWLOCK_INIT;
@@ -79,7 +81,7 @@ private:
     UniqueKernelHandle wake_, thread_;
 
     // Under lock_.
-    std::map<std::wstring, Entry> entries_;  // by identity
+    Entries entries_;  // by identity
     std::deque<Pending> pending_;            // the newest group's files first
     bool busy_ = false;                      // a file taken from pending_ is being decoded
     uint64_t newest_group_ = 0;

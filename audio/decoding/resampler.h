@@ -25,8 +25,19 @@ private:
     double step_;          // input frames per output frame
     double frac_ = 0;      // position between window frames 1 and 2
     size_t filled_ = 0;    // window frames loaded since the last reset
-    std::vector<float> window_;  // 4 frames: x[-1], x[0], x[1], x[2]
-    void push(const float* frame);
+    // 4 frames x[-1], x[0], x[1], x[2], kept in a circle from `oldest_`: a new frame takes the
+    // oldest one's place instead of moving the others down (a stream's first block is resampled on
+    // the way to the device).
+    std::vector<float> window_;
+    size_t oldest_ = 0;
+    static constexpr size_t kWindowFrames = 4;
+    // Frame i (0: x[-1]) of the window.
+    float* at(size_t i, size_t channels) { return window_.data() + ((oldest_ + i) % kWindowFrames) * channels; }
+    void push(const float* frame, size_t channels);
+    // process for `kChannels` channels (0: channels_), so that the common counts copy and interpolate
+    // without a loop's bookkeeping.
+    template <size_t kChannels>
+    size_t interpolate(const float* in, size_t in_frames, size_t* in_used, float* out, size_t out_frames);
 };
 
 // Copies frames from one channel layout to another: equal counts copy, mono goes to both front

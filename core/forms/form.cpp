@@ -125,12 +125,12 @@ HWND Form::add_control(const ControlSpec& spec, Making making) {
     if (!spec.parent.empty()) control->tab = find(spec.parent);
     if (making == Making::later) {
         control->unmade = spec;
-        controls_.push_back(std::move(control));
+        keep(std::move(control));
         return nullptr;
     }
     if (!make(*control, spec)) return nullptr;
     HWND hwnd = control->hwnd;
-    controls_.push_back(std::move(control));
+    keep(std::move(control));
     return hwnd;
 }
 
@@ -164,7 +164,7 @@ void Form::add_timer(const std::string& name) {
     control->name = name;
     control->is_timer = true;
     control->timer_id = next_timer_id_++;
-    controls_.push_back(std::move(control));
+    keep(std::move(control));
 }
 
 void Form::add_page(std::string_view tab_name, std::string_view caption) {
@@ -183,9 +183,13 @@ HWND Form::control(std::string_view name) const {
     return c ? c->hwnd : nullptr;
 }
 
+void Form::keep(std::unique_ptr<Control> control) {
+    by_name_.emplace(control->name, control.get());
+    controls_.push_back(std::move(control));
+}
+
 Form::Control* Form::find(std::string_view name) const {
-    for (const auto& c : controls_)
-        if (c->name == name) return c.get();
+    if (auto it = by_name_.find(name); it != by_name_.end()) return it->second;
     if (unknown_control_report && hwnd_) {
         wchar_t title[128] = L"";
         GetWindowTextW(hwnd_, title, ARRAYSIZE(title));
@@ -459,6 +463,7 @@ LRESULT Form::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         // The window's controls go with it; a form created again starts with none.
         for (const auto& c : controls_)
             if (c->is_timer) KillTimer(hwnd_, c->timer_id);
+        by_name_.clear();
         controls_.clear();
         next_timer_id_ = first_timer_id;
         break;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/platform/gdi_owners.h"
@@ -129,6 +130,14 @@ private:
     HWND hwnd_ = nullptr;
     UniqueFont font_;  // the form's own copy, released with the form
     std::vector<std::unique_ptr<Control>> controls_;
+    // The first control of each name: a click's handler looks several up, which a walk through the
+    // form's controls makes cost tens of microseconds once the caches have gone cold.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, Control*, NameHash, std::equal_to<>> by_name_;
+    void keep(std::unique_ptr<Control> control);
     bool handle_key(UINT message, WPARAM wparam);
 
     // A deque: a handler may add handlers while it runs without moving the one running.

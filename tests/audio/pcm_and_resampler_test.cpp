@@ -119,6 +119,28 @@ TEST(Resampler, BlockSizeDoesNotChangeTheOutput) {
     }
 }
 
+TEST(Resampler, EveryChannelComesOutAsItWouldAlone) {
+    // Mono and stereo have interpolations of their own; wider layouts share one for any count.
+    for (int channels : {1, 2, 3, 6}) {
+        SCOPED_TRACE(channels);
+        const size_t frames = 3000;
+        std::vector<float> in(frames * static_cast<size_t>(channels));
+        for (size_t f = 0; f < frames; ++f)
+            for (int c = 0; c < channels; ++c)
+                in[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] =
+                    static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * (300.0 + 250.0 * c) * static_cast<double>(f) / 32000));
+        auto together = resample(in, channels, 32000, 44100, 441);
+        for (int c = 0; c < channels; ++c) {
+            std::vector<float> alone_in(frames);
+            for (size_t f = 0; f < frames; ++f) alone_in[f] = in[f * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+            auto alone = resample(alone_in, 1, 32000, 44100, 441);
+            ASSERT_EQ(alone.size() * static_cast<size_t>(channels), together.size());
+            for (size_t f = 0; f < alone.size(); ++f)
+                ASSERT_FLOAT_EQ(alone[f], together[f * static_cast<size_t>(channels) + static_cast<size_t>(c)]) << "channel " << c << " frame " << f;
+        }
+    }
+}
+
 TEST(ChannelMap, MapsMonoStereoAndWiderLayouts) {
     const float mono[] = {0.5f, -0.25f};
     float stereo[4];

@@ -218,6 +218,18 @@ TEST_F(FormTest, CallersCanIterateTheControlsAndTheyAreForgottenWithTheWindow) {
     EXPECT_EQ((std::vector<std::string>{"按钮1"}), names);
 }
 
+TEST_F(FormTest, ANameNamesItsFirstControlUntilTheWindowGoes) {
+    HWND first = form.control("按钮1");
+    form.add_control({"按钮1", ControlKind::button, 100, 260, 80, 30, "第二个"});
+    EXPECT_EQ(first, form.control("按钮1"));
+    EXPECT_EQ("停止", form.caption("按钮1"));
+    form.set_timer_period("时钟1", 50);
+    EXPECT_EQ(50u, form.timer_period("时钟1"));
+    form.destroy();
+    EXPECT_EQ(nullptr, form.control("按钮1"));
+    EXPECT_EQ(0u, form.timer_period("时钟1"));
+}
+
 TEST_F(FormTest, AnExceptionInAHandlerDoesNotLeaveTheWindowProcedure) {
     form.on_click("按钮1", [] { throw std::runtime_error("handler failed"); });
     form.on_message(WM_USER + 5, [](WPARAM, LPARAM, LRESULT*) -> bool { throw std::bad_alloc(); });
