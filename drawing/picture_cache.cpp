@@ -1,9 +1,13 @@
 #include "drawing/picture_cache.h"
 
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "drawing/bitmap.h"
 #include "drawing/fingerprint.h"
+#include "drawing/gdiplus_session.h"
 #include "drawing/graphics.h"
 
 namespace drawing {
@@ -22,12 +26,18 @@ struct Entry {
     uint64_t last_use;
 };
 
-std::vector<Entry>& cache() {
-    static std::vector<Entry> pictures;
-    return pictures;
-}
+struct Cache {
+    // The entries, and a decode under way: a paint that asks for a picture being prepared waits for
+    // it rather than decoding it a second time.
+    std::mutex lock;
+    std::vector<Entry> pictures;
+    uint64_t next_use = 0;
+};
 
-uint64_t next_use = 0;
+Cache& cache() {
+    static Cache kept;
+    return kept;
+}
 
 Image decoded(std::span<const uint8_t> bytes, int width, int height) {
     if (width == as_decoded && height == as_decoded) return Image::from_bytes(bytes);
@@ -54,16 +64,73 @@ void make_room(std::vector<Entry>& pictures) {
 
 CachedPicture picture_at(std::span<const uint8_t> bytes, int width, int height) {
     const std::uint64_t key = Fingerprint().add(bytes).value();
-    std::vector<Entry>& pictures = cache();
-    for (Entry& p : pictures)
+    Cache& c = cache();
+    std::lock_guard hold(c.lock);
+    for (Entry& p : c.pictures)
         if (p.key == key && p.width == width && p.height == height) {
-            p.last_use = ++next_use;
+            p.last_use = ++c.next_use;
             return CachedPicture(p.image);
         }
-    make_room(pictures);
-    pictures.push_back({key, width, height, std::make_shared<const Image>(decoded(bytes, width, height)),
-                        ++next_use});
-    return CachedPicture(pictures.back().image);
+    make_room(c.pictures);
+    c.pictures.push_back({key, width, height, std::make_shared<const Image>(decoded(bytes, width, height)),
+                          ++c.next_use});
+    return CachedPicture(c.pictures.back().image);
+}
+
+// Pictures asked for ahead of the paint that needs them, decoded and scaled on a thread of their own
+// while the program goes on with its start. The thread ends when nothing is left to do.
+class Preparer {
+public:
+    ~Preparer() {
+        {
+            std::lock_guard hold(lock_);
+            stopping_ = true;
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void add(std::vector<uint8_t> bytes, int width, int height) {
+        std::lock_guard hold(lock_);
+        jobs_.push_back({std::move(bytes), width, height});
+        if (running_) return;
+        if (thread_.joinable()) thread_.join();  // one that found nothing more to do
+        running_ = true;
+        thread_ = std::thread([this] { run(); });
+    }
+
+private:
+    struct Job {
+        std::vector<uint8_t> bytes;
+        int width, height;
+    };
+
+    void run() {
+        const GdiplusUse gdiplus;
+        for (;;) {
+            Job job;
+            {
+                std::lock_guard hold(lock_);
+                if (jobs_.empty() || stopping_) {
+                    running_ = false;
+                    return;
+                }
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            (void)picture_at(job.bytes, job.width, job.height);
+        }
+    }
+
+    std::mutex lock_;
+    std::deque<Job> jobs_;
+    bool running_ = false, stopping_ = false;
+    std::thread thread_;
+};
+
+Preparer& preparer() {
+    cache();  // made first, so that it outlives the preparer's thread
+    static Preparer kept;
+    return kept;
 }
 
 }  // namespace
@@ -76,5 +143,10 @@ CachedPicture cached_picture(std::span<const uint8_t> bytes, int width, int heig
 }
 
 CachedPicture cached_picture(std::span<const uint8_t> bytes) { return picture_at(bytes, as_decoded, as_decoded); }
+
+void prepare_picture(std::span<const uint8_t> bytes, int width, int height) {
+    if (width <= 0 || height <= 0 || bytes.empty()) return;
+    preparer().add(std::vector<uint8_t>(bytes.begin(), bytes.end()), width, height);
+}
 
 }  // namespace drawing

@@ -1,6 +1,6 @@
 #pragma once
 // Pictures decoded once and kept: the skins draw the same few glyphs and backgrounds on every
-// repaint and hover step, and decoding them each time was most of that time.
+// repaint and hover step, and decoding them each time was most of that time. Safe from any thread.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -33,5 +33,9 @@ CachedPicture cached_picture(std::span<const uint8_t> bytes);
 // unscaled: shrinking a large icon on every paint was most of a paint's time. Empty, so that nothing
 // is drawn, for a width or height that is not positive.
 CachedPicture cached_picture(std::span<const uint8_t> bytes, int width, int height);
+
+// Decodes and scales that picture on a thread of its own, so that its first paint finds it in the
+// cache (or waits for the decode under way instead of decoding it again). Returns at once.
+void prepare_picture(std::span<const uint8_t> bytes, int width, int height);
 
 }  // namespace drawing

@@ -5,7 +5,9 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "drawing/picture_cache.h"
 #include "skin/window/window_skin.h"
 
 namespace {
@@ -133,6 +135,9 @@ void NavBar::add_item(std::vector<uint8_t> picture, const NavItemOptions& option
     }
     const NavRect rect = placed_rect(rects_.size(), width, height);
     const int number = static_cast<int>(items_.size()) + 1;
+    // Shrunk on a thread of its own while the start goes on: the first paint finds it ready.
+    const int side = static_cast<int>(std::lround(picture_side(item, rect)));
+    drawing::prepare_picture(item.picture, side, side);
 
     if (options.page_window && selection_mode_ == 1 && orientation_ == NavOrientation::horizontal && host_) {
         item.page_window = options.page_window;

@@ -152,6 +152,8 @@ private:
     void paint_item_look(drawing::Graphics& surface, const NavItem& item, const NavRect& r, bool hovered, bool pressed,
                          int alpha);
     void paint_picture_and_caption(drawing::Graphics& surface, const NavItem& item, const NavRect& r);
+    // The side of the item's square picture as painted in `r`; 0 for a layout that shows none.
+    float picture_side(const NavItem& item, const NavRect& r) const;
     std::uint64_t item_face_key(const NavItem& item, const NavRect& r, bool hovered, bool pressed, int alpha,
                                 HDC background) const;
     void copy_to_host(HDC dc, int x, int y, int width, int height) const;

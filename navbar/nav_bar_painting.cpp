@@ -226,6 +226,14 @@ void NavBar::paint_item_look(drawing::Graphics& surface, const NavItem& item, co
     }
 }
 
+float NavBar::picture_side(const NavItem& item, const NavRect& r) const {
+    const float w = r.width, h = r.height, dw = static_cast<float>(item.dropdown_width);
+    if (item.caption.empty()) return bare_picture_share * (w - dw);
+    if (item.layout == NavLayout::picture_above) return std::min((h - static_cast<float>(font_size_)) * picture_share, w - dw - 4);
+    if (item.layout == NavLayout::picture_left) return picture_share * h;
+    return 0;
+}
+
 void NavBar::paint_picture_and_caption(drawing::Graphics& surface, const NavItem& item, const NavRect& r) {
     const float x = r.x, y = r.y, w = r.width, h = r.height;
     const auto dw = static_cast<float>(item.dropdown_width);
@@ -235,21 +243,19 @@ void NavBar::paint_picture_and_caption(drawing::Graphics& surface, const NavItem
         const int size = static_cast<int>(std::lround(side));
         surface.draw_image(drawing::cached_picture(item.picture, size, size), std::round(left), std::round(top));
     };
+    const float s = picture_side(item, r);
     if (item.caption.empty()) {
-        const float s = bare_picture_share * (w - dw);
         draw_picture(x + (w - dw - s) / 2, y + (h - s) / 2, s);
         return;
     }
     gp::RectF caption_box;
     drawing::TextAlignment alignment;
     if (item.layout == NavLayout::picture_above) {
-        const float s = std::min((h - font_size) * picture_share, w - dw - 4);
         const float top = y + std::floor(picture_top_share * h);
         draw_picture(x + (w - s - dw) / 2, top, s);
         caption_box = gp::RectF(x, top + s + 3, w - dw, h - s);
         alignment.horizontal = gp::StringAlignmentCenter;
     } else if (item.layout == NavLayout::picture_left) {
-        const float s = picture_share * h;
         draw_picture(x + 3, y + (h - s) / 2, s);
         caption_box = gp::RectF(x + s + 5, y + 2, w - dw - s - 7, h - 2);
         alignment.vertical = gp::StringAlignmentCenter;

@@ -416,6 +416,22 @@ TEST(PictureCache, APictureHeldStaysWholeHoweverManyOthersAreAskedForAndTheRestA
     EXPECT_LE(live_objects::count(LiveKind::gdiplus_object) - live_before, 48);
 }
 
+TEST(PictureCache, APicturePreparedAheadIsWhatItsPaintGetsWhileThisThreadAsksForOthers) {
+    constexpr Argb blue = 0xFF0000FF;
+    const auto png = solid_png(64, 64, blue);
+    for (Argb i = 0; i < 20; ++i) drawing::prepare_picture(solid_png(32, 32, 0xFF000000 | (i << 8)), 8, 8);
+    drawing::prepare_picture(png, 16, 16);
+    drawing::prepare_picture(png, 0, 16);  // nothing to show: nothing prepared
+    for (Argb i = 0; i < 20; ++i) (void)drawing::cached_picture(solid_png(4, 4, 0xFF000000 | i), 2, 2);
+    const auto& prepared = drawing::cached_picture(png, 16, 16);
+    const drawing::Image& picture = prepared;
+    ASSERT_EQ(picture.width(), 16);
+    drawing::Bitmap canvas = filled_bitmap(20, 20, 0xFF000000);
+    drawing::Graphics(canvas).draw_image(picture, 0, 0);
+    EXPECT_EQ(canvas.pixel(8, 8), blue);
+    EXPECT_EQ(canvas.pixel(17, 17), 0xFF000000u);
+}
+
 // Pixels kept and written back: a part of a larger picture, with up to 256 colours kept a byte each,
 // with more kept whole; either way they come back exactly, into rows of another stride.
 TEST(IndexedPixelsTest, PixelsComeBackExactlyWhateverTheirNumberOfColours) {
