@@ -149,4 +149,8 @@ void prepare_picture(std::span<const uint8_t> bytes, int width, int height) {
     preparer().add(std::vector<uint8_t>(bytes.begin(), bytes.end()), width, height);
 }
 
+void prepare_picture(std::span<const uint8_t> bytes) {
+    if (!bytes.empty()) preparer().add(std::vector<uint8_t>(bytes.begin(), bytes.end()), as_decoded, as_decoded);
+}
+
 }  // namespace drawing

@@ -37,5 +37,7 @@ CachedPicture cached_picture(std::span<const uint8_t> bytes, int width, int heig
 // Decodes and scales that picture on a thread of its own, so that its first paint finds it in the
 // cache (or waits for the decode under way instead of decoding it again). Returns at once.
 void prepare_picture(std::span<const uint8_t> bytes, int width, int height);
+// The same at the picture's own size.
+void prepare_picture(std::span<const uint8_t> bytes);
 
 }  // namespace drawing

@@ -9,6 +9,7 @@
 #include "core/platform/file_io.h"
 #include "drawing/fingerprint.h"
 #include "drawing/image.h"
+#include "drawing/picture_cache.h"
 #include "drawing/skin_pictures.h"
 #include "skin/window/background_snapshot.h"
 #include "skin/window/skin_state.h"
@@ -145,10 +146,14 @@ void SkinEngine::set_theme(const ThemeOptions& theme) {
         if (!theme.file_name.empty()) file_bytes = read_file(theme.file_name).value_or(std::vector<uint8_t>{});
         const std::span<const uint8_t> source = theme.file_name.empty() ? std::span<const uint8_t>(theme.picture)
                                                                           : std::span<const uint8_t>(file_bytes);
+        const int mode_asked = theme.picture_mode.value_or(picture_tiled);
+        // Decoded beside the start for the window's first render, which draws it as it is.
+        if (theme.file_name.empty() && (mode_asked == picture_stretched || mode_asked == picture_centred))
+            drawing::prepare_picture(source);
         const COLORREF sampled = drawing::average_picture_colour(source);
         state.theme.colour = theme.colour.value_or(sampled);
         if (accent_follows) state.options.accent_colour = state.theme.colour;
-        state.theme.picture_mode = theme.picture_mode.value_or(picture_tiled);
+        state.theme.picture_mode = mode_asked;
         const int mode = state.theme.picture_mode;
         if (mode == picture_top_left || mode == picture_top_right)
             state.theme.picture = prepared_picture(source, mode, state.theme.colour);
