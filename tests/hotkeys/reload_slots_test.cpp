@@ -168,6 +168,11 @@ TEST_F(DamagedStoreTest, EndsTheProgramWithAReportAndLeavesTheFileUntouched) {
         replace_store(records);
         std::vector<uint8_t> damaged = read_file(store_file()).value();
         EXPECT_EXIT(reload_slots(), ::testing::ExitedWithCode(EXIT_FAILURE), c.report);
+        // The start's captions, before its first paint, read every field but the identifier; the
+        // identifier is read by the registration that follows the paint.
+        if (c.field != field::identifier) {
+            EXPECT_EXIT(show_slot_captions(), ::testing::ExitedWithCode(EXIT_FAILURE), c.report);
+        }
         EXPECT_EQ(damaged, read_file(store_file()).value());
     }
     // Releasing, when the window goes, reads the store too.
