@@ -4,6 +4,7 @@
 class MainWindow;
 
 // Loads `window` (already the program's main window) and shows it; false when it cannot be created.
-// The hotkeys are registered and the board's effects prepared right after its first paint, from the
-// message loop (MainWindow::finish_start runs that at once for a caller without a loop).
+// The other pages' buttons are made, the hotkeys registered and the board's effects prepared right
+// after its first paint, from the message loop (MainWindow::finish_start runs that at once for a
+// caller without a loop).
 bool load_main_window(MainWindow& window);
