@@ -24,6 +24,8 @@ namespace {
 
 constexpr UINT ok_only = 0, yes_no = 4;
 constexpr int answered_yes = 5;
+// Any folder will do: a file from elsewhere is copied into the effect folder.
+constexpr const char* kChooseEffectHint = "请选择音效文件；music目录以外的文件会先复制到music目录中~！";
 
 HWND main_window() { return program().main_window->hwnd(); }
 
@@ -55,7 +57,7 @@ bool store_effect(int slot, const std::string& title, const std::string& file_pa
 }
 
 void add_effect() {
-    show_message_box(main_window(), "请将音效放至music目录下后添加~！", "提示", ok_only);
+    show_message_box(main_window(), kChooseEffectHint, "提示", ok_only);
     // The dialogs below let hotkeys through, and a dispatched hotkey reopens and closes the store: the
     // record is looked up again once the user has answered.
     bool slot_has_record = find_slot_record(ProgramStore(), current_slot) != 0;
@@ -77,7 +79,8 @@ void add_effect() {
         return report_failure(slot_has_record);
     }
     // The user dismisses the message before the button shows its new caption.
-    show_message_box(main_window(), slot_has_record ? "修改成功" : "添加成功", std::nullopt, ok_only);
+    // Titled: without a title the system's default caption would call a success an error ("错误").
+    show_message_box(main_window(), slot_has_record ? "修改成功" : "添加成功", "提示", ok_only);
     reload_slots();
 }
 
