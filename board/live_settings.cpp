@@ -3,10 +3,13 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+
 #include "audio/audio_engine.h"
 #include "board/board_names.h"
 #include "board/effect_levels.h"
 #include "board/main_window.h"
+#include "board/notice.h"
 #include "board/program.h"
 #include "core/settings/playback_settings.h"
 #include "core/settings/settings_file.h"
@@ -21,10 +24,40 @@ IniDocument& document() {
 
 std::wstring path() { return settings_path(program().run_directory); }
 
+// The reason a save failed, as the notice says it.
+std::string reason_text(const SaveResult& result) {
+    switch (result.failure) {
+    case SaveFailure::disk_full: return "磁盘已满";
+    case SaveFailure::not_writable: return "文件夹不可写";
+    case SaveFailure::in_use: return "文件被其他程序占用";
+    case SaveFailure::too_large: return "文件过大";
+    case SaveFailure::unread: return "文件无法读取";
+    case SaveFailure::unknown_encoding: return "文件编码无法识别";
+    case SaveFailure::none:
+    case SaveFailure::other: break;
+    }
+    return "错误代码 " + std::to_string(result.system_error);
+}
+
+// Whether the failure of the saves since the last one that worked has been told: a run of failing
+// saves is told once, and a save that works makes the next failure told again.
+bool failure_told = false;
+
+// The document over the file. A change that cannot be saved stays in force for the run.
+void write_document() {
+    SaveResult result = save_settings(path(), document());
+    if (result) {
+        failure_told = false;
+    } else if (!failure_told) {
+        failure_told = true;
+        show_notice("设置无法保存：settings.ini（" + reason_text(result) + "）");
+    }
+}
+
 void save(const PlaybackSettings& settings) {
     if (read_playback(document()) == settings) return;
     write_playback(document(), settings);
-    save_settings(path(), document());
+    write_document();
 }
 
 // The device list's item for the engine's device `number`; -1 when none.
@@ -114,7 +147,7 @@ bool slot_loops(int slot) { return read_slot_loop(document(), slot); }
 void set_slot_loops(int slot, bool loop) {
     if (slot_loops(slot) == loop) return;
     write_slot_loop(document(), slot, loop);
-    save_settings(path(), document());
+    write_document();
 }
 
 bool remembered_normalise() { return read_playback(document()).normalise; }

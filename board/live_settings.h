@@ -2,7 +2,9 @@
 // The program's settings.ini in the run directory: read at start and put in force (the device list's
 // choice by name, the slider, and the audio engine's monitor, fade and overlap), written durably
 // whenever one of them changes. A missing or damaged file, or a bad value, means that setting's
-// default: the program starts as it always has.
+// default: the program starts as it always has. A change that cannot be written (a full disk, a
+// folder that may not be written, a file too large) stays in force for the run, and a notice says
+// what failed: once for a run of failing saves, again after one that worked.
 #include "core/settings/playback_settings.h"
 
 class MainWindow;
