@@ -78,6 +78,9 @@ public:
     int pause();
     int stop();
     int resume();  // continues where the stream stopped
+    // Ends every effect at once and frees the library with its streams, so that no effect file stays
+    // open (the board's files are about to be replaced). The next play initialises the library again.
+    void close_streams();
 
     // Each play frees the library, initialises `device` (1 = first output device, -1 = the
     // system's default) at 44100 Hz, creates the stream and plays it. Returns the library's result

@@ -108,8 +108,10 @@ void put_in_force(MainWindow& window) {
     document() = load_settings(path());
     PlaybackSettings settings = read_playback(document());
     AudioEngine& audio = *program().audio_engine;
-    if (int item = item_of(window, audio.find_device(settings.device)); item >= 0 && !settings.device.empty())
-        window.set_value(control::device_list, item);
+    int item = settings.device.empty() ? -1 : item_of(window, audio.find_device(settings.device));
+    // No device remembered, or one not listed now: the first device, as a start chooses.
+    if (item < 0 && window.item_count(control::device_list) > 0) item = 0;
+    if (item >= 0) window.set_value(control::device_list, item);
     window.set_value(control::volume_slider, settings.volume);
     audio.set_volume(settings.volume);
     apply_to_engine(settings);
@@ -122,9 +124,7 @@ void reload_live_settings(MainWindow& window) {
     start_effect_levels();
 }
 
-void apply_live_settings(MainWindow& window) {
-    put_in_force(window);
-
+void connect_live_settings(MainWindow& window) {
     // Beside the window's own handling of the two controls, which goes on as before.
     window.on_message(WM_HSCROLL, [&window](WPARAM wparam, LPARAM lparam, LRESULT*) {
         if (reinterpret_cast<HWND>(lparam) == window.control(control::volume_slider)) on_slider_scroll(window, wparam);
@@ -139,7 +139,6 @@ void apply_live_settings(MainWindow& window) {
         if (HIWORD(wparam) == CBN_SELCHANGE && reinterpret_cast<HWND>(lparam) == window.control(control::device_list)) remember_device(window);
         return false;
     });
-    start_effect_levels();
 }
 
 bool slot_loops(int slot) { return read_slot_loop(document(), slot); }

@@ -9,12 +9,13 @@
 
 class MainWindow;
 
-// After the device list is filled: selects the remembered device (the first one when it is not
-// listed), sets the slider, configures the engine, and keeps the device and the volume remembered
-// from now on. Starts measuring the effects' levels when they are to be levelled.
-void apply_live_settings(MainWindow& window);
+// Keeps the device list's choice and the slider's volume remembered from now on.
+void connect_live_settings(MainWindow& window);
 
-// Reads settings.ini again and puts it in force, as after a restore of the board replaced it.
+// Reads settings.ini and puts it in force, once the device list is filled: selects the remembered
+// device (the first one when none is remembered or it is not listed), sets the slider, configures the
+// engine, and starts measuring the effects' levels when they are to be levelled. At start, and again
+// after a restore of the board replaced the file.
 void reload_live_settings(MainWindow& window);
 
 // Whether the slot's effect is set to repeat until stopped.
