@@ -86,10 +86,16 @@ int main(int argc, char** argv) {
         BackupResult backed_up = write_board_backup(board.path(), archive);
         double backup_ms = now_ms() - t;
         t = now_ms();
-        RestoreOutcome outcome = restore_board_files(run.path(), archive);
+        StagedRestore staged = stage_board_restore(run.path(), archive);
+        double stage_ms = now_ms() - t;
+        t = now_ms();
+        RestoreOutcome outcome = commit_board_restore(run.path(), staged.files);
+        double commit_ms = now_ms() - t;
+        remove_set_aside_board(run.path());
         std::printf("%-58s %9.1f ms\n", "backup of 142 effects of 1 KiB", backup_ms);
-        std::printf("%-58s %9.1f ms  (%s%s)\n", "restore of 142 effects of 1 KiB", now_ms() - t, name_of(outcome),
-                    backed_up ? "" : ", backup failed");
+        std::printf("%-58s %9.1f ms  (%s%s)\n", "restore of 142 effects of 1 KiB: staging (a thread's)", stage_ms,
+                    name_of(outcome), backed_up ? "" : ", backup failed");
+        std::printf("%-58s %9.1f ms\n", "restore of 142 effects of 1 KiB: the swap (the window's)", commit_ms);
     }
 
     // Five large effects.

@@ -9,6 +9,8 @@
 #include "core/backup/restore_journal.h"
 #include "core/platform/durable_write.h"
 #include "core/platform/file_io.h"
+#include "core/store/record_codec.h"
+#include "core/store/store_cipher.h"
 #include "core/store/store_file.h"
 #include "core/store/store_settings.h"
 #include "core/text/utf16.h"
@@ -89,7 +91,9 @@ StagedRestore stage(const std::wstring& run_directory, const std::wstring& archi
         return {outcome_of(s)};
     if (!std::all_of(items.begin(), items.end(), belongs_to_a_board)) return {RestoreOutcome::not_a_backup};
     auto store = std::find_if(items.begin(), items.end(), [](const ZipItem& item) { return is_entry(item, kStoreEntry); });
-    if (store == items.end()) return {RestoreOutcome::not_a_backup};
+    // A store larger than any store can be is not read, nor written out first.
+    if (store == items.end() || store->entry.uncompressed_size > max_encoded_records_size + sealed_store_overhead)
+        return {RestoreOutcome::not_a_backup};
     std::vector<ZipItem> store_item = {*store};
 
     ItemWriting how;

@@ -30,6 +30,10 @@ namespace {
 
 constexpr int ctrl = 1, shift = 2, F1 = 112, F3 = 114, F8 = 119;
 constexpr unsigned kRestoreTimeoutMs = 60000;
+constexpr int kHearMs = 600;
+
+// The pitch of what was played, without the silences of a device starved by a busy machine.
+double pitch_of(const std::vector<float>& heard) { return dominant_frequency(sounding_blocks(heard)); }
 
 // What the window shows and holds of a board: every slot's caption, which of the combinations in
 // play are registered, the device chosen, the volume, the settings in force and the loop marks.
@@ -174,8 +178,8 @@ TEST_F(BoardBackupTest, ARestoredBoardIsExactlyWhatAStartOnItShows) {
     // Clicks and hotkeys, heard: a button of the old board plays nothing, the restored ones play.
     EXPECT_TRUE(is_silent(hear(400, [&] { SendMessageW(window->control("音效110"), BM_CLICK, 0, 0); })));
     EXPECT_TRUE(is_silent(hear(400, [&] { press_and_settle({VK_F8}); })));
-    EXPECT_NEAR(one_second_hz, dominant_frequency(hear(400, [&] { press_and_settle({VK_CONTROL, VK_F1}); })), 2.0);
-    EXPECT_NEAR(three_seconds_hz, dominant_frequency(hear(400, [&] { press_and_settle({VK_SHIFT, VK_F3}); })), 2.0);
+    EXPECT_NEAR(one_second_hz, pitch_of(hear(kHearMs, [&] { press_and_settle({VK_CONTROL, VK_F1}); })), 2.0);
+    EXPECT_NEAR(three_seconds_hz, pitch_of(hear(kHearMs, [&] { press_and_settle({VK_SHIFT, VK_F3}); })), 2.0);
     engine().stop();
 
     restart();
@@ -206,7 +210,7 @@ TEST_F(BoardBackupTest, RestoredSettingsAreInForceAtOnceTheFirstDeviceForNoneNam
     EXPECT_EQ(0, restored.playback.fade_out_ms);
     EXPECT_TRUE(restored.loops.at(1));
     // Played on the first device: the default capture hears it.
-    EXPECT_NEAR(one_second_hz, dominant_frequency(hear(400, [&] { SendMessageW(window->control("音效1"), BM_CLICK, 0, 0); })), 2.0);
+    EXPECT_NEAR(one_second_hz, pitch_of(hear(kHearMs, [&] { SendMessageW(window->control("音效1"), BM_CLICK, 0, 0); })), 2.0);
     engine().stop();
     restart();
     EXPECT_EQ(shown_board(), restored);
@@ -247,7 +251,7 @@ TEST_F(BoardBackupTest, ARestoreStagesOffTheWindowsThreadWhileEffectsPlay) {
     ASSERT_TRUE(staging_held) << last_message();
     EXPECT_TRUE(restore_under_way());
     EXPECT_EQ(0u, last_notice_text().find("正在恢复音效板"));
-    EXPECT_NEAR(one_second_hz, dominant_frequency(hear(400, [&] { SendMessageW(window->control("音效1"), BM_CLICK, 0, 0); })), 2.0);
+    EXPECT_NEAR(one_second_hz, pitch_of(hear(kHearMs, [&] { SendMessageW(window->control("音效1"), BM_CLICK, 0, 0); })), 2.0);
     EXPECT_EQ("换了", caption(2));  // the board is untouched until the staging is done
     SetEvent(staging_gate);
     EXPECT_TRUE(wait_for_restore(kRestoreTimeoutMs));
