@@ -95,8 +95,6 @@ bool is_ogg_vorbis(std::span<const uint8_t> head) {
            std::memcmp(&head[kFirstPacket + 1], "vorbis", 6) == 0;
 }
 
-
-
 std::unique_ptr<VorbisStream> VorbisStream::open(std::span<const uint8_t> file) {
     ReadBytes read = [file](uint64_t offset, void* to, size_t n) -> size_t {
         if (offset >= file.size()) return 0;
@@ -240,7 +238,10 @@ std::optional<VorbisStream::SyncPoint> VorbisStream::sync_point(uint64_t below) 
         for (auto page = next_granule_page(read_, serial_, from, walk_end); page && page->granule < below;
              page = next_granule_page(read_, serial_, page->end(), walk_end))
             pages.push_back(*page);
-        if (pages.size() >= 3) return SyncPoint{pages[pages.size() - 3].offset, pages.back().end()};
+        if (pages.size() >= 3) {
+            const OggPage& first = pages[pages.size() - 3];
+            return SyncPoint{first.offset, first.granule, pages.back().end()};
+        }
         if (from == headers_end_) return std::nullopt;
     }
 }
@@ -259,14 +260,16 @@ bool VorbisStream::seek_by_pages(uint64_t frame, uint64_t margin) {
     }
     input_limit_ = size_;
     forget_output();
+    // The decoder counts frames in 32 bits: the frame reached lies a little past the first page's.
     int reached = stb_vorbis_get_sample_offset(vorbis_);
-    if (reached == -1 || static_cast<uint32_t>(reached) > frame) return false;
-    return skip(frame - static_cast<uint32_t>(reached));
+    if (reached == -1) return false;
+    uint64_t at = sync->granule + static_cast<uint32_t>(static_cast<uint32_t>(reached) - static_cast<uint32_t>(sync->granule));
+    if (at > frame) return false;
+    return skip(frame - at);
 }
 
 bool VorbisStream::seek(uint64_t frame) {
-    // The decoder counts frames in 32 bits.
-    if (frame > UINT32_MAX || (frame_count_ != 0 && frame > frame_count_)) return false;
+    if (frame_count_ != 0 && frame > frame_count_) return false;
     if (frame > kSkipFromStartSeconds * sample_rate_) {
         uint64_t margin = 2 * longest_packet_frames_;
         for (int tries = 0; tries < kSeekTries; ++tries, margin *= 8)

@@ -41,6 +41,7 @@ private:
     // it has reached is certain.
     struct SyncPoint {
         uint64_t page = 0;
+        uint64_t granule = 0;  // of that page
         uint64_t settled = 0;
     };
 

@@ -2,13 +2,16 @@
 // length, under its own name and under a name that lies about its format.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <psapi.h>
 
+#include "audio/file_level.h"
 #include "audio/prepared_files.h"
 #include "core/platform/file_io.h"
 #include "core/text/utf16.h"
 #include "tests/audio/aiff_writer.h"
 #include "tests/audio/engine_fixture.h"
 #include "tests/audio/fixture_files.h"
+#include "tests/audio/long_ogg.h"
 
 namespace {
 
@@ -116,6 +119,41 @@ TEST(EngineFormats, AFilePlayedAgainOrPreparedStartsFromItsKeptHeadAndGoesOnPast
     engine().set_position(engine().length() / 2);
     heard = hear(500, [] {});
     expect_tone(heard, 620, 3.0);
+}
+
+uint64_t working_set() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.WorkingSetSize;
+}
+
+// An Ogg Vorbis file far larger than any effect (the bench plays one of 1 GB): dropped on the board
+// (opened to see that it plays), played, and played from near its end, it is read a few pages at a
+// time: the memory it takes stays a small part of its size.
+TEST(EngineFormats, ALargeOggPlaysAtOnceInTheMemoryOfAFewPages) {
+    constexpr uint64_t kFileBytes = 96u << 20;
+    constexpr uint64_t kMostGrowth = 16u << 20;
+    TempDir dir;
+    auto fixture = fixture_bytes("vorbis_44100_784hz.ogg");
+    std::wstring path = dir.path() + L"\\large.ogg";
+    ASSERT_TRUE(write_long_ogg_file(path, fixture, copies_for_bytes(fixture, kFileBytes)));
+    engine().stop();
+    uint64_t before = working_set(), most = before;
+    auto note = [&most] { most = std::max(most, working_set()); };
+
+    EXPECT_TRUE(file_decodes(path));
+    note();
+    auto heard = hear(900, [&] { EXPECT_TRUE(engine().play_file(path, 1)); });
+    note();
+    expect_tone(heard, 784, 3.0);
+    // Seconds from its end, with its head decoded behind the play by now.
+    engine().set_position(engine().length() - 30);
+    heard = hear(600, [] {});
+    note();
+    expect_tone(heard, 784, 3.0);
+    engine().stop();
+    EXPECT_LT(most - before, kMostGrowth) << "working set from " << before / 1024 << " KiB to " << most / 1024 << " KiB";
 }
 
 }  // namespace

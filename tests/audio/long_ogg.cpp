@@ -1,6 +1,9 @@
 #include "tests/audio/long_ogg.h"
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "audio/decoding/ogg_pages.h"
@@ -67,6 +70,13 @@ void write_long_ogg(const std::vector<uint8_t>& ogg, uint64_t copies, const std:
             write(page.data(), page.size());
         }
     }
+}
+
+bool write_long_ogg_file(const std::filesystem::path& path, const std::vector<uint8_t>& ogg, uint64_t copies) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    write_long_ogg(ogg, copies, [&out](const uint8_t* bytes, size_t n) { out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(n)); });
+    out.close();
+    return !out.fail();
 }
 
 std::vector<uint8_t> long_ogg(const std::vector<uint8_t>& ogg, uint64_t copies) {

@@ -5,12 +5,16 @@
 // click where one's last packet meets the next one's first), and the length the last page gives
 // counts every copy.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
 // Calls `write` with the long file's bytes, piece by piece, so that a file far larger than memory
 // can be made: `copies` copies of the audio of `ogg`, a whole Ogg Vorbis file.
 void write_long_ogg(const std::vector<uint8_t>& ogg, uint64_t copies, const std::function<void(const uint8_t*, size_t)>& write);
+
+// The same into a file; false when it could not be written whole.
+bool write_long_ogg_file(const std::filesystem::path& path, const std::vector<uint8_t>& ogg, uint64_t copies);
 
 // The same in memory.
 std::vector<uint8_t> long_ogg(const std::vector<uint8_t>& ogg, uint64_t copies);
