@@ -22,6 +22,9 @@ namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 constexpr DWORD kPlayedMs = 1000;
+// The library starts the system's codec framework in the background a little after it starts, which
+// takes memory of its own: the figures are taken after that.
+constexpr DWORD kCodecFrameworkSettleMs = 5000;
 
 struct Memory {
     double now, peak;  // MiB
@@ -63,6 +66,7 @@ int main(int argc, char** argv) {
 
     auto* engine = new AudioEngine();
     engine->device_count();  // the library loaded and its devices listed before anything is measured
+    Sleep(kCodecFrameworkSettleMs);
     Memory base = memory();
     std::printf("  %-44s %9s      working set %7.1f MiB, peak %7.1f MiB\n", "before", "", base.now, base.peak);
 
@@ -84,6 +88,7 @@ int main(int argc, char** argv) {
     double seek_ms = now_ms() - start;
     Sleep(kPlayedMs);
     print("moved to its middle, then 1 s of playing", seek_ms, before);
+    std::printf("  %-44s %9.0f s of %.0f s\n", "position after moving and 1 s of playing", engine->position_seconds(), engine->length_seconds());
 
     engine->stop();
     delete_file(path);
