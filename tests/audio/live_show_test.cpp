@@ -323,7 +323,7 @@ TEST(LiveShow, AFileOfFloatsBeyondFullScaleNeverMutesTheEffectsAfterIt) {
         double magnitude;
     };
     for (const Case& c : {Case{WavSample::f64, 1e300}, Case{WavSample::f32, 3e38}}) {
-        SCOPED_TRACE(describe(WavSpec{c.coding}) + " at " + std::to_string(c.magnitude));
+        SCOPED_TRACE(testing::Message() << describe(WavSpec{c.coding}) << " at " << c.magnitude);
         LiveShow live;
         TempDir dir;
         auto good = write_test_file(dir, L"good.wav", tone_wav(kExact, 1.0, 440, 0.5));
