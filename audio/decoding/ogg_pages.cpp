@@ -82,7 +82,7 @@ std::optional<OggPage> ogg_page_at(const ReadBytes& read, uint64_t offset) {
     std::vector<uint8_t> head = page_head(read, offset);
     if (head.empty()) return std::nullopt;
     std::vector<uint8_t> body(body_bytes(head));
-    if (read(offset + head.size(), body.data(), body.size()) != body.size()) return std::nullopt;
+    if (!body.empty() && read(offset + head.size(), body.data(), body.size()) != body.size()) return std::nullopt;
     uint32_t carried = read_le32(&head[kChecksumAt]);
     std::memset(&head[kChecksumAt], 0, 4);
     if (crc_update(crc_update(0, head.data(), head.size()), body.data(), body.size()) != carried) return std::nullopt;

@@ -108,7 +108,7 @@ struct CountedBytes {
 
     ReadBytes reader() {
         return [this](uint64_t offset, void* to, size_t n) -> size_t {
-            if (offset >= bytes.size()) return 0;
+            if (offset >= bytes.size() || n == 0) return 0;
             n = std::min<size_t>(n, bytes.size() - static_cast<size_t>(offset));
             std::memcpy(to, bytes.data() + offset, n);
             read += n;

@@ -24,7 +24,7 @@ struct Pages {
 
 Pages pages_of(const std::vector<uint8_t>& ogg) {
     ReadBytes read = [&ogg](uint64_t offset, void* to, size_t n) -> size_t {
-        if (offset >= ogg.size()) return 0;
+        if (offset >= ogg.size() || n == 0) return 0;
         n = std::min<size_t>(n, ogg.size() - static_cast<size_t>(offset));
         std::memcpy(to, ogg.data() + offset, n);
         return n;
