@@ -70,6 +70,15 @@ std::optional<uint64_t> next_capture(const ReadBytes& read, uint64_t from, uint6
 
 }  // namespace
 
+ReadBytes memory_reader(std::span<const uint8_t> bytes) {
+    return [bytes](uint64_t offset, void* to, size_t n) -> size_t {
+        if (offset >= bytes.size() || n == 0) return 0;
+        n = static_cast<size_t>(std::min<uint64_t>(n, bytes.size() - offset));
+        std::memcpy(to, bytes.data() + offset, n);
+        return n;
+    };
+}
+
 uint32_t ogg_page_checksum(std::span<const uint8_t> page) {
     if (page.size() < kChecksumAt + 4) return crc_update(0, page.data(), page.size());
     const uint8_t zero[4] = {};

@@ -11,6 +11,9 @@
 // Copies up to `n` bytes at `offset` into `to`; fewer only where the bytes end.
 using ReadBytes = std::function<size_t(uint64_t offset, void* to, size_t n)>;
 
+// Reads from bytes in memory, which must outlive the reader.
+ReadBytes memory_reader(std::span<const uint8_t> bytes);
+
 inline constexpr uint64_t kNoGranule = UINT64_MAX;  // no packet ends on the page
 inline constexpr size_t kOggPageHeader = 27;        // before the segment table
 inline constexpr size_t kLargestOggPage = kOggPageHeader + 255 + 255 * 255;

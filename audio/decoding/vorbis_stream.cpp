@@ -95,15 +95,7 @@ bool is_ogg_vorbis(std::span<const uint8_t> head) {
            std::memcmp(&head[kFirstPacket + 1], "vorbis", 6) == 0;
 }
 
-std::unique_ptr<VorbisStream> VorbisStream::open(std::span<const uint8_t> file) {
-    ReadBytes read = [file](uint64_t offset, void* to, size_t n) -> size_t {
-        if (offset >= file.size() || n == 0) return 0;
-        n = static_cast<size_t>(std::min<uint64_t>(n, file.size() - offset));
-        std::memcpy(to, file.data() + offset, n);
-        return n;
-    };
-    return open(std::move(read), file.size());
-}
+std::unique_ptr<VorbisStream> VorbisStream::open(std::span<const uint8_t> file) { return open(memory_reader(file), file.size()); }
 
 std::unique_ptr<VorbisStream> VorbisStream::open(ReadBytes read, uint64_t size) {
     uint8_t head[kFirstPacket + kIdentificationBytes] = {};

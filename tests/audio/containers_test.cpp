@@ -107,13 +107,11 @@ struct CountedBytes {
     size_t largest_read = 0;
 
     ReadBytes reader() {
-        return [this](uint64_t offset, void* to, size_t n) -> size_t {
-            if (offset >= bytes.size() || n == 0) return 0;
-            n = std::min<size_t>(n, bytes.size() - static_cast<size_t>(offset));
-            std::memcpy(to, bytes.data() + offset, n);
-            read += n;
-            largest_read = std::max(largest_read, n);
-            return n;
+        return [this, from = memory_reader(bytes)](uint64_t offset, void* to, size_t n) {
+            size_t got = from(offset, to, n);
+            read += got;
+            largest_read = std::max(largest_read, got);
+            return got;
         };
     }
 };

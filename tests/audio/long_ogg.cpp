@@ -1,7 +1,6 @@
 #include "tests/audio/long_ogg.h"
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
@@ -23,12 +22,7 @@ struct Pages {
 };
 
 Pages pages_of(const std::vector<uint8_t>& ogg) {
-    ReadBytes read = [&ogg](uint64_t offset, void* to, size_t n) -> size_t {
-        if (offset >= ogg.size() || n == 0) return 0;
-        n = std::min<size_t>(n, ogg.size() - static_cast<size_t>(offset));
-        std::memcpy(to, ogg.data() + offset, n);
-        return n;
-    };
+    ReadBytes read = memory_reader(ogg);
     std::optional<uint64_t> headers_end = end_of_packets(read, kHeaderPackets, ogg.size());
     if (!headers_end) throw std::runtime_error("no Ogg Vorbis headers");
     Pages p;
