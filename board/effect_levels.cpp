@@ -68,8 +68,9 @@ void measure_next(Levels& l, std::unique_lock<std::mutex>& hold) {
     hold.lock();
     l.busy = false;
     if (generation != l.generation || !stamp) return;
-    if (level) write_level(l.document, file_part, StoredLevel{*stamp, level->integrated, level->sample_peak});
-    else l.failed[file_part] = *stamp;
+    // A file that gives no level, or none loudness.ini could keep, is not measured again this run.
+    if (!level || !write_level(l.document, file_part, StoredLevel{*stamp, level->integrated, level->sample_peak}))
+        l.failed[file_part] = *stamp;
     if (!l.queue.empty()) return;
     // Written once the queue is drained, outside the lock: a click never waits for the disk.
     IniDocument written = l.document;
