@@ -406,6 +406,8 @@ bool Library::stream_free(HSTREAM handle) {
         channels_.erase(it);
     }
     decoding_.remove({dying}, false);
+    // Closed off the caller's way, as a free's streams are: a play cuts the effect before it so.
+    closing_.hand_over({std::move(dying)});
     set_error(BASS_OK);
     return true;
 }
@@ -589,15 +591,16 @@ bool Library::fade_out(HSTREAM handle, DWORD ms) {
     return true;
 }
 
-bool Library::set_volume(HSTREAM handle, DWORD attribute, float value) {
+bool Library::set_attribute(HSTREAM handle, DWORD attribute, float value) {
     std::shared_ptr<Channel> c = find(handle);
     if (!c) return false;
     ExclusiveHold use(c->lock());
-    if (attribute != BASS_ATTRIB_VOL || !(value >= 0.0f) || value > 1000.0f) {
+    if ((attribute != BASS_ATTRIB_VOL && attribute != BASS_ATTRIB_LEVEL) || !(value >= 0.0f) || value > 1000.0f) {
         set_error(BASS_ERROR_ILLPARAM);
         return false;
     }
-    c->set_volume(value);
+    if (attribute == BASS_ATTRIB_VOL) c->set_volume(value);
+    else c->set_level(value);
     set_error(BASS_OK);
     return true;
 }
