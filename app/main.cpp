@@ -38,7 +38,8 @@ int run_message_loop() {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Before anything is made, registered or deployed.
-    if (hand_over_to_running_copy()) return 0;
+    const OtherCopy other_copy = hand_over_to_running_copy();
+    if (other_copy == OtherCopy::handed_over) return 0;
     Program& p = program();
     p.run_directory = run_directory();
     // The store's key is the slowest step of a start: derived beside the engine and the window's
@@ -59,5 +60,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         p.audio_engine->set_exit_code(failed_start_exit_code);
         return static_cast<int>(failed_start_exit_code);
     }
+    tell_of_other_copy(other_copy);
     return run_message_loop();
 }

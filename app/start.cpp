@@ -8,7 +8,6 @@
 #include "board/live_settings.h"
 #include "board/main_menu.h"
 #include "board/main_window.h"
-#include "board/play_slot.h"
 #include "board/program.h"
 #include "core/backup/board_restore.h"
 #include "core/platform/carried_file.h"
@@ -88,8 +87,7 @@ void fill_navigation_bar(MainWindow& window) {
 void run_created_procedure(MainWindow& window) {
     skin_main_window(window);
     connect_main_menu(window);
-    add_main_menu_entry({kBackupCaption, command_entry([] { backup_board(program().main_window->hwnd()); })});
-    add_main_menu_entry({kRestoreCaption, command_entry([] { restore_board(program().main_window->hwnd()); })});
+    connect_board_backup(window);
     fill_navigation_bar(window);
     connect_hotkeys(window);
     connect_effect_editing(window);
@@ -100,9 +98,8 @@ void run_created_procedure(MainWindow& window) {
     banner_state = 1;
     window.set_timer_period(control::banner_timer, banner_period_ms);
     window.fill_device_list();
-    window.set_value(control::device_list, 0);
-    apply_live_settings(window);
-    show_slot_captions();
+    connect_live_settings(window);
+    show_board();
 }
 
 // What the first paint does not need: the hidden pages' buttons (skinned as the shown page's), the
@@ -110,8 +107,7 @@ void run_created_procedure(MainWindow& window) {
 void run_shown_procedure(MainWindow& window) {
     window.make_later_controls();
     program().main_skin->skin_new_controls(window.control(control::effect_pages));
-    reload_slots();
-    prepare_board_effects();
+    arm_board();
 }
 
 }  // namespace

@@ -139,6 +139,21 @@ int AudioEngine::resume() {
     return lib().channel_play(stream_, FALSE);
 }
 
+void AudioEngine::close_streams() {
+    // A free with the device kept leaves the streams to be closed later, off the caller's way; a free
+    // of the freed library with the device not kept closes them, and returns once every file is
+    // closed. The device is kept again for the next play.
+    lib().free();
+    lib().set_config(BASS_CONFIG_KEEP_DEVICE, 0);
+    lib().free();
+    lib().set_config(BASS_CONFIG_KEEP_DEVICE, 1);
+    voices_.clear();
+    fading_.clear();
+    fade_ends_at_ = 0;
+    stream_ = 0;
+    stream_loops_ = false;
+}
+
 void AudioEngine::restart_library(int device) {
     lib().free();
     voices_.clear();

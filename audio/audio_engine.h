@@ -80,6 +80,9 @@ public:
     int pause();
     int stop();
     int resume();  // continues where the stream stopped
+    // Ends every effect at once and frees the library with its streams, so that no effect file stays
+    // open (the board's files are about to be replaced). The next play initialises the library again.
+    void close_streams();
 
     // Each play creates the stream on `device` (1 = first output device, -1 = the system's
     // default; the library is freed and initialised there at 44100 Hz when it plays elsewhere),

@@ -75,8 +75,9 @@ void measure_next(Levels& l, std::unique_lock<std::mutex>& hold) {
     hold.lock();
     l.busy = false;
     if (generation != l.generation || !stamp) return;
-    if (level) write_level(l.document, file_part, StoredLevel{*stamp, level->integrated, level->sample_peak});
-    else l.failed[file_part] = *stamp;
+    // A file that gives no level, or none loudness.ini could keep, is not measured again this run.
+    if (!level || !write_level(l.document, file_part, StoredLevel{*stamp, level->integrated, level->sample_peak}))
+        l.failed[file_part] = *stamp;
     l.unsaved = true;
 }
 
@@ -147,7 +148,7 @@ float measure_on_click(Levels& l, const std::string& file_part, const AudioFileS
     }
     StoredLevel measured{stamp, level->integrated, level->sample_peak};
     if (level->whole) {
-        write_level(l.document, file_part, measured);
+        if (!write_level(l.document, file_part, measured)) l.failed[file_part] = stamp;
         l.unsaved = true;
         wake_worker(l);
     } else {

@@ -3,10 +3,13 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+
 #include "audio/audio_engine.h"
 #include "board/board_names.h"
 #include "board/effect_levels.h"
 #include "board/main_window.h"
+#include "board/notice.h"
 #include "board/program.h"
 #include "core/settings/playback_settings.h"
 #include "core/settings/settings_file.h"
@@ -21,10 +24,40 @@ IniDocument& document() {
 
 std::wstring path() { return settings_path(program().run_directory); }
 
+// The reason a save failed, as the notice says it.
+std::string reason_text(const SaveResult& result) {
+    switch (result.failure) {
+    case SaveFailure::disk_full: return "磁盘已满";
+    case SaveFailure::not_writable: return "文件夹不可写";
+    case SaveFailure::in_use: return "文件被其他程序占用";
+    case SaveFailure::too_large: return "文件过大";
+    case SaveFailure::unread: return "文件无法读取";
+    case SaveFailure::unknown_encoding: return "文件编码无法识别";
+    case SaveFailure::none:
+    case SaveFailure::other: break;
+    }
+    return "错误代码 " + std::to_string(result.system_error);
+}
+
+// Whether the failure of the saves since the last one that worked has been told: a run of failing
+// saves is told once, and a save that works makes the next failure told again.
+bool failure_told = false;
+
+// The document over the file. A change that cannot be saved stays in force for the run.
+void write_document() {
+    SaveResult result = save_settings(path(), document());
+    if (result) {
+        failure_told = false;
+    } else if (!failure_told) {
+        failure_told = true;
+        show_notice("设置无法保存：settings.ini（" + reason_text(result) + "）");
+    }
+}
+
 void save(const PlaybackSettings& settings) {
     if (read_playback(document()) == settings) return;
     write_playback(document(), settings);
-    save_settings(path(), document());
+    write_document();
 }
 
 // The device list's item for the engine's device `number`; -1 when none.
@@ -75,8 +108,10 @@ void put_in_force(MainWindow& window) {
     document() = load_settings(path());
     PlaybackSettings settings = read_playback(document());
     AudioEngine& audio = *program().audio_engine;
-    if (int item = item_of(window, audio.find_device(settings.device)); item >= 0 && !settings.device.empty())
-        window.set_value(control::device_list, item);
+    int item = settings.device.empty() ? -1 : item_of(window, audio.find_device(settings.device));
+    // No device remembered, or one not listed now: the first device, as a start chooses.
+    if (item < 0 && window.item_count(control::device_list) > 0) item = 0;
+    if (item >= 0) window.set_value(control::device_list, item);
     window.set_value(control::volume_slider, settings.volume);
     audio.set_volume(settings.volume);
     apply_to_engine(settings);
@@ -89,9 +124,7 @@ void reload_live_settings(MainWindow& window) {
     start_effect_levels();
 }
 
-void apply_live_settings(MainWindow& window) {
-    put_in_force(window);
-
+void connect_live_settings(MainWindow& window) {
     // Beside the window's own handling of the two controls, which goes on as before.
     window.on_message(WM_HSCROLL, [&window](WPARAM wparam, LPARAM lparam, LRESULT*) {
         if (reinterpret_cast<HWND>(lparam) == window.control(control::volume_slider)) on_slider_scroll(window, wparam);
@@ -106,7 +139,6 @@ void apply_live_settings(MainWindow& window) {
         if (HIWORD(wparam) == CBN_SELCHANGE && reinterpret_cast<HWND>(lparam) == window.control(control::device_list)) remember_device(window);
         return false;
     });
-    start_effect_levels();
 }
 
 bool slot_loops(int slot) { return read_slot_loop(document(), slot); }
@@ -114,7 +146,7 @@ bool slot_loops(int slot) { return read_slot_loop(document(), slot); }
 void set_slot_loops(int slot, bool loop) {
     if (slot_loops(slot) == loop) return;
     write_slot_loop(document(), slot, loop);
-    save_settings(path(), document());
+    write_document();
 }
 
 bool remembered_normalise() { return read_playback(document()).normalise; }

@@ -2,17 +2,20 @@
 // The program's settings.ini in the run directory: read at start and put in force (the device list's
 // choice by name, the slider, and the audio engine's monitor, fade and overlap), written durably
 // whenever one of them changes. A missing or damaged file, or a bad value, means that setting's
-// default: the program starts as it always has.
+// default: the program starts as it always has. A change that cannot be written (a full disk, a
+// folder that may not be written, a file too large) stays in force for the run, and a notice says
+// what failed: once for a run of failing saves, again after one that worked.
 #include "core/settings/playback_settings.h"
 
 class MainWindow;
 
-// After the device list is filled: selects the remembered device (the first one when it is not
-// listed), sets the slider, configures the engine, and keeps the device and the volume remembered
-// from now on. Starts measuring the effects' levels when they are to be levelled.
-void apply_live_settings(MainWindow& window);
+// Keeps the device list's choice and the slider's volume remembered from now on.
+void connect_live_settings(MainWindow& window);
 
-// Reads settings.ini again and puts it in force, as after a restore of the board replaced it.
+// Reads settings.ini and puts it in force, once the device list is filled: selects the remembered
+// device (the first one when none is remembered or it is not listed), sets the slider, configures the
+// engine, and starts measuring the effects' levels when they are to be levelled. At start, and again
+// after a restore of the board replaced the file.
 void reload_live_settings(MainWindow& window);
 
 // Whether the slot's effect is set to repeat until stopped.

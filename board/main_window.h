@@ -40,3 +40,7 @@ private:
 
 // The navigation bar's click routine: items 1 to 6 select pages 0 to 5 of the effect tab control.
 void on_nav_item(int item);
+
+// The caption a control of the main window has as designed, before the board puts anything on it:
+// "停止" for the stop button, empty for an effect button.
+std::string designed_caption(std::string_view control_name);

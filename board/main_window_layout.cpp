@@ -32,6 +32,12 @@ const ControlSpec fixed_controls[] = {
 
 }  // namespace
 
+std::string designed_caption(std::string_view control_name) {
+    for (const ControlSpec& spec : fixed_controls)
+        if (spec.name == control_name) return spec.caption;
+    return {};  // an effect button
+}
+
 void MainWindow::create_controls() {
     for (const ControlSpec& spec : fixed_controls) add_control(spec);
     for (const char* caption : page_captions) add_page(control::effect_pages, caption);

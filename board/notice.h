@@ -9,5 +9,7 @@
 // to call before the main window exists (the text is then only remembered).
 void show_notice(const std::string& text);
 
-// The text of the last notice shown in this run (empty before the first): what tests read.
+// The text of the last notice shown in this run (empty before the first), and how many were shown:
+// what tests read.
 const std::string& last_notice_text();
+int notices_shown();

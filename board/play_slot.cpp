@@ -9,9 +9,11 @@
 #include "board/live_settings.h"
 #include "board/main_window.h"
 #include "board/message_box.h"
+#include "board/notice.h"
 #include "board/program.h"
 #include "board/program_store.h"
 #include "board/slot_files.h"
+#include "board/unplayable_marks.h"
 #include "core/text/time_left.h"
 #include "skin/controls/progress.h"
 
@@ -28,18 +30,22 @@ int selected_device(const MainWindow& window) {
     return static_cast<int>(window.item_value(control::device_list, item));
 }
 
-// The file last refused: clicked again and again, it brings its message up once.
+// The file last refused: clicked again and again, it brings its notice up once.
 std::string refused_file;
 
-// A file that is missing or that nothing decodes plays nothing; the user learns why, once.
-void tell_if_refused(const std::string& file, bool refused) {
+// A file that is missing or that nothing decodes plays nothing. The host learns why without the
+// show stopping: a notice that fades by itself, once in a row, and the button marked until its
+// file changes. Every other effect stays playable meanwhile.
+void tell_if_refused(int slot_index, const std::string& file, bool refused) {
     if (!refused || file.empty()) {
         refused_file.clear();
+        clear_unplayable(slot_index);
         return;
     }
+    mark_unplayable(slot_index, file);
     if (file == refused_file) return;
     refused_file = file;
-    show_unplayable(file);
+    show_notice(unplayable_text(file));
 }
 
 // The time left on the bar while the effect sounds, in a warning colour near the end of a long one.
@@ -53,8 +59,10 @@ void show_time_left(MainWindow& window, const AudioEngine& audio, bool ended) {
 
 }  // namespace
 
+std::string unplayable_text(const std::string& name) { return "无法播放此音效文件：" + name; }
+
 void show_unplayable(const std::string& name) {
-    show_message_box(program().main_window->hwnd(), "无法播放此音效文件：" + name, std::nullopt, MB_OK);
+    show_message_box(program().main_window->hwnd(), unplayable_text(name), std::nullopt, MB_OK);
 }
 
 void play_slot(int slot_index) {
@@ -69,7 +77,7 @@ void play_slot(int slot_index) {
         p.audio_engine->set_volume(window.value(control::volume_slider));
         p.audio_engine->play_file(music_path(p.run_directory, *file), selected_device(window),
                                   slot_loops(slot_index), effect_gain(*file));
-        tell_if_refused(*file, p.audio_engine->stream() == 0);
+        tell_if_refused(slot_index, *file, p.audio_engine->stream() == 0);
     }
 }
 

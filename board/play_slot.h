@@ -3,16 +3,19 @@
 #include <string>
 
 // Plays the effect stored for slot 1 to 142 on the selected device at the slider's volume; a slot
-// without a record plays nothing. A file that is missing or cannot be decoded plays nothing and is
-// named in a message box, once for as long as it is the one clicked again. Starts the progress
-// timer either way.
+// without a record plays nothing. A file that is missing or cannot be decoded plays nothing: it is
+// named in a notice (board/notice.h), once for as long as it is the one clicked again, and its
+// button is marked until the file changes. Starts the progress timer either way.
 void play_slot(int slot);
 
 // Has every effect of the board opened ahead in the background (after start, after a restore), so
 // that the first click on one whose decoder is slow to open (M4A, FLAC, OGG...) starts at once.
 void prepare_board_effects();
 
-// Tells the user, in the skinned message box, that nothing plays the file `name`.
+// "无法播放此音效文件：" and the file's name.
+std::string unplayable_text(const std::string& name);
+// Tells the user, in the skinned message box, that nothing plays the file `name`: for an edit the
+// user is making, who waits for its answer.
 void show_unplayable(const std::string& name);
 
 // One tick of the progress timer: the bar follows the stream and shows the time left while it

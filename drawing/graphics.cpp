@@ -85,14 +85,16 @@ bool Graphics::draw_string(std::string_view text, const Font& font, const gp::Re
 }
 
 gp::RectF Graphics::measure_string(std::string_view text, const Font& font, const gp::RectF& layout,
-                                   const StringFormat& format) {
+                                   const StringFormat& format, int* characters_fitted) {
     const std::wstring wide = to_utf16(text);
     gp::RectF bounds(0, 0, 0, 0);
     INT characters = 0, lines = 0;
+    if (characters_fitted) *characters_fitted = 0;
     if (!record_status(gpflat::GdipMeasureString(handle(), wide.c_str(), static_cast<INT>(wide.size()),
                                                  font.handle(), &layout, format.handle(), &bounds, &characters,
                                                  &lines)))
         return gp::RectF(0, 0, 0, 0);
+    if (characters_fitted) *characters_fitted = characters;
     return bounds;
 }
 

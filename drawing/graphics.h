@@ -38,9 +38,10 @@ public:
     // UTF-8 text laid out in a rectangle.
     bool draw_string(std::string_view text, const Font& font, const gp::RectF& layout, const StringFormat& format,
                      const Brush& brush);
-    // The rectangle the text takes when laid out in `layout`; empty on failure.
+    // The rectangle the text takes when laid out in `layout`; empty on failure. With
+    // `characters_fitted`, how many UTF-16 units of the text fit in `layout`.
     gp::RectF measure_string(std::string_view text, const Font& font, const gp::RectF& layout,
-                             const StringFormat& format);
+                             const StringFormat& format, int* characters_fitted = nullptr);
 
     // The whole image at its size in pixels, with its top left corner at (x, y).
     bool draw_image(const Image& image, float x, float y);

@@ -24,6 +24,8 @@ namespace {
 
 constexpr UINT ok_only = 0, yes_no = 4;
 constexpr int answered_yes = 5;
+// Any folder will do: a file from elsewhere is copied into the effect folder.
+constexpr const char* kChooseEffectHint = "请选择音效文件；music目录以外的文件会先复制到music目录中~！";
 
 HWND main_window() { return program().main_window->hwnd(); }
 
@@ -32,11 +34,13 @@ int find_slot_record(const ProgramStore& store, int slot) {
     return store.walk([&](int i) { return store.integer(i, field::slot) == slot; });
 }
 
-void report_failure(bool slot_has_record) {
+// `why`, when given, follows on a line of its own.
+void report_failure(bool slot_has_record, const std::string& why = {}) {
+    const std::string reason = why.empty() ? why : "\n" + why;
     if (slot_has_record)
-        show_message_box(main_window(), "修改失败", std::nullopt, ok_only);
+        show_message_box(main_window(), "修改失败" + reason, std::nullopt, ok_only);
     else  // the plain, unskinned box with the system's default title
-        dialogs().message_box(nullptr, "添加失败", "信息：", MB_OK | MB_TASKMODAL);
+        dialogs().message_box(nullptr, "添加失败" + reason, "信息：", MB_OK | MB_TASKMODAL);
 }
 
 }  // namespace
@@ -55,7 +59,7 @@ bool store_effect(int slot, const std::string& title, const std::string& file_pa
 }
 
 void add_effect() {
-    show_message_box(main_window(), "请将音效放至music目录下后添加~！", "提示", ok_only);
+    show_message_box(main_window(), kChooseEffectHint, "提示", ok_only);
     // The dialogs below let hotkeys through, and a dispatched hotkey reopens and closes the store: the
     // record is looked up again once the user has answered.
     bool slot_has_record = find_slot_record(ProgramStore(), current_slot) != 0;
@@ -69,15 +73,17 @@ void add_effect() {
     std::string proposal = inside ? proposed_title(to_utf8(*inside)) : proposed_title(file_name(to_utf8(*chosen)));
     std::optional<std::string> title = dialogs().input_box(main_window(), "请为该音效命名~！", "输入音效名称", proposal);
     if (!title) return report_failure(slot_has_record);
-    std::optional<std::string> file_part = import_effect_file(effect_folder, *chosen);
-    if (!file_part) return report_failure(slot_has_record);
+    ImportedEffect imported = import_effect(effect_folder, *chosen);
+    if (!imported) return report_failure(slot_has_record, import_failure_text(imported, *chosen));
+    const std::optional<std::string>& file_part = imported.file_part;
 
     if (!store_effect(current_slot, *title, *file_part, slot_has_record)) {
         if (!inside) DeleteFileW((effect_folder + L"\\" + to_utf16(*file_part)).c_str());  // the copy names nothing
         return report_failure(slot_has_record);
     }
     // The user dismisses the message before the button shows its new caption.
-    show_message_box(main_window(), slot_has_record ? "修改成功" : "添加成功", std::nullopt, ok_only);
+    // Titled: without a title the system's default caption would call a success an error ("错误").
+    show_message_box(main_window(), slot_has_record ? "修改成功" : "添加成功", "提示", ok_only);
     reload_slots();
 }
 

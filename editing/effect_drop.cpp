@@ -1,13 +1,12 @@
 #include "editing/effect_drop.h"
 
 #include <windows.h>
-#include <commctrl.h>
-#include <shellapi.h>
 
 #include "audio/file_level.h"
 #include "board/board_names.h"
 #include "board/main_window.h"
-#include "board/play_slot.h"
+#include "board/message_box.h"
+#include "board/notice.h"
 #include "board/program.h"
 #include "board/program_store.h"
 #include "core/platform/paths.h"
@@ -20,68 +19,88 @@
 
 namespace {
 
-constexpr UINT_PTR kDropSubclass = 0x44524F50;  // "DROP": beside the skin's own subclass of the button
+constexpr UINT yes_no = 4;
+constexpr int answered_yes = 5;
 
-// `slot` and the next buttons of its page without a record, up to `wanted` of them.
-std::vector<int> target_slots(int slot, size_t wanted) {
-    std::vector<int> targets{slot};
-    int page_end = ((slot - slot::first_effect) / slot::per_page + 1) * slot::per_page;
+// A dropped file that took no button, and why.
+struct LeftOut {
+    std::string name;
+    const char* why;
+};
+
+// The next buttons after `slot` on its page that hold no effect, up to `wanted` of them.
+std::vector<int> empty_slots_after(int slot, size_t wanted) {
+    std::vector<int> empty;
+    const int page_end = ((slot - slot::first_effect) / slot::per_page + 1) * slot::per_page;
     ProgramStore store;
-    for (int s = slot + 1; s <= page_end && targets.size() < wanted; ++s)
-        if (!store.find_first(field::slot, s)) targets.push_back(s);
-    return targets;
+    for (int s = slot + 1; s <= page_end && empty.size() < wanted; ++s)
+        if (!store.find_first(field::slot, s)) empty.push_back(s);
+    return empty;
 }
 
-std::vector<std::wstring> dropped_paths(HDROP drop) {
-    std::vector<std::wstring> paths;
-    UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
-        if (path.empty()) continue;
-        DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
-        paths.push_back(std::move(path));
-    }
-    return paths;
+// The title of the effect on `slot`; nothing when the slot holds none.
+std::optional<std::string> effect_title(int slot) {
+    ProgramStore store;
+    const int record = store.find_first(field::slot, slot);
+    if (!record) return std::nullopt;
+    return store.text(record, field::title);
 }
 
-LRESULT CALLBACK button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id, DWORD_PTR slot) {
-    if (message == WM_DROPFILES) {
-        auto drop = reinterpret_cast<HDROP>(wparam);
-        std::vector<std::wstring> files = dropped_paths(drop);
-        DragFinish(drop);
-        attach_dropped_files(static_cast<int>(slot), files);
-        return 0;
+// An effect already on the button is replaced only when the host says so.
+bool may_replace(int slot, const std::wstring& file) {
+    const std::optional<std::string> title = effect_title(slot);
+    if (!title) return true;
+    const std::string question = "替换“" + *title + "”为“" + file_name(to_utf8(file)) + "”？";
+    return show_message_box(program().main_window->hwnd(), question, "提示", yes_no) == answered_yes;
+}
+
+// Copies `file` into the effect folder (when it lies elsewhere) and gives it to `slot`; the reason
+// when it could not.
+const char* attach_to(int slot, const std::wstring& file, bool& changed) {
+    const std::wstring effect_folder = program().run_directory + L"\\music";
+    const std::optional<std::string> file_part = import_effect_file(effect_folder, file);
+    if (!file_part) return "无法复制到music目录";
+    bool had_record = false;
+    if (store_effect(slot, file_title(to_utf8(file)), *file_part, had_record)) {
+        changed = true;
+        return nullptr;
     }
-    if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &button_proc, id);
-    return DefSubclassProc(hwnd, message, wparam, lparam);
+    // The copy names nothing.
+    if (!path_inside(effect_folder, file)) DeleteFileW((effect_folder + L"\\" + to_utf16(*file_part)).c_str());
+    return "音效库无法保存";
+}
+
+void report_left_out(const std::vector<LeftOut>& left_out) {
+    if (left_out.empty()) return;
+    std::string text = "以下文件没有添加：";
+    for (size_t i = 0; i < left_out.size(); ++i)
+        text += (i ? "；" : "") + left_out[i].name + "（" + left_out[i].why + "）";
+    show_notice(text);
 }
 
 }  // namespace
 
 void connect_effect_drops(MainWindow& window) {
-    for (int s = slot::first_effect; s <= slot::last_effect; ++s) {
-        HWND button = window.control(control::effect_button(s));
-        DragAcceptFiles(button, TRUE);
-        SetWindowSubclass(button, &button_proc, kDropSubclass, static_cast<DWORD_PTR>(s));
-    }
+    for (int s = slot::first_effect; s <= slot::last_effect; ++s)
+        window.on_files_dropped(control::effect_button(s), [s](std::vector<std::wstring> paths) { attach_dropped_files(s, paths); });
 }
 
 void attach_dropped_files(int slot, const std::vector<std::wstring>& files) {
     std::vector<std::wstring> playable;
+    std::vector<LeftOut> left_out;
     for (const std::wstring& file : files) {
         if (file_decodes(file)) playable.push_back(file);
-        else show_unplayable(file_name(to_utf8(file)));
+        else left_out.push_back({file_name(to_utf8(file)), "无法播放此音效文件"});
     }
-    if (playable.empty()) return;
-    std::wstring effect_folder = program().run_directory + L"\\music";
-    std::vector<int> targets = target_slots(slot, playable.size());
+    if (!playable.empty() && !may_replace(slot, playable.front())) return;
+    std::vector<int> targets;
+    if (!playable.empty()) targets.push_back(slot);
+    for (int s : empty_slots_after(slot, playable.size() > 1 ? playable.size() - 1 : 0)) targets.push_back(s);
     bool changed = false;
-    for (size_t i = 0; i < targets.size(); ++i) {
-        std::optional<std::string> file_part = import_effect_file(effect_folder, playable[i]);
-        if (!file_part) continue;
-        bool had_record = false;
-        if (store_effect(targets[i], file_title(to_utf8(playable[i])), *file_part, had_record)) changed = true;
-        else if (!path_inside(effect_folder, playable[i])) DeleteFileW((effect_folder + L"\\" + to_utf16(*file_part)).c_str());
+    for (size_t i = 0; i < playable.size(); ++i) {
+        const char* why = i < targets.size() ? attach_to(targets[i], playable[i], changed) : "本页没有空的按钮了";
+        if (why) left_out.push_back({file_name(to_utf8(playable[i])), why});
     }
     if (changed) reload_slots();
+    report_left_out(left_out);
 }

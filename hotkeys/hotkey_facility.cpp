@@ -1,8 +1,13 @@
 #include "hotkeys/hotkey_facility.h"
 
+#include <set>
+#include <utility>
+
 namespace {
 
 int attempts = 0;
+// Every registration this run holds, so that all of them can be released whatever the store says.
+std::set<std::pair<HWND, int>> registered;
 
 // Codes outside 0..7 name no modifier, as their captions show none.
 UINT modifier_flags(int modifier_code) {
@@ -19,10 +24,26 @@ UINT modifier_flags(int modifier_code) {
 int register_hotkey(HWND window, int modifier_code, int key_code) {
     int identifier = first_hotkey_identifier + attempts++;
     UINT flags = modifier_flags(modifier_code) | MOD_NOREPEAT;
-    return RegisterHotKey(window, identifier, flags, static_cast<UINT>(key_code)) ? identifier : 0;
+    if (!RegisterHotKey(window, identifier, flags, static_cast<UINT>(key_code))) return 0;
+    registered.emplace(window, identifier);
+    return identifier;
 }
 
-void unregister_hotkey(HWND window, int identifier) { UnregisterHotKey(window, identifier); }
+void unregister_hotkey(HWND window, int identifier) {
+    UnregisterHotKey(window, identifier);
+    registered.erase({window, identifier});
+}
+
+void unregister_every_hotkey(HWND window) {
+    for (auto it = registered.begin(); it != registered.end();) {
+        if (it->first != window) {
+            ++it;
+            continue;
+        }
+        UnregisterHotKey(window, it->second);
+        it = registered.erase(it);
+    }
+}
 
 int next_hotkey_identifier() { return first_hotkey_identifier + attempts; }
 

@@ -12,6 +12,8 @@ inline constexpr int first_hotkey_identifier = 33001;
 int register_hotkey(HWND window, int modifier_code, int key_code);
 // Releasing an identifier that is not registered does nothing.
 void unregister_hotkey(HWND window, int identifier);
+// Releases every registration of this run for `window`, whatever the store holds now.
+void unregister_every_hotkey(HWND window);
 
 // The identifier the next attempt will take.
 int next_hotkey_identifier();

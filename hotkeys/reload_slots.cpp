@@ -1,8 +1,12 @@
 #include "hotkeys/reload_slots.h"
 
+#include <map>
+
 #include "board/board_names.h"
+#include "board/live_settings.h"
 #include "board/main_window.h"
 #include "board/page_heads.h"
+#include "board/play_slot.h"
 #include "board/program.h"
 #include "board/program_store.h"
 #include "core/store/effect_store.h"
@@ -67,12 +71,39 @@ void reload_slots() {
 
 void show_slot_captions() {
     MainWindow& window = *program().main_window;
-    ProgramStore store;
-    store.walk([&](int i) {
-        const std::string target = caption_target(store.integer(i, field::slot));
-        if (!target.empty()) show_caption(window, target, slot_caption(store, i));
-        return false;
-    });
+    std::map<int, std::string> captions;  // of the slots that have a record: the last one's
+    {
+        ProgramStore store;
+        store.walk([&](int i) {
+            const int slot_index = store.integer(i, field::slot);
+            if (!caption_target(slot_index).empty()) captions[slot_index] = slot_caption(store, i);
+            return false;
+        });
+    }
+    // A slot without a record shows what it shows at a start: its button's designed caption.
+    for (int s = slot::first_effect; s <= slot::last; ++s) {
+        const std::string target = caption_target(s);
+        if (target.empty()) continue;
+        auto it = captions.find(s);
+        show_caption(window, target, it != captions.end() ? it->second : designed_caption(target));
+    }
+}
+
+void show_board() {
+    reload_live_settings(*program().main_window);
+    show_slot_captions();
+}
+
+void arm_board() {
+    // Whatever this run registered goes, also what a store replaced since no longer names.
+    unregister_every_hotkey(program().main_window->hwnd());
+    reload_slots();
+    prepare_board_effects();
+}
+
+void reload_board() {
+    show_board();
+    arm_board();
 }
 
 void release_hotkeys() {
@@ -83,4 +114,6 @@ void release_hotkeys() {
             unregister_hotkey(window.hwnd(), store.integer(i, field::identifier));
         return false;
     });
+    // And whatever else this run registered, which a store replaced since no longer names.
+    unregister_every_hotkey(window.hwnd());
 }

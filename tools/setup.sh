@@ -8,6 +8,7 @@ packages=(
   mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
   wine64 xvfb xauth xdotool x11-utils
   googletest zlib1g-dev
+  python3-xlib
   locales fonts-wqy-microhei
   fonts-wine fonts-liberation
   imagemagick sox libsox-fmt-mp3 lame espeak-ng python3

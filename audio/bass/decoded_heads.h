@@ -1,6 +1,7 @@
 #pragma once
 // The decoded start of files that are slow to open (those the codec framework decodes, whose
-// opening alone takes tens of milliseconds, and Ogg Vorbis, read whole first): decoded again in the
+// opening alone takes tens of milliseconds, and Ogg Vorbis, whose decoder builds its codebooks and
+// looks for the stream's last page first): decoded again in the
 // background when such a file is first played, and kept, so that the next play of the same file has
 // its first buffer at once, as a WAVE file would. A short effect is kept whole; of a long one the
 // first second, while its decoder opens again behind it on the decoding thread. The cache is

@@ -12,6 +12,11 @@ class Limiter {
 public:
     // The loudest sample the limiter lets through, a little under full scale.
     static constexpr float kCeiling = 0.97f;
+    // The loudest sum it takes as it is: four effects at full scale together. A sample beyond (a
+    // gain gone wrong, a damaged stream) is taken as this loud, and infinity or NaN as silence, so
+    // that the follower never holds a peak it takes longer than a moment to come back from (an
+    // infinite one would hold the gain at 0 for good).
+    static constexpr float kLoudestSum = 4.0f;
 
     void set_rate(uint32_t sample_rate) {
         // The follower falls to a third of a peak in this time once the peak has passed.
@@ -26,11 +31,16 @@ public:
         for (size_t f = 0; f < frames; ++f) {
             float* frame = mix + f * dc;
             float peak = 0.0f;
-            for (size_t c = 0; c < dc; ++c) peak = std::max(peak, std::fabs(frame[c]));
+            for (size_t c = 0; c < dc; ++c) {
+                float& sample = frame[c];
+                sample = std::isfinite(sample) ? std::clamp(sample, -kLoudestSum, kLoudestSum) : 0.0f;
+                peak = std::max(peak, std::fabs(sample));
+            }
             envelope_ = std::max(peak, envelope_ * release_);
             if (envelope_ <= kCeiling) continue;
             float gain = kCeiling / envelope_;
-            for (size_t c = 0; c < dc; ++c) frame[c] *= gain;
+            // Clamped as well: the product may round a hair past the ceiling.
+            for (size_t c = 0; c < dc; ++c) frame[c] = std::clamp(frame[c] * gain, -kCeiling, kCeiling);
         }
     }
 

@@ -1,16 +1,16 @@
 #include "audio/bass/vorbis_decoder.h"
 
-#include <climits>
+#include <cstdint>
 
 std::unique_ptr<VorbisDecoder> VorbisDecoder::open(ByteSource& source) {
-    // stb_vorbis reads from memory: a download is waited for to its end.
+    // A download is decoded once it has all arrived: its length is on its last page.
     source.wait_for(UINT64_MAX);
     uint64_t size = source.size();
-    if (size == 0 || size > INT_MAX) return nullptr;
+    if (size == 0) return nullptr;
     std::unique_ptr<VorbisDecoder> d(new VorbisDecoder());
-    d->bytes_.resize(static_cast<size_t>(size));
-    d->bytes_.resize(source.read(0, d->bytes_.data(), d->bytes_.size()));
-    d->stream_ = VorbisStream::open(d->bytes_);
+    // Read a few pages at a time as it plays: the channel keeps the source as long as the decoder.
+    ByteSource* from = &source;
+    d->stream_ = VorbisStream::open([from](uint64_t offset, void* to, size_t n) { return from->read(offset, to, n); }, size);
     if (!d->stream_) return nullptr;
     d->channels_ = d->stream_->channels();
     d->sample_rate_ = d->stream_->sample_rate();

@@ -1,7 +1,6 @@
 #pragma once
-// Ogg Vorbis, decoded by stb_vorbis from the stream's bytes held in memory.
+// Ogg Vorbis, decoded by stb_vorbis from the stream's bytes, read a few pages at a time.
 #include <memory>
-#include <vector>
 
 #include "audio/bass/byte_source.h"
 #include "audio/bass/decoder.h"
@@ -17,7 +16,6 @@ public:
 
 private:
     VorbisDecoder() = default;
-    std::vector<uint8_t> bytes_;
     std::unique_ptr<VorbisStream> stream_;
     uint64_t next_frame_ = 0;
     bool ended_ = false;

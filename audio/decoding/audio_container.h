@@ -21,8 +21,8 @@ enum class AudioContainer {
 AudioContainer sniff_container(std::span<const uint8_t> head);
 
 // Whether the library's decoder for the container is slow to open: the codec framework's (the
-// containers we do not decode ourselves) and Ogg Vorbis's (read whole first). WAVE, AIFF and MPEG
-// audio (found among `unknown`) open at once.
+// containers we do not decode ourselves) and Ogg Vorbis's (its codebooks built and its last page
+// looked for first). WAVE, AIFF and MPEG audio (found among `unknown`) open at once.
 bool opens_slowly(AudioContainer container);
 
 // The file extension under which the container is usually found ("m4a"), for a codec framework that

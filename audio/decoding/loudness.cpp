@@ -22,6 +22,12 @@ constexpr size_t kStepsPerBlock = 4;        // 400 ms blocks, starting every 100
 constexpr int kLfeChannel = 3;              // in WAVE order
 constexpr double kSurroundWeight = 1.41;
 constexpr int kFirstSurround = 4, kLastSurround = 5;
+constexpr size_t kResampledPiece = 4096;  // frames
+
+// The rate the weighting filters run at.
+uint32_t filter_rate(uint32_t sample_rate) {
+    return sample_rate > 0 && sample_rate < LoudnessMeter::kLowestRate ? LoudnessMeter::kResampledRate : sample_rate;
+}
 
 double loudness_of(double power) { return kLoudnessOffset + 10.0 * std::log10(power); }
 
@@ -36,12 +42,17 @@ double LoudnessMeter::FilterState::run(const Biquad& f, double x) {
     return y;
 }
 
-LoudnessMeter::LoudnessMeter(int channels, uint32_t sample_rate)
+LoudnessMeter::LoudnessMeter(int channels, uint32_t source_rate)
     : channels_(channels),
       shelf_state_(static_cast<size_t>(channels)),
       high_pass_state_(static_cast<size_t>(channels)),
       weights_(static_cast<size_t>(channels), 1.0),
-      step_frames_(std::max<size_t>(1, sample_rate / 10)) {
+      step_frames_(std::max<size_t>(1, filter_rate(source_rate) / 10)) {
+    uint32_t sample_rate = filter_rate(source_rate);
+    if (sample_rate != source_rate) {
+        resampler_ = std::make_unique<Resampler>(channels, source_rate, sample_rate);
+        resampled_.resize(kResampledPiece * static_cast<size_t>(channels));
+    }
     double k = std::tan(std::numbers::pi * kShelfHz / sample_rate);
     double vh = std::pow(10.0, kShelfGainDb / 20.0);
     double vb = std::pow(vh, kShelfBandRatio);
@@ -56,10 +67,25 @@ LoudnessMeter::LoudnessMeter(int channels, uint32_t sample_rate)
 }
 
 void LoudnessMeter::add(const float* frames, size_t count) {
+    if (!resampler_) return weigh(frames, count);
+    size_t channels = static_cast<size_t>(channels_);
+    while (count > 0) {
+        size_t used = 0;
+        size_t made = resampler_->process(frames, count, &used, resampled_.data(), kResampledPiece);
+        weigh(resampled_.data(), made);
+        frames += used * channels;
+        count -= used;
+    }
+}
+
+void LoudnessMeter::weigh(const float* frames, size_t count) {
     size_t channels = static_cast<size_t>(channels_);
     for (size_t f = 0; f < count; ++f) {
         for (size_t c = 0; c < channels; ++c) {
-            double y = high_pass_state_[c].run(high_pass_, shelf_state_[c].run(shelf_, frames[f * channels + c]));
+            // A value no signal has would stay in the filters for good.
+            float x = frames[f * channels + c];
+            if (!std::isfinite(x)) x = 0.0f;
+            double y = high_pass_state_[c].run(high_pass_, shelf_state_[c].run(shelf_, x));
             step_power_ += weights_[c] * y * y;
         }
         if (++in_step_ == step_frames_) end_step();

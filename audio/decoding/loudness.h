@@ -5,14 +5,21 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include "audio/decoding/resampler.h"
 
 class LoudnessMeter {
 public:
     // 1 to 32 channels in WAVE order (a sixth channel and beyond: 5.1's LFE is left out, its
-    // surrounds weighted by 1.41), any rate from 8 kHz up.
+    // surrounds weighted by 1.41), at any rate: below kLowestRate the frames are measured after
+    // resampling to kResampledRate, since the weighting filters work only well below half the
+    // rate (its shelf, at 1.7 kHz, makes them unstable below about 3.4 kHz).
     LoudnessMeter(int channels, uint32_t sample_rate);
+    static constexpr uint32_t kLowestRate = 8000;
+    static constexpr uint32_t kResampledRate = 48000;  // the rate the recommendation states its filters at
 
     // Interleaved frames, in as many pieces as convenient.
     void add(const float* frames, size_t count);
@@ -27,9 +34,13 @@ private:
         double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
         double run(const Biquad& f, double x);
     };
+    // Adds frames at the filters' rate.
+    void weigh(const float* frames, size_t count);
     void end_step();
 
     int channels_;
+    std::unique_ptr<Resampler> resampler_;  // for a rate below kLowestRate
+    std::vector<float> resampled_;
     Biquad shelf_{}, high_pass_{};
     std::vector<FilterState> shelf_state_, high_pass_state_;
     std::vector<double> weights_;

@@ -93,7 +93,7 @@ void samples_to_float(const uint8_t* in, SampleCoding coding, size_t count, floa
             uint32_t bits = read_le32(in + 4 * i);
             float f;
             std::memcpy(&f, &bits, sizeof f);
-            out[i] = std::isfinite(f) ? f : 0.0f;  // a NaN would poison every later sum
+            out[i] = sample_in_range(f);
         }
         break;
     case SampleCoding::float64:
@@ -101,7 +101,8 @@ void samples_to_float(const uint8_t* in, SampleCoding coding, size_t count, floa
             uint64_t bits = read_le32(in + 8 * i) | static_cast<uint64_t>(read_le32(in + 8 * i + 4)) << 32;
             double d;
             std::memcpy(&d, &bits, sizeof d);
-            out[i] = std::isfinite(d) ? static_cast<float>(d) : 0.0f;
+            // Clipped before narrowing: a double beyond float range would become infinity.
+            out[i] = std::isfinite(d) ? static_cast<float>(std::clamp(d, -1.0, 1.0)) : 0.0f;
         }
         break;
     }

@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <variant>
+#include <set>
 
+#include "core/backup/board_files.h"
 #include "core/backup/restore_journal.h"
 #include "core/platform/durable_write.h"
 #include "core/platform/file_io.h"
-#include "core/settings/ini_document.h"
+#include "core/store/record_codec.h"
+#include "core/store/store_cipher.h"
 #include "core/store/store_file.h"
 #include "core/store/store_settings.h"
 #include "core/text/utf16.h"
@@ -20,11 +22,9 @@ namespace {
 constexpr const wchar_t* kStaging = L"\\restore.staged";
 constexpr const wchar_t* kSetAside = L"\\restore.previous";
 constexpr const wchar_t* kJournal = L"\\restore.journal";
-constexpr const wchar_t* kStore = L"yx.edb";
-constexpr const wchar_t* kSettings = L"settings.ini";
-constexpr const wchar_t* kMusic = L"music\\";
 
 void (*step_hook)(RestoreStep) = nullptr;
+void (*flush_hook)(const std::wstring&) = nullptr;
 void reach(RestoreStep step) {
     if (step_hook) step_hook(step);
 }
@@ -40,47 +40,93 @@ std::string entry_of(std::wstring path) {
     return to_utf8(path);
 }
 
-bool same_name(const std::wstring& a, const wchar_t* b) {
-    return CompareStringOrdinal(a.c_str(), -1, b, -1, TRUE) == CSTR_EQUAL;
-}
-
-bool belongs_to_a_board(const std::wstring& path) {
-    return same_name(path, kStore) || same_name(path, kSettings) ||
-           (path.size() > wcslen(kMusic) && CompareStringOrdinal(path.c_str(), static_cast<int>(wcslen(kMusic)), kMusic, -1, TRUE) == CSTR_EQUAL);
-}
-
-bool record_is_valid(const EffectRecord& record) {
-    for (int position = 1; position <= record_field_count; ++position)
-        if (std::holds_alternative<std::string>(*record.field(position)) != field_holds_text(position)) return false;
-    const auto& file = std::get<std::string>(*record.field(field::file));
-    return file.empty() || entry_name_is_safe(file);
-}
-
-// The staged files, when they make a board: its store opens and holds only valid records.
-std::optional<std::vector<std::wstring>> staged_board(const std::wstring& staging) {
-    std::vector<std::wstring> files = files_below(staging);
-    if (!std::all_of(files.begin(), files.end(), belongs_to_a_board)) return std::nullopt;
-    std::wstring store;
-    for (const std::wstring& f : files)
-        if (same_name(f, kStore)) store = f;
-    if (store.empty()) return std::nullopt;
-    std::optional<LoadedStore> loaded = load_store(staging + L"\\" + store, store_password());
-    if (!loaded || !std::all_of(loaded->records.begin(), loaded->records.end(), record_is_valid)) return std::nullopt;
-    for (const std::wstring& f : files) {
-        std::optional<std::vector<uint8_t>> settings = same_name(f, kSettings) ? read_file(staging + L"\\" + f) : std::nullopt;
-        if (settings && settings->size() > kMaxIniBytes) return std::nullopt;
+RestoreOutcome outcome_of(ZipStatus status) {
+    switch (status) {
+    case ZipStatus::ok: return RestoreOutcome::restored;
+    case ZipStatus::too_many_entries: return RestoreOutcome::too_many_entries;
+    case ZipStatus::unreadable: return RestoreOutcome::unreadable;
+    case ZipStatus::bad_crc:
+    case ZipStatus::corrupt_data:
+    case ZipStatus::size_mismatch: return RestoreOutcome::damaged;
+    case ZipStatus::disk_full: return RestoreOutcome::disk_full;
+    case ZipStatus::not_writable: return RestoreOutcome::not_writable;
+    case ZipStatus::write_failed: return RestoreOutcome::failed;
+    case ZipStatus::cancelled: return RestoreOutcome::cancelled;
+    default: return RestoreOutcome::not_a_backup;
     }
-    return files;
+}
+
+bool is_entry(const ZipItem& item, std::string_view name) { return !item.is_directory && entry_path_key(item.path) == name; }
+
+bool belongs_to_a_board(const ZipItem& item) {
+    std::string key = entry_path_key(item.path);
+    return key == kStoreEntry || key == kSettingsEntry || (key.starts_with(kMusicFolder) && key.size() > kMusicFolder.size()) ||
+           (item.is_directory && key + '/' == kMusicFolder);
+}
+
+// The items of the staged board: its settings and the effect files its store names.
+std::vector<ZipItem> named_items(const std::vector<ZipItem>& items, const std::vector<EffectRecord>& records) {
+    std::set<std::string> wanted = {std::string(kSettingsEntry)};
+    for (const std::string& entry : effect_entries(records)) wanted.insert(entry_path_key(entry));
+    std::vector<ZipItem> named;
+    for (const ZipItem& item : items)
+        if (!item.is_directory && wanted.count(entry_path_key(item.path))) named.push_back(item);
+    return named;
+}
+
+uint64_t free_space(const std::wstring& folder) {
+    ULARGE_INTEGER available{};
+    if (!GetDiskFreeSpaceExW((folder + L"\\").c_str(), &available, nullptr, nullptr)) return UINT64_MAX;  // not known: the writes tell
+    return available.QuadPart;
+}
+
+// The store staged first, on its own: whether the archive holds a board at all is known before the
+// rest is read.
+StagedRestore stage(const std::wstring& run_directory, const std::wstring& archive_path, const RestoreProgress& progress) {
+    const std::wstring staging = run_directory + kStaging;
+    ArchiveFile archive(archive_path);
+    if (!archive.opened()) return {RestoreOutcome::unreadable};
+    std::vector<ZipItem> items;
+    if (ZipStatus s = plan_extraction(archive.source(), board_archive_limits(), decode_entry_name, items); s != ZipStatus::ok)
+        return {outcome_of(s)};
+    if (!std::all_of(items.begin(), items.end(), belongs_to_a_board)) return {RestoreOutcome::not_a_backup};
+    auto store = std::find_if(items.begin(), items.end(), [](const ZipItem& item) { return is_entry(item, kStoreEntry); });
+    // A store larger than any store can be is not read, nor written out first.
+    if (store == items.end() || store->entry.uncompressed_size > max_encoded_records_size + sealed_store_overhead)
+        return {RestoreOutcome::not_a_backup};
+    std::vector<ZipItem> store_item = {*store};
+
+    ItemWriting how;
+    how.durable = true;
+    how.written_file = [](const std::wstring& path) {
+        if (flush_hook) flush_hook(path);
+    };
+    if (ZipStatus s = write_zip_items(archive.source(), store_item, staging, how); s != ZipStatus::ok) return {outcome_of(s)};
+    std::optional<LoadedStore> loaded = load_store(staging + L"\\" + to_utf16(store->path), store_password());
+    if (!loaded || !board_records_valid(loaded->records)) return {RestoreOutcome::not_a_backup};
+
+    std::vector<ZipItem> rest = named_items(items, loaded->records);
+    StagedRestore staged{RestoreOutcome::restored};
+    staged.needed = store->entry.uncompressed_size;
+    for (const ZipItem& item : rest) staged.needed += item.entry.uncompressed_size;
+    staged.available = free_space(run_directory);
+    if (staged.needed - store->entry.uncompressed_size > staged.available) {
+        staged.outcome = RestoreOutcome::no_room;
+        return staged;
+    }
+    const uint64_t store_size = store->entry.uncompressed_size, total = staged.needed;
+    how.progress = [&](uint64_t written) { return !progress || progress(store_size + written, total); };
+    if (ZipStatus s = write_zip_items(archive.source(), rest, staging, how); s != ZipStatus::ok) {
+        staged.outcome = outcome_of(s);
+        return staged;
+    }
+    staged.files = files_below(staging);
+    return staged;
 }
 
 bool move_into(const std::wstring& from, const std::wstring& to) {
     make_directories(to.substr(0, to.find_last_of(L'\\')));
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-
-void clear_leftovers(const std::wstring& run_directory) {
-    remove_directory_tree(run_directory + kStaging);
-    remove_directory_tree(run_directory + kSetAside);
 }
 
 // Moves every staged file into the board, the old ones aside first; false at the first that fails.
@@ -100,26 +146,32 @@ bool replace_board(const std::wstring& run_directory, const std::vector<JournalE
 }  // namespace
 
 void set_restore_step_hook(void (*hook)(RestoreStep)) { step_hook = hook; }
+void set_staged_flush_hook(void (*hook)(const std::wstring&)) { flush_hook = hook; }
 
-RestoreOutcome restore_board_files(const std::wstring& run_directory, const std::wstring& archive_path) {
-    recover_board_restore(run_directory);
-    std::wstring staging = run_directory + kStaging;
-    if (!extract_zip(archive_path, staging)) {
-        clear_leftovers(run_directory);
-        return RestoreOutcome::not_a_backup;
-    }
-    std::optional<std::vector<std::wstring>> files = staged_board(staging);
-    if (!files) {
-        clear_leftovers(run_directory);
-        return RestoreOutcome::not_a_backup;
-    }
-    reach(RestoreStep::staged);
+StagedRestore stage_board_restore(const std::wstring& run_directory, const std::wstring& archive_path,
+                                  const RestoreProgress& progress) {
+    discard_staged_restore(run_directory);
+    StagedRestore staged = stage(run_directory, archive_path, progress);
+    if (staged.outcome != RestoreOutcome::restored) discard_staged_restore(run_directory);
+    else reach(RestoreStep::staged);
+    return staged;
+}
 
+void discard_staged_restore(const std::wstring& run_directory) { remove_directory_tree(run_directory + kStaging); }
+
+bool remove_set_aside_board(const std::wstring& run_directory) { return remove_directory_tree(run_directory + kSetAside); }
+
+RestoreOutcome commit_board_restore(const std::wstring& run_directory, const std::vector<std::wstring>& staged_files) {
+    // What an earlier restore set aside goes first: the journal speaks of this restore's files alone.
+    if (!remove_set_aside_board(run_directory)) {
+        discard_staged_restore(run_directory);
+        return RestoreOutcome::failed;
+    }
     std::vector<JournalEntry> entries;
-    for (const std::wstring& f : *files) entries.push_back({entry_of(f), file_exists(run_directory + L"\\" + f)});
+    for (const std::wstring& f : staged_files) entries.push_back({entry_of(f), file_exists(run_directory + L"\\" + f)});
     std::string journal = journal_text(entries);
     if (!write_file_durably(run_directory + kJournal, std::span(reinterpret_cast<const uint8_t*>(journal.data()), journal.size()), true)) {
-        clear_leftovers(run_directory);
+        discard_staged_restore(run_directory);
         return RestoreOutcome::failed;
     }
     reach(RestoreStep::journal_written);
@@ -133,8 +185,16 @@ RestoreOutcome restore_board_files(const std::wstring& run_directory, const std:
         return RestoreOutcome::failed;
     }
     reach(RestoreStep::completed);
-    clear_leftovers(run_directory);
+    discard_staged_restore(run_directory);
     return RestoreOutcome::restored;
+}
+
+RestoreOutcome restore_board_files(const std::wstring& run_directory, const std::wstring& archive_path) {
+    StagedRestore staged = stage_board_restore(run_directory, archive_path);
+    if (staged.outcome != RestoreOutcome::restored) return staged.outcome;
+    RestoreOutcome outcome = commit_board_restore(run_directory, staged.files);
+    remove_set_aside_board(run_directory);
+    return outcome;
 }
 
 void recover_board_restore(const std::wstring& run_directory) {
@@ -156,5 +216,6 @@ void recover_board_restore(const std::wstring& run_directory) {
         DeleteFileW(journal_path.c_str());
     }
     DeleteFileW(temporary_path_of(journal_path).c_str());
-    clear_leftovers(run_directory);
+    discard_staged_restore(run_directory);
+    remove_set_aside_board(run_directory);
 }

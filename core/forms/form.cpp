@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include "core/platform/installed_fonts.h"
 #include "core/platform/subclass.h"
@@ -21,6 +22,7 @@ struct Form::Control final : SubclassHandler {
     UINT timer_period = 0;
     Handler click, change, tick;
     PointHandler right_click;
+    DropHandler dropped;
     FeedbackHandler feedback;
     std::optional<ControlSpec> unmade;  // added to be made later: its design, caption as set since
     Form* form = nullptr;
@@ -35,6 +37,19 @@ struct Form::Control final : SubclassHandler {
 namespace {
 
 void (*unknown_control_report)(std::string_view, std::string_view) = nullptr;
+
+// The paths an HDROP carries, in the order they were dragged.
+std::vector<std::wstring> dropped_paths(HDROP drop) {
+    std::vector<std::wstring> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+        if (path.empty()) continue;
+        DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
 
 void register_form_class(WNDPROC proc) {
     static bool registered = false;
@@ -151,6 +166,7 @@ bool Form::make(Control& control, const ControlSpec& spec) {
         control.form = this;
         control.subclass = std::make_unique<Subclass>(control.hwnd, control);
     }
+    if (control.dropped) DragAcceptFiles(control.hwnd, TRUE);
     return true;
 }
 
@@ -327,6 +343,12 @@ void Form::on_click(std::string_view name, Handler handler) {
 void Form::on_right_click(std::string_view name, PointHandler handler) {
     if (Control* c = find(name)) c->right_click = std::move(handler);
 }
+void Form::on_files_dropped(std::string_view name, DropHandler handler) {
+    Control* c = find(name);
+    if (!c) return;
+    c->dropped = std::move(handler);
+    if (c->hwnd) DragAcceptFiles(c->hwnd, TRUE);
+}
 void Form::on_change(std::string_view name, Handler handler) {
     if (Control* c = find(name)) c->change = std::move(handler);
 }
@@ -480,6 +502,15 @@ LRESULT Form::handle_control(Control& control, UINT message, WPARAM wparam, LPAR
             POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
             ClientToScreen(hwnd, &at);
             control.right_click(at);
+            return 0;
+        }
+        break;
+    case WM_DROPFILES:
+        if (control.dropped) {
+            auto drop = reinterpret_cast<HDROP>(wparam);
+            std::vector<std::wstring> paths = dropped_paths(drop);
+            DragFinish(drop);
+            control.dropped(std::move(paths));
             return 0;
         }
         break;

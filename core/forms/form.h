@@ -45,6 +45,8 @@ class Form {
 public:
     using Handler = std::function<void()>;
     using PointHandler = std::function<void(POINT screen)>;
+    // Files dropped onto a control (from Explorer or a file manager): their full paths, in order.
+    using DropHandler = std::function<void(std::vector<std::wstring> paths)>;
     using FeedbackHandler = std::function<void(int)>;
     // A key pressed in the form: its virtual-key code and the modifiers held (Ctrl 1, Shift 2, Alt 4).
     using KeyHandler = std::function<void(int key_code, int modifiers)>;
@@ -100,6 +102,8 @@ public:
     // Events.
     void on_click(std::string_view name, Handler handler);
     void on_right_click(std::string_view name, PointHandler handler);
+    // The control accepts dropped files from then on, a control made later from its making.
+    void on_files_dropped(std::string_view name, DropHandler handler);
     void on_change(std::string_view name, Handler handler);  // slider moved, page switched
     void on_timer(std::string_view name, Handler handler);
     void on_feedback(std::string_view name, FeedbackHandler handler);

@@ -49,7 +49,9 @@ bool write_file_durably(const std::wstring& path, std::span<const uint8_t> bytes
     std::wstring temporary = temporary_path_of(path);
     DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     if (!write_and_flush(temporary, bytes) || !MoveFileExW(temporary.c_str(), path.c_str(), flags)) {
+        const DWORD error = GetLastError();  // the caller's reason, not the clean-up's
         DeleteFileW(temporary.c_str());
+        SetLastError(error);
         return false;
     }
     reach(WritePoint::replaced);

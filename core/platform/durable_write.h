@@ -12,7 +12,8 @@ enum class WritePoint { starting, temporary_created, half_written, fully_written
 // The temporary file of a write to `path`; one left by an interrupted write holds nothing of value.
 std::wstring temporary_path_of(const std::wstring& path);
 
-// With `replace` false the write fails when a file is already at `path`, and leaves it alone.
+// With `replace` false the write fails when a file is already at `path`, and leaves it alone. On
+// failure GetLastError gives the failed step's error.
 bool write_file_durably(const std::wstring& path, std::span<const uint8_t> bytes, bool replace);
 
 // For tests: called at each point a write reaches, so that a test can end the process there.

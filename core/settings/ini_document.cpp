@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "core/text/utf8.h"
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kSpaces = " \t";
+// Begins the name of a section whose header is not text. Names given to get and set pass through
+// one_line, which leaves no such character in them: they never match it.
+constexpr char kForeignSection = '\x01';
 
 std::string_view trim(std::string_view s) {
     size_t first = s.find_first_not_of(kSpaces);
@@ -23,25 +28,9 @@ std::string lower(std::string_view s) {
 
 // Well-formed UTF-8 without zero bytes or other control characters than tab: text a person wrote.
 bool is_text_line(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            if (c < 0x20 && c != '\t') return false;
-            ++i;
-            continue;
-        }
-        size_t extra = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
-        if (extra == 0 || i + extra >= s.size()) return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        }
-        auto second = static_cast<unsigned char>(s[i + 1]);
-        // Overlong forms, surrogates and code points past U+10FFFF.
-        if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) || (c == 0xF0 && second < 0x90) ||
-            (c == 0xF4 && second > 0x8F))
-            return false;
-        i += extra + 1;
+    for (size_t i = 0; i < s.size();) {
+        std::optional<char32_t> c = next_code_point(s, i);
+        if (!c || (*c < 0x20 && *c != '\t')) return false;
     }
     return true;
 }
@@ -54,43 +43,65 @@ std::string one_line(std::string_view value) {
     return out;
 }
 
-std::string index_key(std::string_view section, std::string_view key) {
-    std::string k = lower(section);
-    k += '\n';
-    k += lower(key);
-    return k;
-}
+// A section or key name given to get or set, as the lines' names are kept.
+std::string name_of(std::string_view given) { return lower(one_line(given)); }
+
+bool ends_a_line(std::string_view ending) { return !ending.empty() && ending.back() == '\n'; }
 
 }  // namespace
 
 IniDocument IniDocument::parse(std::string_view text) {
+    if (text.size() > kMaxIniBytes) return not_read(WriteBack::too_large);
     IniDocument doc;
-    if (text.size() > kMaxIniBytes) return doc;
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+        if (std::optional<std::string> utf8 = utf8_from_utf16_bytes(text.substr(2), text[0] == '\xFE')) {
+            doc.read_as_utf16_ = doc.byte_order_mark_ = true;
+            doc.parse_lines(*utf8);
+            return doc;
+        }
+        // Kept as the bytes it is, and never written over its file: that would mix in UTF-8.
+        doc.write_back_ = WriteBack::unknown_encoding;
+    } else if (text.starts_with(kByteOrderMark)) {
         doc.byte_order_mark_ = true;
         text.remove_prefix(kByteOrderMark.size());
     }
-    size_t first_newline = text.find('\n');
-    if (first_newline != std::string_view::npos && (first_newline == 0 || text[first_newline - 1] != '\r')) doc.line_ending_ = "\n";
+    doc.parse_lines(text);
+    return doc;
+}
+
+IniDocument IniDocument::not_read(WriteBack why) {
+    IniDocument doc;
+    doc.write_back_ = why;
+    return doc;
+}
+
+void IniDocument::parse_lines(std::string_view text) {
+    std::string section;
     while (!text.empty()) {
         size_t end = text.find('\n');
         std::string_view raw = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-        doc.add_line(raw);
+        std::string_view ending = end == std::string_view::npos ? "" : "\n";
+        if (raw.ends_with('\r')) {
+            raw.remove_suffix(1);
+            ending = ending.empty() ? "\r" : "\r\n";
+        }
+        add_line(raw, ending, section);
     }
-    doc.reindex();
-    return doc;
+    if (!lines_.empty() && lines_.front().ending == "\n") line_ending_ = "\n";
+    reindex();
 }
 
-void IniDocument::add_line(std::string_view raw) {
-    if (!is_text_line(raw)) return;
-    Line line{std::string(raw), current_section_, {}, {}};
+void IniDocument::add_line(std::string_view raw, std::string_view ending, std::string& section) {
+    Line line{std::string(raw), std::string(ending), section, {}, {}};
+    const bool text = is_text_line(raw);
     std::string_view t = trim(raw);
     if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
-        current_section_ = lower(trim(t.substr(1, t.size() - 2)));
-        line.section = current_section_;
-    } else if (!t.empty() && t.front() != ';' && t.front() != '#') {
+        // A header in another encoding still ends the section before it: the keys below it are not
+        // that section's.
+        section = text ? lower(trim(t.substr(1, t.size() - 2))) : kForeignSection + std::string(raw);
+        line.section = section;
+    } else if (text && !t.empty() && t.front() != ';' && t.front() != '#') {
         size_t equals = t.find('=');
         std::string_view key = equals == std::string_view::npos ? std::string_view{} : trim(t.substr(0, equals));
         if (!key.empty()) {
@@ -101,6 +112,12 @@ void IniDocument::add_line(std::string_view raw) {
     lines_.push_back(std::move(line));
 }
 
+void IniDocument::insert_line(size_t at, Line line) {
+    // The last line may have had no line ending: the new one must not join it.
+    if (at > 0 && !ends_a_line(lines_[at - 1].ending)) lines_[at - 1].ending = line_ending_;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+}
+
 void IniDocument::reindex() {
     keys_.clear();
     for (size_t i = 0; i < lines_.size(); ++i) {
@@ -109,7 +126,7 @@ void IniDocument::reindex() {
 }
 
 std::optional<std::string> IniDocument::get(std::string_view section, std::string_view key) const {
-    auto it = keys_.find(index_key(section, key));
+    auto it = keys_.find(name_of(section) + '\n' + name_of(key));
     if (it == keys_.end()) return std::nullopt;
     return lines_[it->second].value;
 }
@@ -125,7 +142,7 @@ std::optional<size_t> IniDocument::end_of_section(const std::string& section) co
 }
 
 void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
-    std::string s = lower(trim(section)), k = lower(trim(key)), v = one_line(value);
+    std::string s = name_of(section), k = name_of(key), v = one_line(value);
     std::string text = one_line(key) + "=" + v;
     auto it = keys_.find(s + '\n' + k);
     if (it != keys_.end()) {
@@ -133,31 +150,32 @@ void IniDocument::set(std::string_view section, std::string_view key, std::strin
         lines_[it->second].value = std::move(v);
         return;
     }
-    Line entry{std::move(text), s, k, std::move(v)};
+    Line entry{std::move(text), line_ending_, s, k, std::move(v)};
     auto is_header = [&](const Line& l) {
         std::string_view t = trim(l.text);
         return l.section == s && l.key.empty() && !t.empty() && t.front() == '[';
     };
     std::optional<size_t> end = end_of_section(s);
     if (s.empty() || std::any_of(lines_.begin(), lines_.end(), is_header)) {
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end ? *end + 1 : 0), std::move(entry));
+        insert_line(end ? *end + 1 : 0, std::move(entry));
     } else {
-        if (!lines_.empty() && !trim(lines_.back().text).empty()) lines_.push_back(Line{{}, lines_.back().section, {}, {}});
-        std::string header = one_line(section);
-        header.insert(header.begin(), '[');
-        header.push_back(']');
-        lines_.push_back(Line{std::move(header), s, {}, {}});
-        lines_.push_back(std::move(entry));
+        if (!lines_.empty() && !trim(lines_.back().text).empty())
+            insert_line(lines_.size(), Line{{}, line_ending_, lines_.back().section, {}, {}});
+        insert_line(lines_.size(), Line{"[" + one_line(section) + "]", line_ending_, s, {}, {}});
+        insert_line(lines_.size(), std::move(entry));
     }
-    current_section_ = lines_.back().section;
     reindex();
 }
 
 std::string IniDocument::text() const {
     std::string out = byte_order_mark_ ? std::string(kByteOrderMark) : std::string();
+    if (read_as_utf16_) {
+        out += kConvertedNote;
+        out += line_ending_;
+    }
     for (const Line& line : lines_) {
         out += line.text;
-        out += line_ending_;
+        out += line.ending;
     }
     return out;
 }

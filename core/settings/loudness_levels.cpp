@@ -25,6 +25,9 @@ std::string text_of(Number value) {
     return error == std::errc() ? std::string(buffer, end) : std::string();
 }
 
+// NaN and infinity fail every comparison here.
+bool in_range(double loudness, double peak) { return loudness >= kQuietest && loudness <= kLoudest && peak >= 0 && peak <= kLargestPeak; }
+
 bool can_be_section(std::string_view name) {
     if (name.empty() || name.front() == ' ' || name.back() == ' ' || name.front() == '\t' || name.back() == '\t') return false;
     for (char c : name)
@@ -43,14 +46,15 @@ std::optional<StoredLevel> read_level(const IniDocument& doc, std::string_view f
     auto loudness = number<double>(doc, file_part, kLoudnessKey);
     auto peak = number<double>(doc, file_part, kPeakKey);
     if (!size || !time || !loudness || !peak) return std::nullopt;
-    if (!(*loudness >= kQuietest && *loudness <= kLoudest) || !(*peak >= 0 && *peak <= kLargestPeak)) return std::nullopt;
+    if (!in_range(*loudness, *peak)) return std::nullopt;
     return StoredLevel{{*size, *time}, *loudness, *peak};
 }
 
-void write_level(IniDocument& doc, std::string_view file_part, const StoredLevel& level) {
-    if (!can_be_section(file_part)) return;
+bool write_level(IniDocument& doc, std::string_view file_part, const StoredLevel& level) {
+    if (!can_be_section(file_part) || !in_range(level.integrated, level.sample_peak)) return false;
     doc.set(file_part, kSizeKey, text_of(level.stamp.size));
     doc.set(file_part, kTimeKey, text_of(level.stamp.write_time));
     doc.set(file_part, kLoudnessKey, text_of(level.integrated));
     doc.set(file_part, kPeakKey, text_of(level.sample_peak));
+    return true;
 }

@@ -29,5 +29,6 @@ struct StoredLevel {
 // The level stored for `file_part`; nothing when none is, or a value is bad.
 std::optional<StoredLevel> read_level(const IniDocument& doc, std::string_view file_part);
 // Only a file part that can stand as a section name is stored (no line breaks, no surrounding
-// spaces, not empty); others are left out and measured again next time.
-void write_level(IniDocument& doc, std::string_view file_part, const StoredLevel& level);
+// spaces, not empty), and only a level read_level would take back (finite, in range): false when the
+// level is left out, to be measured again next time.
+bool write_level(IniDocument& doc, std::string_view file_part, const StoredLevel& level);

@@ -13,30 +13,6 @@ bool is_separator(char c) { return c == '/' || c == '\\'; }
 
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool valid_utf8(std::string_view s) {
-    for (size_t i = 0; i < s.size();)
-        if (!next_code_point(s, i)) return false;
-    return true;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xc0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xe0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    }
-}
-
 bool is_device_name(std::string_view part) {
     std::string_view base = part.substr(0, part.find('.'));
     while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
@@ -64,7 +40,7 @@ bool part_is_safe(std::string_view part) {
 }  // namespace
 
 bool entry_name_is_safe(std::string_view name) {
-    if (name.empty() || !valid_utf8(name)) return false;
+    if (name.empty() || !is_valid_utf8(name)) return false;
     for (char c : name) {
         if (static_cast<uint8_t>(c) < 0x20 || c == 0x7f) return false;
         if (std::string_view(":*?\"<>|").find(c) != std::string_view::npos) return false;

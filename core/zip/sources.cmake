@@ -1,6 +1,8 @@
-# The ZIP reader: directory, checks and inflation are portable; the extractor that writes files is Win32.
+# The ZIP reader and writer: directory, checks, inflation and writing are portable; the extractor that
+# writes files, and what a failed write means, are Win32.
 target_sources(core_portable PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/zip_status.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zip_source.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zip_directory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/entry_name.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_upcase.cpp
@@ -10,5 +12,5 @@ target_sources(core_portable PRIVATE
 )
 target_link_libraries(core_portable PUBLIC z)  # the Windows trees link statically: no zlib1.dll to ship
 if(WIN32)
-  target_sources(core_win PRIVATE ${CMAKE_CURRENT_LIST_DIR}/extract_zip.cpp)
+  target_sources(core_win PRIVATE ${CMAKE_CURRENT_LIST_DIR}/extract_zip.cpp ${CMAKE_CURRENT_LIST_DIR}/write_failure.cpp)
 endif()

@@ -1,11 +1,12 @@
 #pragma once
-// The central directory of a ZIP archive held in memory. Only what the extractor needs is read;
-// every length and offset is checked against the bytes before it is used.
+// The central directory of a ZIP archive. Only what the extractor needs is read; every length and
+// offset is checked against the archive's size before it is used.
 #include <cstdint>
-#include <span>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "core/zip/zip_source.h"
 #include "core/zip/zip_status.h"
 
 struct ZipEntry {
@@ -26,9 +27,11 @@ struct ZipDirectory {
     uint32_t offset = 0;  // where the central directory starts; entry data must end before it
 };
 
-// Finds the end record (looking back over a trailing comment) and reads every central header.
-ZipStatus read_zip_directory(std::span<const uint8_t> archive, ZipDirectory& directory);
+// Finds the end record (looking back over a trailing comment) and reads every central header. An
+// archive that declares more than `most_entries` entries is too_many_entries before any header is read.
+ZipStatus read_zip_directory(const ZipSource& archive, ZipDirectory& directory,
+                             uint32_t most_entries = std::numeric_limits<uint32_t>::max());
 
 // Checks the entry's local header and gives the offset of its compressed data, which is known to lie
 // inside the archive for compressed_size bytes.
-ZipStatus locate_entry_data(std::span<const uint8_t> archive, const ZipEntry& entry, uint64_t& data_offset);
+ZipStatus locate_entry_data(const ZipSource& archive, const ZipEntry& entry, uint64_t& data_offset);

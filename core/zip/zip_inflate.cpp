@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -47,49 +48,75 @@ private:
     uLong crc_ = crc32(0, nullptr, 0);
 };
 
-ZipStatus copy_stored(std::span<const uint8_t> data, CheckedOutput& out) {
-    for (size_t at = 0; at < data.size(); at += piece_size) {
-        size_t n = std::min(piece_size, data.size() - at);
-        if (ZipStatus s = out.put(data.data() + at, n); s != ZipStatus::ok) return s;
+// The entry's compressed bytes, piece by piece, each read checked.
+class CompressedInput {
+public:
+    CompressedInput(const ZipSource& archive, uint64_t offset, uint64_t size) : archive_(archive), at_(offset), left_(size) {}
+    uint64_t left() const { return left_; }
+    // The next piece (empty at the end), or a failed status.
+    ZipStatus next(std::span<const uint8_t>& piece) {
+        buffer_.resize(static_cast<size_t>(std::min<uint64_t>(piece_size, left_)));
+        if (ZipStatus s = read_zip_bytes(archive_, at_, buffer_); s != ZipStatus::ok) return s;
+        at_ += buffer_.size();
+        left_ -= buffer_.size();
+        piece = buffer_;
+        return ZipStatus::ok;
+    }
+
+private:
+    const ZipSource& archive_;
+    uint64_t at_, left_;
+    std::vector<uint8_t> buffer_;
+};
+
+ZipStatus copy_stored(CompressedInput& in, CheckedOutput& out) {
+    while (in.left() > 0) {
+        std::span<const uint8_t> piece;
+        if (ZipStatus s = in.next(piece); s != ZipStatus::ok) return s;
+        if (ZipStatus s = out.put(piece.data(), piece.size()); s != ZipStatus::ok) return s;
     }
     return out.finish();
 }
 
-ZipStatus inflate_deflated(std::span<const uint8_t> data, CheckedOutput& out) {
+ZipStatus inflate_deflated(CompressedInput& in, CheckedOutput& out) {
     Inflater inflater;
     if (!inflater.ready()) return ZipStatus::corrupt_data;
     z_stream& z = inflater.stream();
-    z.next_in = const_cast<Bytef*>(data.data());  // zlib's API is not const-correct; it only reads input
-    z.avail_in = static_cast<uInt>(data.size());
     std::vector<uint8_t> piece(piece_size);
+    std::span<const uint8_t> input;
     for (;;) {
+        if (z.avail_in == 0 && in.left() > 0) {
+            if (ZipStatus s = in.next(input); s != ZipStatus::ok) return s;
+            z.next_in = const_cast<Bytef*>(input.data());  // zlib's API is not const-correct; it only reads input
+            z.avail_in = static_cast<uInt>(input.size());
+        }
         z.next_out = piece.data();
         z.avail_out = static_cast<uInt>(piece.size());
         int result = inflate(&z, Z_NO_FLUSH);
-        if (result != Z_OK && result != Z_STREAM_END) return ZipStatus::corrupt_data;  // damaged or cut short
+        // Damaged, or cut short (no progress is possible once the input is used up).
+        if (result != Z_OK && result != Z_STREAM_END) return ZipStatus::corrupt_data;
         size_t produced = piece.size() - z.avail_out;
         if (produced > 0)
             if (ZipStatus s = out.put(piece.data(), produced); s != ZipStatus::ok) return s;
         if (result == Z_STREAM_END) break;
     }
-    if (z.avail_in != 0) return ZipStatus::size_mismatch;  // the stream ended before the declared data did
+    if (z.avail_in != 0 || in.left() != 0) return ZipStatus::size_mismatch;  // the stream ended before the declared data did
     return out.finish();
 }
 
 }  // namespace
 
-ZipStatus inflate_entry(std::span<const uint8_t> archive, const ZipEntry& entry, uint64_t data_offset,
-                        const ZipSink& sink) {
+ZipStatus inflate_entry(const ZipSource& archive, const ZipEntry& entry, uint64_t data_offset, const ZipSink& sink) {
     if (data_offset > archive.size() || entry.compressed_size > archive.size() - data_offset)
         return ZipStatus::malformed;
-    auto data = archive.subspan(static_cast<size_t>(data_offset), entry.compressed_size);
+    CompressedInput in(archive, data_offset, entry.compressed_size);
     CheckedOutput out(entry, sink);
     switch (entry.method) {
     case 0:
         if (entry.compressed_size != entry.uncompressed_size) return ZipStatus::size_mismatch;
-        return copy_stored(data, out);
+        return copy_stored(in, out);
     case 8:
-        return inflate_deflated(data, out);
+        return inflate_deflated(in, out);
     default:
         return ZipStatus::unsupported_method;
     }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/zip/zip_directory.h"
+#include "core/zip/zip_source.h"
 
 // Receives the entry's bytes piece by piece; returning false stops the entry with write_failed.
 using ZipSink = std::function<bool(std::span<const uint8_t>)>;
@@ -12,5 +13,5 @@ using ZipSink = std::function<bool(std::span<const uint8_t>)>;
 // The data starts at data_offset (from locate_entry_data). Output beyond the declared uncompressed size
 // stops the entry at once, so a lying header cannot make it inflate more than it declared; at the end the
 // size and CRC-32 must match the directory and the compressed data must be used up exactly.
-ZipStatus inflate_entry(std::span<const uint8_t> archive, const ZipEntry& entry, uint64_t data_offset,
-                        const ZipSink& sink);
+// The compressed bytes are read piece by piece: a read that fails ends the entry with unreadable.
+ZipStatus inflate_entry(const ZipSource& archive, const ZipEntry& entry, uint64_t data_offset, const ZipSink& sink);

@@ -15,7 +15,7 @@ ZipStatus check_declared_size(const ZipEntry& e, const ZipLimits& limits) {
     return e.uncompressed_size > allowed ? ZipStatus::too_large : ZipStatus::ok;
 }
 
-ZipStatus plan_item(std::span<const uint8_t> archive, const ZipEntry& e, const ZipLimits& limits,
+ZipStatus plan_item(const ZipSource& archive, const ZipEntry& e, const ZipLimits& limits,
                     NameDecoder decode, ZipItem& item) {
     if (e.encrypted()) return ZipStatus::encrypted;
     if (e.method != 0 && e.method != 8) return ZipStatus::unsupported_method;
@@ -61,10 +61,9 @@ ZipStatus check_overlap(const std::vector<ZipItem>& items, uint32_t directory_of
     return ZipStatus::ok;
 }
 
-ZipStatus plan(std::span<const uint8_t> archive, const ZipLimits& limits, NameDecoder decode,
-               std::vector<ZipItem>& items) {
+ZipStatus plan(const ZipSource& archive, const ZipLimits& limits, NameDecoder decode, std::vector<ZipItem>& items) {
     ZipDirectory directory;
-    if (ZipStatus s = read_zip_directory(archive, directory); s != ZipStatus::ok) return s;
+    if (ZipStatus s = read_zip_directory(archive, directory, limits.max_entries); s != ZipStatus::ok) return s;
     uint64_t total = 0;
     items.reserve(directory.entries.size());
     for (const ZipEntry& e : directory.entries) {
@@ -80,7 +79,7 @@ ZipStatus plan(std::span<const uint8_t> archive, const ZipLimits& limits, NameDe
 
 }  // namespace
 
-ZipStatus plan_extraction(std::span<const uint8_t> archive, const ZipLimits& limits, NameDecoder decode,
+ZipStatus plan_extraction(const ZipSource& archive, const ZipLimits& limits, NameDecoder decode,
                           std::vector<ZipItem>& items) {
     items.clear();
     ZipStatus s = plan(archive, limits, decode, items);

@@ -1,7 +1,6 @@
 #pragma once
 // Everything about an archive that can be checked before a single byte is inflated or written.
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +14,8 @@ struct ZipLimits {
     // ordinary files stay far below it, inflation bombs far above.
     uint64_t max_ratio = 100;
     uint64_t ratio_free_size = uint64_t{1} << 20;
+    // Told by the end record, before a single header is read.
+    uint32_t max_entries = 0xffff;
 };
 
 struct ZipItem {
@@ -27,8 +28,8 @@ struct ZipItem {
 // Turns a stored name into UTF-8; utf8_flag tells whether the archive says the bytes already are.
 using NameDecoder = std::string (*)(std::string_view stored, bool utf8_flag);
 
-// Reads the directory and checks every entry: encryption, method, local header, decoded name, declared
-// sizes against the limits (each and in total), names that would land on the same file, and entries
-// whose data overlap. The first failure is returned and items is left empty.
-ZipStatus plan_extraction(std::span<const uint8_t> archive, const ZipLimits& limits, NameDecoder decode,
+// Reads the directory and checks every entry: their count, encryption, method, local header, decoded
+// name, declared sizes against the limits (each and in total), names that would land on the same file,
+// and entries whose data overlap. The first failure is returned and items is left empty.
+ZipStatus plan_extraction(const ZipSource& archive, const ZipLimits& limits, NameDecoder decode,
                           std::vector<ZipItem>& items);

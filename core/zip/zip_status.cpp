@@ -12,11 +12,15 @@ const char* zip_status_name(ZipStatus status) {
     case ZipStatus::duplicate_name: return "duplicate_name";
     case ZipStatus::overlapping_data: return "overlapping_data";
     case ZipStatus::too_large: return "too_large";
+    case ZipStatus::too_many_entries: return "too_many_entries";
     case ZipStatus::size_mismatch: return "size_mismatch";
     case ZipStatus::bad_crc: return "bad_crc";
     case ZipStatus::corrupt_data: return "corrupt_data";
     case ZipStatus::unreadable: return "unreadable";
     case ZipStatus::write_failed: return "write_failed";
+    case ZipStatus::disk_full: return "disk_full";
+    case ZipStatus::not_writable: return "not_writable";
+    case ZipStatus::cancelled: return "cancelled";
     }
     return "unknown";
 }

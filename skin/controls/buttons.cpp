@@ -33,6 +33,8 @@ constexpr int radio_dot = 6;
 constexpr COLORREF radio_dot_colour = 0x808000;
 constexpr COLORREF grey = 0x808080;
 constexpr UINT_PTR tooltip_id = 1;  // a picture button's one tool: its whole client area
+constexpr COLORREF warning_colour = 0x2020E0;  // red: this button's effect does not play
+constexpr float warning_corner = 12;           // the side of the red corner
 
 const ControlSkinOptions& options() { return skin_state().options; }
 
@@ -79,12 +81,42 @@ std::uint64_t push_face_key(const ButtonSkin& skin, HWND button, UINT state, HDC
     key.add_value(under.right - under.left).add_value(under.bottom - under.top);
     key.add_value(options().accent_colour).add_value(text_colour(button));
     key.add(skin.text).add(skin.font.face).add_value(skin.font.size).add_value(skin.font.style);
+    key.add_value(skin.warning.empty());
     return key.value();
 }
 
 LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// A warned button: a red outline and a red corner at its top right, under the caption.
+void paint_warning_mark(drawing::Graphics& g, float w, float h) {
+    const gp::PointF corner[] = {{w - 1 - warning_corner, 0}, {w - 1, 0}, {w - 1, warning_corner}};
+    g.fill_polygon(drawing::SolidBrush(argb(warning_colour, 220)), corner);
+    outline(g, round_rect(0, 0, w - 1, h - 1, body_corner), argb(warning_colour, 220));
+}
+
 }  // namespace
+
+bool set_button_warning(HWND button, const std::string& why) {
+    ButtonSkin* skin = find_skin<ButtonSkin>(button);
+    if (!skin || skin->family != Family::button || skin->kind != push_button) return false;
+    if (skin->warning == why) return true;
+    skin->warning = why;
+    if (why.empty()) {
+        skin->tooltip = drawing::ToolTipWindow();
+    } else if (skin->tooltip.window()) {
+        skin->tooltip.set_text(tooltip_id, why);
+    } else {
+        skin->tooltip = drawing::ToolTipWindow(button, false);
+        skin->tooltip.add_tool(client_area(button), why, tooltip_id);
+    }
+    InvalidateRect(button, nullptr, FALSE);
+    return true;
+}
+
+std::string button_warning(HWND button) {
+    const ButtonSkin* skin = find_skin<ButtonSkin>(button);
+    return skin && skin->family == Family::button ? skin->warning : std::string();
+}
 
 void paint_push_button(HWND button, HDC target, UINT state, const RECT& area) {
     ButtonSkin* skin = find_skin<ButtonSkin>(button);
@@ -121,6 +153,7 @@ void paint_push_button(HWND button, HDC target, UINT state, const RECT& area) {
             fill_vertical(g, inner, 2, 2, fh - 2, argb(accent, 60), argb(white, 100));
         }
     }
+    if (!skin->warning.empty()) paint_warning_mark(g, fw, fh);
     draw_caption(g, *skin, button, rectf(0, 2, fw, fh), gp::StringAlignmentCenter, gp::StringAlignmentCenter);
     canvas.copy_to(target, area.left, area.top);
     skin->faces.remember(key, canvas.dc(), RECT{0, 0, w, h});
@@ -401,7 +434,12 @@ LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPAR
         }
         break;
     case WM_LBUTTONUP: r->control_hover.shown = 0; break;
-    case WM_LBUTTONDBLCLK: return 0;  // a quick second click is not a second click
+    case WM_LBUTTONDBLCLK:
+        // A quick second click on a push button is a second click (a host hits 停止 twice to cut a
+        // fade, an effect twice to restart it): owner-drawn, the system button would only report a
+        // double click and never press. Other kinds never see it.
+        if (skin->kind == push_button) return call_previous(window, WM_LBUTTONDOWN, wparam, lparam);
+        return 0;
     case WM_MOUSELEAVE:
         r->control_hover.shown = 0;
         repaint_button(window, skin->focused ? state_focused : 0, false);

@@ -24,6 +24,13 @@ void skin_check_radio(int window_index, HWND parent);
 // it is called) with a tooltip unless the text is empty; false when it has no skinned window.
 bool skin_picture_button(HWND button, const PictureButtonLooks& looks, const std::string& tooltip);
 
+// Marks a skinned push button as one that cannot do its work (an effect whose file does not play):
+// its face gets a red corner and its tooltip says `why`. An empty `why` takes the mark and the
+// tooltip away. False when the button is not a skinned push button.
+bool set_button_warning(HWND button, const std::string& why);
+// Why the button is marked; empty when it is not.
+std::string button_warning(HWND button);
+
 // Paints a skinned owner-drawn button for WM_DRAWITEM; false when the item is none.
 bool draw_owner_button(WindowSkin& parent, const DRAWITEMSTRUCT& item);
 // Paints a button at once in `state` (hover added with the flag), on its own DC.

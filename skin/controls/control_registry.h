@@ -87,7 +87,8 @@ struct ButtonSkin final : ControlSkin {
     HWND parent = nullptr;
     std::vector<uint8_t> picture, hover_picture, pressed_picture, disabled_picture;
     int layout = 0;
-    drawing::ToolTipWindow tooltip;  // a picture button's, made when it is given a tooltip text
+    drawing::ToolTipWindow tooltip;  // a picture button's, or a warned push button's: made when given a text
+    std::string warning;             // why the button is marked; empty: not marked
     drawing::FaceCache faces{kept_faces};  // the finished faces it showed last (push buttons)
 };
 
@@ -140,6 +141,9 @@ struct StaticSkin final : ControlSkin {
     static constexpr Family skin_family = Family::statics;
     int static_kind = 1;  // 1 text, 2 bitmap, 3 icon
     int image_placement = 0;
+    // A text that wraps (a message box's): laid out within the label's own width, never past its
+    // edge, where characters at a wrap would be cut off.
+    bool wraps_within = false;
 };
 
 // Tab controls, panels, group boxes and toolbars holding controls.

@@ -160,6 +160,29 @@ LRESULT handle_dialog_message(WindowSkin& r, UINT message, WPARAM wparam, LPARAM
     return Subclass::pass_on(dialog, message, wparam, lparam);
 }
 
+// The skin draws a box's text in its own face, which can take more lines than the system made room
+// for: the text's label grows, and what stands below it (the buttons) moves down with the bottom.
+void make_room_for_texts(HWND dialog) {
+    for (HWND label = FindWindowExW(dialog, nullptr, L"Static", nullptr); label;
+         label = FindWindowExW(dialog, label, L"Static", nullptr)) {
+        RECT before;
+        GetWindowRect(label, &before);
+        const int grown = fit_label_to_text(label);
+        if (grown == 0) continue;
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT place;
+            GetWindowRect(child, &place);
+            if (child == label || place.top < before.bottom) continue;
+            MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+            SetWindowPos(child, nullptr, place.left, place.top + grown, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        RECT box;
+        GetWindowRect(dialog, &box);
+        SetWindowPos(dialog, nullptr, 0, 0, box.right - box.left, box.bottom - box.top + grown,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 // Every skinned dialog's skin hands its messages here.
 struct DialogProcedure final : WindowSkinProcedure {
     LRESULT handle(WindowSkin& dialog, UINT message, WPARAM wparam, LPARAM lparam) override {
@@ -207,6 +230,7 @@ void skin_dialog(HWND dialog) {
         run_control_pass(index, dialog);
         skin_statics(index, dialog);
         skin_toolbars(index, dialog);
+        make_room_for_texts(dialog);
     });
     render_dialog_frame(r);
     // The fade runs on the box's own thread: it stops with the box and always ends visible, also when

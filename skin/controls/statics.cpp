@@ -5,6 +5,7 @@
 #include "drawing/bitmap.h"
 #include "drawing/clip_children.h"
 #include "drawing/painted_text.h"
+#include "drawing/string_format.h"
 #include "skin/controls/control_registry.h"
 #include "skin/controls/painting.h"
 
@@ -15,6 +16,10 @@ namespace {
 enum StaticKind : int { text_static = 1, bitmap_static = 2, icon_static = 3 };
 enum Placement : int { placed_at_origin = 0, placed_bottom_right = 1, placed_centred = 2, placed_stretched = 3 };
 constexpr int label_text_margin = 10;
+
+drawing::TextFont text_font(const StaticSkin& skin) {
+    return {skin.font.face, static_cast<float>(skin.font.size), skin.font.style};
+}
 
 bool is_blank(HWND label, const StaticSkin& skin) {
     if (skin.static_kind == bitmap_static)
@@ -75,10 +80,11 @@ void paint_static(HWND label) {
     drawing::Graphics& g = canvas.graphics();
     const auto w = static_cast<float>(area.right), h = static_cast<float>(area.bottom);
     if (skin->static_kind == text_static) {
-        const drawing::TextFont font{skin->font.face, static_cast<float>(skin->font.size), skin->font.style};
-        drawing::draw_halo_text(g, utf8_window_text(label),
-                                gp::RectF(-2, 2, w + static_cast<float>(skin->font.size + label_text_margin), h), black,
-                                white, label_halo_factor, font);
+        // A one-line label may run a little past its edge (the skin's face is wider than the system's);
+        // a wrapping text stays inside, each line where the label's width ends it.
+        const gp::RectF box = skin->wraps_within ? gp::RectF(0, 0, w, h)
+                                                 : gp::RectF(-2, 2, w + static_cast<float>(skin->font.size + label_text_margin), h);
+        drawing::draw_halo_text(g, utf8_window_text(label), box, black, white, label_halo_factor, text_font(*skin));
     } else if (skin->static_kind == bitmap_static) {
         auto bitmap = reinterpret_cast<HBITMAP>(SendMessageW(label, STM_GETIMAGE, IMAGE_BITMAP, 0));
         auto icon = reinterpret_cast<HICON>(SendMessageW(label, STM_GETICON, 0, 0));
@@ -106,6 +112,29 @@ void paint_static(HWND label) {
     WindowDc dc(label);
     drawing::clip_children(label, dc.get());
     BitBlt(dc.get(), 0, 0, area.right, area.bottom, canvas.dc(), 0, 0, SRCCOPY);
+}
+
+int fit_label_to_text(HWND label) {
+    StaticSkin* skin = find_skin<StaticSkin>(label);
+    if (!skin || skin->static_kind != text_static) return 0;
+    skin->wraps_within = true;
+    const RECT area = client_area(label);
+    const std::string text = utf8_window_text(label);
+    drawing::Bitmap probe(1, 1);
+    drawing::Graphics g(probe);
+    const drawing::Font font(text, text_font(*skin), gp::UnitPixel);
+    const gp::RectF used = g.measure_string(text, font, gp::RectF(0, 0, static_cast<float>(area.right), 100000.0f),
+                                            drawing::StringFormat());
+    // The halo's blur reaches a few pixels below the last line.
+    const int needed = static_cast<int>(used.Height + 0.999f) + label_halo_factor / 2;
+    if (needed <= area.bottom) return 0;
+    RECT placed;
+    GetWindowRect(label, &placed);
+    MapWindowPoints(nullptr, GetParent(label), reinterpret_cast<POINT*>(&placed), 2);
+    const int grown = needed - area.bottom;
+    SetWindowPos(label, nullptr, 0, 0, placed.right - placed.left, placed.bottom - placed.top + grown,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return grown;
 }
 
 void skin_statics(int window_index, HWND parent) {

@@ -1,5 +1,7 @@
 // The caption buttons: their layout and strict hit test, their normal, highlighted and pressed
 // looks, the highlight that fades in and out in 20 ms steps, and their commands.
+#include <commctrl.h>
+
 #include <optional>
 
 #include "drawing/colour.h"
@@ -198,16 +200,25 @@ void SkinEngine::run_caption_command(WindowSkin& r, int button) {
         r.minimised = true;
         SendMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         break;
-    case CaptionButtonKind::help:
-        if (r.caption.help_routine) r.caption.help_routine();
-        break;
-    case CaptionButtonKind::main_menu:
-        if (r.caption.menu_routine) r.caption.menu_routine();
-        break;
-    case CaptionButtonKind::custom:
-        if (b->routine) b->routine();
-        break;
+    case CaptionButtonKind::help: run_without_tooltip(r, r.caption.help_routine); break;
+    case CaptionButtonKind::main_menu: run_without_tooltip(r, r.caption.menu_routine); break;
+    case CaptionButtonKind::custom: run_without_tooltip(r, b->routine); break;
     }
+}
+
+void SkinEngine::run_without_tooltip(WindowSkin& r, const std::function<void()>& routine) {
+    if (!routine) return;
+    // What the routine opens (the main menu, a message box) would lie under the button's tooltip,
+    // which could even come up over it while the menu runs. The routine may change the skin table:
+    // only the tooltip's own window is kept.
+    HWND tooltip = r.caption.tooltips.window();
+    if (tooltip) {
+        SendMessageW(tooltip, TTM_POP, 0, 0);
+        SendMessageW(tooltip, TTM_ACTIVATE, FALSE, 0);
+    }
+    std::function<void()> run = routine;  // the record holding it may go meanwhile
+    run();
+    if (tooltip && IsWindow(tooltip)) SendMessageW(tooltip, TTM_ACTIVATE, TRUE, 0);
 }
 
 namespace {

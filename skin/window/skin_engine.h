@@ -148,6 +148,8 @@ private:
     void paint_button_highlight(drawing::Graphics& surface, WindowSkin& skin, int button, int alpha);
     void paint_button_separators(WindowSkin& skin, int button, drawing::Graphics& surface);
     void run_caption_command(WindowSkin& skin, int button);
+    // Runs a caption button's routine with the caption's tooltip hidden and held back meanwhile.
+    static void run_without_tooltip(WindowSkin& skin, const std::function<void()>& routine);
     void hover_mouse_move(WindowSkin& skin, int x, int y);
     void hover_timer_step(WindowSkin& skin);
     void hover_mouse_leave(WindowSkin& skin);

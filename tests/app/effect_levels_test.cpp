@@ -14,6 +14,7 @@
 #include "core/settings/playback_settings.h"
 #include "core/settings/settings_file.h"
 #include "core/store/effect_store.h"
+#include "core/text/utf16.h"
 #include "tests/audio/aiff_writer.h"
 #include "tests/audio/fixture_files.h"
 #include "tests/audio/wav_writer.h"
@@ -31,6 +32,13 @@ const double kLevelledAmplitude = std::pow(10.0, -16.0 / 20.0);
 const double kCeiling = std::pow(10.0, -1.0 / 20.0);
 
 double db(double linear) { return 20.0 * std::log10(linear); }
+
+// The same tone at rates down to one far below what the loudness meter's filters work at, on slots
+// from kFirstRateSlot on.
+constexpr uint32_t kRates[] = {44100, 8000, 2000};
+constexpr int kFirstRateSlot = 4;
+constexpr double kLowToneHz = 440;  // below half of every rate
+std::string rate_file(uint32_t rate) { return "tone_" + std::to_string(rate) + ".wav"; }
 
 // The steady middle of a tone heard: from 200 ms after its onset for up to 800 ms, short of its end.
 std::vector<float> steady(const std::vector<float>& all) {
@@ -58,10 +66,14 @@ protected:
         write_file(music_folder() + L"\\loud.wav", tone_wav(WavSpec{}, kSeconds, kToneHz, kLoud));
         write_file(music_folder() + L"\\quiet.wav", tone_wav(WavSpec{}, kSeconds, kToneHz, kQuiet));
         write_file(music_folder() + L"\\spiky.wav", spiky_tone());
-        auto record = [](int slot, const char* file) {
-            return FieldAssignments{{field::slot, StoredNumber(slot)}, {field::title, std::string(file)}, {field::file, std::string(file)}};
+        // One tone at three rates: telephone-quality effects are common on a board.
+        for (uint32_t rate : kRates) write_file(music_folder() + L"\\" + to_utf16(rate_file(rate)), tone_wav(WavSpec{WavSample::s16, 2, rate}, kSeconds, kLowToneHz, kLoud));
+        auto record = [](int slot, const std::string& file) {
+            return FieldAssignments{{field::slot, StoredNumber(slot)}, {field::title, file}, {field::file, file}};
         };
-        ASSERT_TRUE(create_store(store_file(), store_password(), {record(1, "loud.wav"), record(2, "quiet.wav"), record(3, "spiky.wav")}));
+        std::vector<FieldAssignments> records = {record(1, "loud.wav"), record(2, "quiet.wav"), record(3, "spiky.wav")};
+        for (size_t i = 0; i < std::size(kRates); ++i) records.push_back(record(kFirstRateSlot + static_cast<int>(i), rate_file(kRates[i])));
+        ASSERT_TRUE(create_store(store_file(), store_password(), records));
         std::string settings =
             "[playback]\r\nvolume=100\r\nnormalise=" + std::string(normalise_at_start() ? "1" : "0") + "\r\n" + more_settings();
         write_file(settings_path(run_dir.path()), std::vector<uint8_t>(settings.begin(), settings.end()));
@@ -122,6 +134,30 @@ TEST_F(EffectLevelsTest, LevelsAreRememberedByPathSizeAndTimeAndAChangedFileIsMe
     EXPECT_NEAR(heard_db(1), db(kLevelledAmplitude / std::sqrt(2.0)), 1.0);
     ASSERT_TRUE(remembered("loud.wav"));
     EXPECT_NEAR(remembered("loud.wav")->integrated, db(changed), 0.1);
+}
+
+TEST_F(EffectLevelsTest, AnEffectBelow8kHzGetsTheLevelOfTheSameToneAt44100AndIsMeasuredOnlyOnce) {
+    ASSERT_TRUE(wait_for_effect_levels(kMeasuringMs));
+    std::optional<StoredLevel> reference = remembered(rate_file(44100).c_str());
+    ASSERT_TRUE(reference);
+    for (uint32_t rate : {8000u, 2000u}) {
+        SCOPED_TRACE(rate);
+        // Kept in loudness.ini and read back from it: finite, in range.
+        std::optional<StoredLevel> level = remembered(rate_file(rate).c_str());
+        ASSERT_TRUE(level);
+        EXPECT_NEAR(level->integrated, reference->integrated, 0.5);
+        EXPECT_NEAR(level->sample_peak, kLoud, 0.01);
+    }
+    // Played with the level kept: a click measures nothing again, which would write the file anew.
+    const std::wstring levels_file = loudness_path(run_dir.path());
+    ASSERT_TRUE(DeleteFileW(levels_file.c_str()));
+    // Levelled (turned down from their own level by the same gain), not played at their own.
+    double at_44100 = heard_db(kFirstRateSlot);
+    EXPECT_LT(at_44100, db(kLoud / std::sqrt(2.0)) - 6.0);
+    for (int slot = kFirstRateSlot + 1; slot < kFirstRateSlot + static_cast<int>(std::size(kRates)); ++slot)
+        EXPECT_NEAR(heard_db(slot), at_44100, 0.6) << "slot " << slot;
+    ASSERT_TRUE(wait_for_effect_levels(kMeasuringMs));
+    EXPECT_FALSE(file_exists(levels_file));
 }
 
 TEST_F(EffectLevelsTest, APeakThatWouldPassMinusOnedBFSIsLimited) {

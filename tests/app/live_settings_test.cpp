@@ -1,5 +1,6 @@
 // settings.ini at start: what it holds is in force (device by name, volume, loops), a damaged file
-// gives the defaults and the program plays, and a change of device or volume is written back.
+// gives the defaults and the program plays, and a change of device or volume is written back. A
+// change that cannot be written stays in force and is told once, in a notice that says why.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -7,7 +8,10 @@
 #include <string>
 
 #include "audio/audio_engine.h"
+#include "board/live_settings.h"
+#include "board/notice.h"
 #include "board/play_slot.h"
+#include "core/platform/durable_write.h"
 #include "core/platform/file_io.h"
 #include "core/settings/ini_document.h"
 #include "core/settings/playback_settings.h"
@@ -16,6 +20,7 @@
 #include "tests/audio/wav_writer.h"
 #include "tests/common/program_fixture.h"
 #include "tests/common/test_audio.h"
+#include "tests/settings/full_device.h"
 
 namespace {
 
@@ -86,6 +91,91 @@ TEST_F(DamagedSettings, GiveTheDefaultsAndTheProgramPlays) {
     EXPECT_EQ(window->value("组合框1"), 0);
     auto heard = hear(800, [] { play_slot(3); });
     EXPECT_NEAR(sounding_seconds(heard), 0.5, 0.06);  // once: no loop, no fade
+}
+
+class UnsavedSettings : public LiveSettingsTest {
+protected:
+    void prepare_run_directory() override {
+        settings_text = small_file;
+        LiveSettingsTest::prepare_run_directory();
+    }
+    // The volume slider moved and let go, as the user does.
+    void move_slider(int level) {
+        window->set_value("滑块条1", level);
+        SendMessageW(window->hwnd(), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, level), reinterpret_cast<LPARAM>(window->control("滑块条1")));
+    }
+    std::string file_text() const {
+        auto bytes = read_file(settings_file());
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+    }
+    std::wstring temporary() const { return temporary_path_of(settings_file()); }
+
+    const std::string small_file = "[playback]\r\nvolume=30\r\n";
+};
+
+TEST_F(UnsavedSettings, AreToldOnceStayInForceAndAreToldAgainAfterASaveThatWorked) {
+    const std::string unsaved = "设置无法保存：settings.ini（文件夹不可写）";
+    ASSERT_TRUE(CreateDirectoryW(temporary().c_str(), nullptr));  // no file can be made in its place
+    show_notice("");
+    move_slider(64);
+    EXPECT_EQ(last_notice_text(), unsaved);
+    show_notice("");
+    move_slider(65);
+    set_slot_loops(3, true);
+    PlaybackSettings playback = remembered_playback();
+    playback.overlap = true;
+    change_playback(playback);
+    EXPECT_EQ(last_notice_text(), "") << "a run of failing saves is told once";
+    EXPECT_EQ(file_text(), small_file);
+    EXPECT_EQ(remembered_playback().volume, 65) << "in force for the run";
+    EXPECT_TRUE(remembered_playback().overlap);
+    EXPECT_TRUE(slot_loops(3));
+
+    ASSERT_TRUE(RemoveDirectoryW(temporary().c_str()));
+    move_slider(66);
+    EXPECT_EQ(last_notice_text(), "");
+    PlaybackSettings saved = written();
+    EXPECT_EQ(saved.volume, 66);
+    EXPECT_TRUE(saved.overlap) << "every change kept meanwhile is written with the next save";
+    EXPECT_TRUE(read_slot_loop(load_settings(settings_file()), 3));
+
+    ASSERT_TRUE(CreateDirectoryW(temporary().c_str(), nullptr));
+    move_slider(67);
+    EXPECT_EQ(last_notice_text(), unsaved) << "a save that worked makes the next failure told";
+    ASSERT_TRUE(RemoveDirectoryW(temporary().c_str()));
+    move_slider(68);
+    EXPECT_EQ(written().volume, 68);
+}
+
+TEST_F(UnsavedSettings, TheNoticeSaysWhatFailed) {
+    // The size of the file in the report: one change takes it past what a start reads.
+    const std::string nearly_full = small_file + std::string(1048520 - small_file.size() - 2, ';') + "\r\n";
+    int level = 40;
+    move_slider(++level);  // a save that works: whatever failed before in this process is told again
+    ASSERT_EQ(written().volume, level);
+    {
+        SCOPED_TRACE("a file that a change would make too large");
+        write_file(settings_file(), std::vector<uint8_t>(nearly_full.begin(), nearly_full.end()));
+        reload_live_settings(*window);
+        show_notice("");
+        move_slider(++level);
+        EXPECT_EQ(last_notice_text(), "设置无法保存：settings.ini（文件过大）");
+        EXPECT_EQ(file_text(), nearly_full);
+        write_file(settings_file(), std::vector<uint8_t>(small_file.begin(), small_file.end()));
+        reload_live_settings(*window);
+        move_slider(++level);
+        ASSERT_EQ(written().volume, level);
+    }
+    {
+        SCOPED_TRACE("a full disk");
+        FullDeviceLink full_disk(temporary());
+        if (!full_disk.made()) GTEST_SKIP() << "no Linux /dev/full to write to";
+        const std::string before = file_text();
+        show_notice("");
+        move_slider(++level);
+        EXPECT_EQ(last_notice_text(), "设置无法保存：settings.ini（磁盘已满）");
+        EXPECT_EQ(file_text(), before);
+    }
 }
 
 }  // namespace

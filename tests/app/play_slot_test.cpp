@@ -6,9 +6,12 @@
 
 #include "audio/audio_engine.h"
 #include "board/main_window.h"
+#include "board/notice.h"
 #include "board/play_slot.h"
+#include "board/unplayable_marks.h"
 #include "core/platform/file_io.h"
 #include "core/store/effect_store.h"
+#include "skin/controls/buttons.h"
 #include "tests/common/alsa_capture.h"
 #include "tests/common/message_pump.h"
 #include "tests/common/program_fixture.h"
@@ -135,33 +138,40 @@ TEST_F(PlaySlotTest, ASecondEffectCutsOffTheFirst) {
     EXPECT_NEAR(chinese_tone_hz, dominant_frequency(tail), 2.0);
 }
 
-TEST_F(PlaySlotTest, AFileThatCannotPlayIsToldOnceInARowAndTheProgramGoesOn) {
+// A file that does not play is told in a notice, once in a row, never in a box that would hold the
+// board up: the next good click plays at once, and the button stays marked, saying why, until its
+// file changes on disk.
+TEST_F(PlaySlotTest, AFileThatCannotPlayIsToldWithoutBlockingAndItsButtonMarked) {
     const std::string missing = "无法播放此音效文件：不存在.wav", undecodable = "无法播放此音效文件：坏文件.mp3";
-    auto texts = [&] {
-        std::vector<std::string> shown;
-        for (const AskedDialog& d : dialogs.asked) {
-            EXPECT_EQ(window->hwnd(), d.owner);
-            shown.push_back(d.text);
-        }
-        return shown;
-    };
+    const int notices_before = notices_shown();
     auto heard = hear_after(300, [&] {
-        play_slot(9);
-        play_slot(9);
+        click("音效9");
+        click("音效9");
     });
     EXPECT_TRUE(is_silent(heard));
-    EXPECT_EQ((std::vector<std::string>{missing}), texts());
+    EXPECT_EQ(missing, last_notice_text());
+    EXPECT_EQ(notices_before + 1, notices_shown());
+    EXPECT_EQ(missing + "（找不到此文件）", control_skins::button_warning(window->control("音效9")));
 
-    play_slot(11);
-    play_slot(11);
-    EXPECT_EQ((std::vector<std::string>{missing, undecodable}), texts());
-
+    click("音效11");
     heard = hear_after(500, [&] { click("音效3"); });
     EXPECT_NEAR(tone_hz, dominant_frequency(heard), 2.0);
-    EXPECT_EQ(2u, dialogs.asked.size());
+    EXPECT_EQ(undecodable, last_notice_text());
+    EXPECT_EQ(undecodable + "（无法解码此文件）", control_skins::button_warning(window->control("音效11")));
+    EXPECT_TRUE(control_skins::button_warning(window->control("音效3")).empty());
+    EXPECT_TRUE(dialogs.asked.empty());
+
     // No longer in a row: told again.
-    play_slot(11);
-    EXPECT_EQ((std::vector<std::string>{missing, undecodable, undecodable}), texts());
+    click("音效11");
+    EXPECT_EQ(notices_before + 3, notices_shown());
+
+    // The missing file arrives: the mark goes by itself, and the click plays it.
+    write_file(music_folder() + L"\\不存在.wav", tone_wav(WavSpec{}, 1.0, tone_hz, 0.8));
+    check_unplayable_marks();
+    EXPECT_TRUE(control_skins::button_warning(window->control("音效9")).empty());
+    EXPECT_FALSE(control_skins::button_warning(window->control("音效11")).empty());
+    heard = hear_after(500, [&] { click("音效9"); });
+    EXPECT_NEAR(tone_hz, dominant_frequency(heard), 2.0);
 }
 
 TEST_F(PlaySlotTest, AnM4aFileNamedAsAnMp3PlaysFromItsButton) {

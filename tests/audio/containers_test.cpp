@@ -1,11 +1,14 @@
 // Recognising containers by their bytes, and Ogg Vorbis decoded by stb_vorbis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "audio/decoding/audio_container.h"
 #include "audio/decoding/vorbis_stream.h"
 #include "tests/audio/fixture_files.h"
+#include "tests/audio/long_ogg.h"
 
 namespace {
 
@@ -87,6 +90,101 @@ TEST(VorbisStream, DamagedStreamsAreRefusedOrEndEarly) {
                                  0, 0, 0, 0, 0, 0, 1, 19, 'O', 'p', 'u', 's', 'H', 'e', 'a', 'd'};
     EXPECT_FALSE(VorbisStream::open(opus_head));
     EXPECT_FALSE(VorbisStream::open({}));
+}
+
+// Every frame of a stream, interleaved, decoded from its start.
+std::vector<float> decode_all(VorbisStream& stream) {
+    std::vector<float> all;
+    std::vector<float> piece(4096 * static_cast<size_t>(stream.channels()));
+    while (size_t n = stream.decode(piece.data(), 4096)) all.insert(all.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(n * static_cast<size_t>(stream.channels())));
+    return all;
+}
+
+// Bytes in memory, read through a counter of what was read.
+struct CountedBytes {
+    std::vector<uint8_t> bytes;
+    uint64_t read = 0;
+    size_t largest_read = 0;
+
+    ReadBytes reader() {
+        return [this, from = memory_reader(bytes)](uint64_t offset, void* to, size_t n) {
+            size_t got = from(offset, to, n);
+            read += got;
+            largest_read = std::max(largest_read, got);
+            return got;
+        };
+    }
+};
+
+TEST(VorbisStream, ASeekGoesOnWithExactlyTheFramesADecodeFromTheStartGivesThere) {
+    // 22 s at 16 kHz: seeks beyond the first seconds start from a page found in the file.
+    auto file = fixture_bytes("vorbis_16000_620hz_22s.ogg");
+    auto whole = VorbisStream::open(file);
+    ASSERT_TRUE(whole);
+    std::vector<float> reference = decode_all(*whole);
+    size_t channels = static_cast<size_t>(whole->channels());
+    uint64_t frames = reference.size() / channels;
+    ASSERT_EQ(frames, whole->frame_count());
+    auto stream = VorbisStream::open(file);
+    ASSERT_TRUE(stream);
+    // Forwards and backwards, near pages' ends and the stream's.
+    for (uint64_t target : {uint64_t{100000}, uint64_t{0}, uint64_t{1}, uint64_t{64000}, uint64_t{64001}, uint64_t{250007}, uint64_t{176000},
+                            frames - 5000, uint64_t{16000}, frames - 1, frames}) {
+        SCOPED_TRACE(target);
+        ASSERT_TRUE(stream->seek(target));
+        std::vector<float> rest = decode_all(*stream);
+        ASSERT_EQ(rest.size(), reference.size() - target * channels);
+        for (size_t i = 0; i < rest.size(); ++i) ASSERT_EQ(rest[i], reference[target * channels + i]) << "sample " << i;
+    }
+    EXPECT_FALSE(stream->seek(frames + 1));
+}
+
+TEST(VorbisStream, ALongFileIsReadAFewPagesAtATime) {
+    // Half a second made 1,000 times longer: 8 minutes, 5 MB.
+    const uint64_t copies = 1000;
+    CountedBytes file{long_ogg(fixture_bytes("vorbis_44100_784hz.ogg"), copies)};
+    auto stream = VorbisStream::open(file.reader(), file.bytes.size());
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->frame_count(), copies * 22050);
+    std::vector<float> start(44100 * 2);
+    ASSERT_EQ(stream->decode(start.data(), 44100), 44100u);
+    // Its headers, its last pages for the length, and a second of audio.
+    EXPECT_LT(file.read, 256u * 1024);
+    EXPECT_LE(file.largest_read, kLargestOggPage);
+
+    // Three quarters in: found by halving, a few dozen pages looked at.
+    file.read = 0;
+    uint64_t target = stream->frame_count() * 3 / 4;
+    ASSERT_TRUE(stream->seek(target));
+    std::vector<float> there(44100 * 2);
+    ASSERT_EQ(stream->decode(there.data(), 44100), 44100u);
+    EXPECT_LT(file.read, 1024u * 1024);
+    std::vector<float> left;
+    for (size_t i = 0; i < 44100; ++i) left.push_back(there[2 * i]);
+    EXPECT_NEAR(measured_hz(left, 44100), 784, 2);
+    for (float s : there) ASSERT_LE(std::fabs(s), 1.0f);
+
+    // On to its end. Each copy's last packet, no longer the stream's, gives its frames whole
+    // (a few hundred more than its page counts).
+    uint64_t rest = 44100;
+    while (size_t n = stream->decode(there.data(), 44100)) rest += n;
+    uint64_t to_end = stream->frame_count() - target;
+    EXPECT_GE(rest, to_end);
+    EXPECT_LE(rest, to_end + to_end / 50);
+}
+
+TEST(VorbisStream, APageDamagedInTheMiddleIsSkippedAndTheRestPlays) {
+    const uint64_t copies = 40;
+    auto file = long_ogg(fixture_bytes("vorbis_44100_784hz.ogg"), copies);
+    // Every capture pattern in the middle third spoiled.
+    for (size_t at = file.size() / 3; at + 4 < file.size() * 2 / 3; ++at)
+        if (std::memcmp(&file[at], "OggS", 4) == 0) file[at + 3] = 'X';
+    auto stream = VorbisStream::open(file);
+    ASSERT_TRUE(stream);
+    std::vector<float> all = decode_all(*stream);
+    uint64_t frames = all.size() / 2;
+    EXPECT_GT(frames, copies * 22050 / 2);
+    EXPECT_LE(frames, copies * 22050 + 22050);
 }
 
 }  // namespace

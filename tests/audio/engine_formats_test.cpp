@@ -2,13 +2,21 @@
 // length, under its own name and under a name that lies about its format.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <psapi.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "audio/file_level.h"
 #include "audio/prepared_files.h"
 #include "core/platform/file_io.h"
 #include "core/text/utf16.h"
 #include "tests/audio/aiff_writer.h"
 #include "tests/audio/engine_fixture.h"
 #include "tests/audio/fixture_files.h"
+#include "tests/audio/long_ogg.h"
+#include "tests/audio/wav_writer.h"
 
 namespace {
 
@@ -116,6 +124,75 @@ TEST(EngineFormats, AFilePlayedAgainOrPreparedStartsFromItsKeptHeadAndGoesOnPast
     engine().set_position(engine().length() / 2);
     heard = hear(500, [] {});
     expect_tone(heard, 620, 3.0);
+}
+
+uint64_t working_set() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.WorkingSetSize;
+}
+
+// Writes `piece` again and again into a new file until it holds at least `bytes`.
+bool write_repeated(const std::wstring& path, const std::vector<uint8_t>& piece, uint64_t bytes) {
+    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    for (uint64_t written = 0; written < bytes; written += piece.size())
+        out.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
+    out.close();
+    return !out.fail();
+}
+
+// Files far larger than any effect (the bench plays an Ogg Vorbis file of 1 GB), in the formats the
+// library decodes itself: dropped on the board (opened to see that it plays), played, and played from
+// near their end, they are read a few blocks at a time: the memory they take stays a small part of
+// their size.
+TEST(EngineFormats, LargeFilesPlayAtOnceInTheMemoryOfAFewBlocks) {
+    constexpr uint64_t kFileBytes = 64u << 20;
+    constexpr uint64_t kMostGrowth = 16u << 20;
+    struct Large {
+        const char* name;
+        std::function<bool(const std::wstring&)> write;
+        double hz;
+    };
+    const Large files[] = {
+        {"large.ogg",
+         [](const std::wstring& path) {
+             auto ogg = fixture_bytes("vorbis_44100_784hz.ogg");
+             return write_long_ogg_file(path, ogg, copies_for_bytes(ogg, kFileBytes));
+         },
+         784},
+        // One second of constant-rate frames, again and again.
+        {"large.mp3", [](const std::wstring& path) { return write_repeated(path, fixture_bytes("bench_cbr_44100_500hz.mp3"), kFileBytes); }, 500},
+        {"large.wav", [](const std::wstring& path) { return write_file(path, tone_wav(WavSpec{}, kFileBytes / 176400.0, 440)); }, 440},
+    };
+    TempDir dir;
+    // What the process loads once, whatever the file: the MP3 codec, and the codec framework (which
+    // a play of a file only it decodes starts at once rather than soon after the library's start).
+    for (const char* small : {"bench_cbr_44100_500hz.mp3", "aac_44100_698hz.m4a"}) {
+        std::wstring path = write_test_file(dir, to_utf16(small), fixture_bytes(small));
+        hear(600, [&] { EXPECT_TRUE(engine().play_file(path, 1)); });
+    }
+    for (const Large& file : files) {
+        SCOPED_TRACE(file.name);
+        std::wstring path = dir.path() + L"\\" + to_utf16(file.name);
+        ASSERT_TRUE(file.write(path));
+        engine().stop();
+        uint64_t before = working_set(), most = before;
+        auto note = [&most] { most = std::max(most, working_set()); };
+
+        EXPECT_TRUE(file_decodes(path));
+        note();
+        auto heard = hear(900, [&] { EXPECT_TRUE(engine().play_file(path, 1)); });
+        note();
+        expect_tone(heard, file.hz, 3.0);
+        // Seconds from its end, with its head decoded behind the play by now.
+        engine().set_position(engine().length() - 30);
+        heard = hear(600, [] {});
+        note();
+        expect_tone(heard, file.hz, 3.0);
+        engine().stop();
+        EXPECT_LT(most - before, kMostGrowth) << "working set from " << before / 1024 << " KiB to " << most / 1024 << " KiB";
+    }
 }
 
 }  // namespace

@@ -307,4 +307,43 @@ TEST(LiveShow, AMonitorThatIsNotThereIsDroppedWithoutAWord) {
     EXPECT_EQ(bass().error_get_code(), BASS_ERROR_ALREADY);
 }
 
+// A float file whose samples lie far beyond full scale (finite as doubles, infinite as floats, or
+// floats at the edge of their range), played over another effect: the limiter that keeps the sum
+// inside full scale must not be left holding the gain at nothing, on either device.
+TEST(LiveShow, AFileOfFloatsBeyondFullScaleNeverMutesTheEffectsAfterIt) {
+    struct Case {
+        WavSample coding;
+        double magnitude;
+    };
+    for (const Case& c : {Case{WavSample::f64, 1e300}, Case{WavSample::f32, 3e38}}) {
+        SCOPED_TRACE(testing::Message() << describe(WavSpec{c.coding}) << " at " << c.magnitude);
+        LiveShow live;
+        TempDir dir;
+        auto good = write_test_file(dir, L"good.wav", tone_wav(kExact, 1.0, 440, 0.5));
+        auto bad = write_test_file(dir, L"bad.wav", make_wav(WavSpec{c.coding}, 22050, [&](size_t frame, int) {
+                                       return frame % 2 ? c.magnitude : -c.magnitude;
+                                   }));
+        engine().set_monitor(monitor_device());
+        engine().set_overlap(true);
+        open_both(good);
+        ASSERT_TRUE(engine().play_file(good, 1));
+        Sleep(200);
+        ASSERT_TRUE(engine().play_file(bad, 1));
+        Sleep(300);
+        engine().stop();
+        Sleep(200);
+
+        // The good tone alone: at its level on both devices, from its start on.
+        uint64_t main_mark = capture().mark(), monitor_mark = monitor().mark();
+        ASSERT_TRUE(engine().play_file(good, 1));
+        for (const auto* device : {&capture(), &monitor()}) {
+            auto heard = heard_from(*device, device == &capture() ? main_mark : monitor_mark, 1300);
+            size_t start = first_sound(heard, 0.01f);
+            ASSERT_LT(start, heard.size()) << (device == &capture() ? "main" : "monitor") << ": silent";
+            auto steady = std::span<const float>(heard).subspan(start + capture_frames(100), capture_frames(700));
+            EXPECT_NEAR(tone_amplitude(steady, 440), 0.5, 0.03);
+        }
+    }
+}
+
 }  // namespace

@@ -76,6 +76,23 @@ TEST(Loudness, SilenceAndQuietPartsAreGatedOut) {
     EXPECT_GT(with_softer, short_pause - 5.0);
 }
 
+TEST(Loudness, EffectsAtLowRatesMeasureAsTheSameToneAt44100) {
+    // The weighting filters, made at 2 kHz, would be unstable (the level infinite); at 8 kHz their
+    // shelf is squeezed against half the rate. Resampled, a tone at a fifth of the rate loses a
+    // third of a decibel to the interpolation, less than anyone hears.
+    const double at_44100 = measure(44100, {sine(44100, 3.0, 440, {0.5, 0.5})}, 2);
+    for (uint32_t rate : {2000u, 3000u, 4000u, 6000u, 7999u, 8000u, 11025u}) {
+        SCOPED_TRACE(rate);
+        LoudnessMeter meter(2, rate);
+        auto tone = sine(rate, 3.0, 440, {0.5, 0.5});
+        meter.add(tone.data(), tone.size() / 2);
+        std::optional<double> lufs = meter.integrated();
+        ASSERT_TRUE(lufs);
+        ASSERT_TRUE(std::isfinite(*lufs));
+        EXPECT_NEAR(*lufs, at_44100, 0.5);
+    }
+}
+
 TEST(Loudness, NothingToMeasureGivesNoFigure) {
     LoudnessMeter silent(2, 44100);
     std::vector<float> zeros(44100 * 2 * 2, 0.0f);

@@ -17,6 +17,10 @@ void ProgramFixture::prepare_run_directory() { CreateDirectoryW(music_folder().c
 void ProgramFixture::SetUp() {
     fail_on_unknown_control_names();
     prepare_run_directory();
+    start_program();
+}
+
+void ProgramFixture::start_program() {
     store = new EffectStore();
     window = new MainWindow();
     Program& p = program();
@@ -32,7 +36,7 @@ void ProgramFixture::SetUp() {
     if (finish_start_at_once()) window->finish_start();
 }
 
-void ProgramFixture::TearDown() {
+void ProgramFixture::end_program() {
     engine().stop();
     window->destroy();
     MSG msg;  // the main window posts WM_QUIT when it goes; a test program has no loop to end
@@ -46,4 +50,11 @@ void ProgramFixture::TearDown() {
     delete program().nav_bar;
     delete program().main_skin;
     program() = Program{};
+}
+
+void ProgramFixture::TearDown() { end_program(); }
+
+void ProgramFixture::restart() {
+    end_program();
+    start_program();
 }

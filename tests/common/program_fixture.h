@@ -23,10 +23,18 @@ protected:
     // as a test program has no loop; a test of the start's order says no and runs the loop itself.
     virtual bool finish_start_at_once() const { return true; }
 
+    // Ends the run and starts the program again on the run directory as it is now: the window shows
+    // what a start on those files shows.
+    void restart();
+
     std::wstring store_file() const { return run_dir.path() + L"/yx.edb"; }
     std::wstring music_folder() const { return run_dir.path() + L"\\music"; }
 
     TempDir run_dir;
+    // The global objects and the window, made and loaded as a start makes them; and ended.
+    void start_program();
+    void end_program();
+
     EffectStore* store = nullptr;
     MainWindow* window = nullptr;
 };

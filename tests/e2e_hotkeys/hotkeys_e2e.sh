@@ -93,11 +93,12 @@ e2e_wait_window_gone '^打开$' || fail "the open-file dialog did not close"
 box=$(e2e_wait_window '^输入音效名称$') || fail "no input box"
 e2e_keys_to "$box" Return  # the proposed title, long_tone
 e2e_wait_window_gone '^输入音效名称$' || fail "the input box did not close"
-# Either box may come: 添加成功 (a box without a title shows the system's default) or 添加失败.
-done_box=$(e2e_wait_window '^(错误|信息：)$') || fail "no message after adding"
+# Either box may come: 添加成功 (titled 提示, never the system's "错误") or 添加失败.
+done_box=$(e2e_wait_window '^(提示|错误|信息：)$') || fail "no message after adding"
 [ -z "$(xdotool search --onlyvisible --name '^信息：$' 2>/dev/null)" ] || fail "添加失败"
+[ -z "$(xdotool search --onlyvisible --name '^错误$' 2>/dev/null)" ] || fail "a success titled as an error"
 e2e_keys_to "$done_box" Return
-e2e_wait_window_gone '^错误$' || fail "the message did not close"
+e2e_wait_window_gone '^提示$' || fail "the message did not close"
 expect_tone "a click on the new effect's button" e2e_click "${page_button_1[@]}"
 expect_silence "停止" e2e_click "${stop_button[@]}"
 

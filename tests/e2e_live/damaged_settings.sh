@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Damaged settings.ini files, one start each: the program starts, shows no error, plays, and uses the
 # default for each bad value while keeping the good ones and every key it does not know (seen in the
-# file it writes when a setting is next changed through the main menu).
+# file it writes when a setting is next changed through the main menu). Lines in another encoding
+# are kept byte for byte, a UTF-16 file is written back as UTF-8, and a file too large to be read is
+# never written over.
 #   damaged_settings.sh WINE_RUN EXE
 source "$(dirname "$0")/../e2e_common/session.sh"
 e2e_setup "$1" "$2"
@@ -19,9 +21,24 @@ bad_values() {
   printf '[playback]\r\nvolume=500\r\nfade_out_ms=abc\r\noverlap=7\r\nmonitor_volume=75\r\nfuture=1\r\n[slot.1]\r\nloop=2\r\n' > "$settings"
 }
 unknown_devices() { printf '[playback]\r\ndevice=NoSuchDevice\r\nmonitor=Ghost\r\nvolume=30\r\n' > "$settings"; }
+# A comment and a section in GBK: the section's volume is not the board's.
+gbk_lines() { printf '[playback]\r\ndevice=\r\n; \xD7\xA2\xCA\xCD\r\n[\xD2\xF4\xD0\xA7]\r\nvolume=90\r\n' > "$settings"; }
+utf16() { printf '; 我的设置\r\n[playback]\r\nvolume=30\r\n' | iconv -f UTF-8 -t UTF-16LE | { printf '\xFF\xFE'; cat; } > "$settings"; }
+# What a case's file must hold after the change, beside the values of its line.
+check_ten_megabytes() { [ "$(sha256sum < "$settings")" = "$made" ] || fail "the 10 MB file was written over"; }
+check_gbk_lines() {
+  [ "$(LC_ALL=C grep -c -F -e $'; \xD7\xA2\xCA\xCD\r' -e $'[\xD2\xF4\xD0\xA7]\r' "$settings")" = 2 ] || fail "a GBK line was lost"
+  [ "$(LC_ALL=C grep -A1 -F $'[\xD2\xF4\xD0\xA7]' "$settings" | tail -1)" = $'volume=90\r' ] || fail "the GBK section lost its key"
+}
+check_utf16() {
+  head -1 "$settings" | grep -q 'UTF-16 改存为 UTF-8' || fail "no note of the conversion: $(head -1 "$settings")"
+  grep -q $'^; 我的设置\r$' "$settings" || fail "the comment was lost"
+}
 cases=(
   "garbage overlap=1 volume=50 fade_out_ms=0"
-  "ten_megabytes overlap=1 volume=50"
+  "ten_megabytes"
+  "gbk_lines overlap=1 volume=50"
+  "utf16 overlap=1 volume=30"
   "bad_values overlap=1 volume=50 fade_out_ms=0 monitor_volume=75 future=1"
   "unknown_devices overlap=1 volume=30 device=NoSuchDevice monitor=Ghost"
 )
@@ -30,6 +47,7 @@ for entry in "${cases[@]}"; do
   step "$name"
   rm -f "$settings"
   "$name"
+  made=$(sha256sum < "$settings")
   e2e_start_program || fail "$name: no window"
   start=$(e2e_capture_size)
   e2e_click "${effect1[@]}"
@@ -47,6 +65,7 @@ for entry in "${cases[@]}"; do
     key=${pair%%=*}; want=${pair#*=}
     [ "$(value playback "$key")" = "$want" ] || fail "$name: $key is '$(value playback "$key")', not '$want'"
   done
+  if declare -F "check_$name" >/dev/null; then "check_$name"; fi
   e2e_stop_program
 done
 echo "damaged settings: all checks passed"

@@ -57,7 +57,7 @@ TEST_F(EditEffectTest, AddingAnEffectAsksInTurnAndShowsTheCaptionAfterTheMessage
 
     const std::vector<AskedDialog>& asked = dialog_script.asked;
     ASSERT_EQ(4u, asked.size());
-    expect_message(asked[0], window->hwnd(), "请将音效放至music目录下后添加~！", "提示", 0);
+    expect_message(asked[0], window->hwnd(), "请选择音效文件；music目录以外的文件会先复制到music目录中~！", "提示", 0);
     EXPECT_EQ(AskedDialog::open_file, asked[1].kind);
     EXPECT_EQ(window->hwnd(), asked[1].owner);
     EXPECT_EQ(run_dir.path() + L"\\music\\", asked[1].folder);
@@ -66,7 +66,7 @@ TEST_F(EditEffectTest, AddingAnEffectAsksInTurnAndShowsTheCaptionAfterTheMessage
     EXPECT_EQ("请为该音效命名~！", asked[2].text);
     EXPECT_EQ("输入音效名称", asked[2].title);
     EXPECT_EQ("一秒", asked[2].initial);
-    expect_message(asked[3], window->hwnd(), "添加成功", std::nullopt, 0);
+    expect_message(asked[3], window->hwnd(), "添加成功", "提示", 0);
 
     EXPECT_EQ("", caption_during_message);
     EXPECT_EQ("新音效", caption(7));
@@ -81,7 +81,7 @@ TEST_F(EditEffectTest, RetitlingKeepsTheSlotsHotkey) {
     add_effect();
     ASSERT_EQ(4u, dialog_script.asked.size());
     EXPECT_EQ("sub\\暴雨", dialog_script.asked[2].initial);
-    expect_message(dialog_script.asked[3], window->hwnd(), "修改成功", std::nullopt, 0);
+    expect_message(dialog_script.asked[3], window->hwnd(), "修改成功", "提示", 0);
     StoredSlot first = slots()[0];
     EXPECT_EQ((StoredSlot{1, "暴雨", "sub\\暴雨.mp3", ctrl, F1, first.identifier}), first);
     EXPECT_EQ("暴雨(CTRL+F1键）", caption(1));
@@ -174,7 +174,7 @@ TEST_F(EditEffectTest, AFileOutsideTheEffectDirectoryIsCopiedInUnderAFreeName) {
         add_effect();
         ASSERT_EQ(4u, dialog_script.asked.size());
         EXPECT_EQ("一秒", dialog_script.asked[2].initial);
-        expect_message(dialog_script.asked[3], window->hwnd(), c.result, std::nullopt, 0);
+        expect_message(dialog_script.asked[3], window->hwnd(), c.result, "提示", 0);
         EXPECT_EQ(read_file(elsewhere + L"\\一秒.wav"), read_file(music_file(c.stored_as)));
         SendMessageW(window->control("音效" + std::to_string(c.slot)), BM_CLICK, 0, 0);
         EXPECT_EQ(two_seconds_length, program().audio_engine->length());

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "audio/audio_engine.h"
+#include "board/notice.h"
 #include "core/platform/file_io.h"
 #include "core/text/utf16.h"
 #include "tests/common/message_pump.h"
@@ -79,7 +80,13 @@ protected:
 
 TEST_F(EffectDropTest, OneFileFromElsewhereIsCopiedInTitledAndPlays) {
     std::vector<StoredSlot> before = slots();
+    dialog_script.button_answers = {IDYES};
     drop_onto(1, {outside() + L"\\掌声.wav"}, [&] { return slots()[0].title == "掌声"; });
+    // The button held an effect: the host was asked first.
+    ASSERT_EQ(1u, dialog_script.asked.size());
+    EXPECT_EQ("替换“大雨”为“掌声.wav”？", dialog_script.asked[0].text);
+    EXPECT_EQ(static_cast<UINT>(MB_YESNO), dialog_script.asked[0].style);
+    dialog_script.asked.clear();
     // The name is taken: the copy is numbered; the slot keeps its hotkey, as "添加音效" keeps it.
     EXPECT_EQ((StoredSlot{1, "掌声", "掌声 (2).wav", ctrl, F1, slots()[0].identifier}), slots()[0]);
     EXPECT_EQ(before.size(), slots().size());
@@ -115,21 +122,53 @@ TEST_F(EffectDropTest, SeveralFilesFillTheButtonAndTheNextEmptyOnesOfItsPage) {
     EXPECT_EQ("", caption(21));  // the next page is left alone
 }
 
-TEST_F(EffectDropTest, AFileThatDoesNotPlayIsRefusedAndChangesNothing) {
+TEST_F(EffectDropTest, AFileThatDoesNotPlayIsRefusedNamedInANoticeAndChangesNothing) {
     std::vector<uint8_t> store_before = store_bytes();
     std::vector<std::wstring> music_before = music_files();
     for (int slot : {1, 7}) {  // a slot with an effect and an empty one
         SCOPED_TRACE(slot);
-        dialog_script.asked.clear();
-        drop_onto(slot, {outside() + L"\\坏.mp3"}, [&] { return !dialog_script.asked.empty(); });
-        pump_messages_for(200);
-        ASSERT_EQ(1u, dialog_script.asked.size());
-        EXPECT_EQ("无法播放此音效文件：坏.mp3", dialog_script.asked[0].text);
-        EXPECT_EQ(window->hwnd(), dialog_script.asked[0].owner);
+        const int notices_before = notices_shown();
+        drop_onto(slot, {outside() + L"\\坏.mp3"}, [&] { return notices_shown() > notices_before; });
+        EXPECT_EQ("以下文件没有添加：坏.mp3（无法播放此音效文件）", last_notice_text());
+        EXPECT_TRUE(dialog_script.asked.empty());  // nothing to replace, nothing that blocks
         EXPECT_EQ(store_before, store_bytes());
         EXPECT_EQ(music_before, music_files());
     }
     EXPECT_EQ("大雨(CTRL+F1键）", caption(1));
+}
+
+TEST_F(EffectDropTest, ANoToTheReplaceQuestionAttachesNothing) {
+    std::vector<uint8_t> store_before = store_bytes();
+    std::vector<std::wstring> music_before = music_files();
+    dialog_script.button_answers = {IDNO};
+    drop_onto(3, {outside() + L"\\欢呼.wav", outside() + L"\\笑声.wav"}, [&] { return !dialog_script.asked.empty(); });
+    pump_messages_for(200);
+    EXPECT_EQ("替换“占着”为“欢呼.wav”？", dialog_script.asked[0].text);
+    EXPECT_EQ(store_before, store_bytes());
+    EXPECT_EQ(music_before, music_files());
+    EXPECT_EQ("占着", caption(3));
+    EXPECT_EQ("", caption(4));
+}
+
+// The files that find no button and those that do not play are named together, with their reasons.
+TEST_F(EffectDropTest, TheFilesLeftOutAreNamedWithTheirReasonsInOneNotice) {
+    const int notices_before = notices_shown();
+    drop_onto(19, {outside() + L"\\欢呼.wav", outside() + L"\\坏.mp3", outside() + L"\\笑声.wav", outside() + L"\\掌声.wav"},
+              [&] { return notices_shown() > notices_before; });
+    EXPECT_EQ(notices_before + 1, notices_shown());
+    EXPECT_EQ("以下文件没有添加：坏.mp3（无法播放此音效文件）；掌声.wav（本页没有空的按钮了）", last_notice_text());
+    EXPECT_EQ("欢呼", caption(19));
+    EXPECT_EQ("笑声", caption(20));
+}
+
+// Every effect button takes drops, those of the pages made after the first paint too.
+TEST_F(EffectDropTest, AButtonOfEveryPageTakesADrop) {
+    for (int slot : {25, 61, 120}) {
+        SCOPED_TRACE(slot);
+        const std::string wanted = "笑声";
+        drop_onto(slot, {outside() + L"\\笑声.wav"}, [&] { return caption(slot) == wanted; });
+        EXPECT_EQ(three_seconds_length, length_played_by(slot));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// loudness.ini on arbitrary bytes: every level read lies in range, and a level written for any
-// section name found reads back as written.
+// loudness.ini on arbitrary bytes: every level read lies in range, a level written for any section
+// name found reads back as written, and one that could not be read back (not finite) is not written.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (std::optional<StoredLevel> level = read_level(doc, part)) {
             if (!(level->integrated >= -200 && level->integrated <= 50) || !(level->sample_peak >= 0 && level->sample_peak <= 1000))
                 std::abort();
+        }
+        for (double bad : {INFINITY, -INFINITY, NAN}) {
+            std::string before = doc.text();
+            if (write_level(doc, part, StoredLevel{{size, size}, bad, 0.5}) || write_level(doc, part, StoredLevel{{size, size}, -20, bad}))
+                std::abort();
+            if (doc.text() != before) std::abort();
         }
         StoredLevel written{{size, size * 7}, -23.5, 0.25};
         write_level(doc, part, written);

@@ -2,6 +2,8 @@
 // damaged reads as not measured.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/settings/loudness_levels.h"
 
 namespace {
@@ -43,10 +45,27 @@ TEST(LoudnessLevels, ADamagedEntryIsNotMeasured) {
     EXPECT_TRUE(read_level(IniDocument::parse("[a.wav]\nsize=10\ntime=20\nlufs=-20\npeak=0.5\n"), "a.wav"));
 }
 
+TEST(LoudnessLevels, ALevelThatWouldNotReadBackIsNotWrittenAndTheOneBeforeIsKept) {
+    const StoredLevel kept{{10, 20}, -20, 0.5};
+    const StoredLevel cases[] = {
+        {{11, 21}, INFINITY, 0.5}, {{11, 21}, -INFINITY, 0.5}, {{11, 21}, NAN, 0.5},  {{11, 21}, -999, 0.5},
+        {{11, 21}, -20, INFINITY}, {{11, 21}, -20, NAN},       {{11, 21}, -20, -0.5},
+    };
+    for (const StoredLevel& level : cases) {
+        SCOPED_TRACE(testing::Message() << level.integrated << " LUFS, peak " << level.sample_peak);
+        IniDocument doc;
+        ASSERT_TRUE(write_level(doc, "a.wav", kept));
+        std::string before = doc.text();
+        EXPECT_FALSE(write_level(doc, "a.wav", level));
+        EXPECT_EQ(before, doc.text());
+        EXPECT_EQ(kept, read_level(IniDocument::parse(doc.text()), "a.wav"));
+    }
+}
+
 TEST(LoudnessLevels, ANameThatCannotStandAsASectionIsNotStored) {
     for (const char* name : {"", " lead.wav", "trail.wav ", "two\nlines.wav"}) {
         IniDocument doc;
-        write_level(doc, name, StoredLevel{{1, 2}, -20, 0.5});
+        EXPECT_FALSE(write_level(doc, name, StoredLevel{{1, 2}, -20, 0.5}));
         EXPECT_EQ("", doc.text());
         EXPECT_EQ(std::nullopt, read_level(doc, name));
     }

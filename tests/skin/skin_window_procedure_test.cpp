@@ -463,3 +463,40 @@ TEST_F(SkinWindowProcedureTest, EachDeactivationTrimsTheWorkingSetOnceHoweverMan
 }
 
 }  // namespace
+
+namespace {
+
+// The caption's tooltip hides while the main menu's routine runs (a menu would open under it) and
+// does not come up over it, however long it stays open; it works again afterwards.
+TEST_F(SkinWindowProcedureTest, ACaptionButtonsTooltipHidesWhileItsMenuIsOpen) {
+    AttachOptions options;
+    options.menu_button = true;
+    open_window(400, 300, 0, options);
+    const CaptionButton* menu = nullptr;
+    for (const CaptionButton& b : record().caption.buttons)
+        if (b.kind == CaptionButtonKind::main_menu) menu = &b;
+    ASSERT_NE(menu, nullptr);
+    const int x = static_cast<int>(menu->rect.x + menu->rect.width / 2), y = static_cast<int>(menu->rect.y + menu->rect.height / 2);
+    HWND tooltip = record().caption.tooltips.window();
+    auto hover = [&] {
+        POINT screen{x, y};
+        ClientToScreen(hwnd(), &screen);
+        SetCursorPos(screen.x, screen.y);
+        // One move: each further one would start the tooltip's delay again.
+        send_mouse(WM_MOUSEMOVE, x, y);
+        return pump_messages_until([&] { return IsWindowVisible(tooltip) != FALSE; }, 3000);
+    };
+    ASSERT_TRUE(hover());
+    bool shown_while_open = true;
+    engine->set_menu_routine(hwnd(), [&] {
+        shown_while_open = IsWindowVisible(tooltip) != FALSE;
+        // As a menu's own loop would: the pointer moves onto the button and rests there.
+        send_mouse(WM_MOUSEMOVE, x, y);
+        shown_while_open = shown_while_open || pump_messages_until([&] { return IsWindowVisible(tooltip) != FALSE; }, 1500);
+    });
+    click(x, y);
+    EXPECT_FALSE(shown_while_open);
+    EXPECT_TRUE(hover());
+}
+
+}  // namespace

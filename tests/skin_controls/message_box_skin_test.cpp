@@ -12,10 +12,15 @@
 #include "core/platform/carried_file.h"
 #include "core/platform/carried_resource_ids.h"
 #include "core/platform/live_objects.h"
+#include "core/text/utf16.h"
+#include "drawing/bitmap.h"
+#include "drawing/graphics.h"
+#include "drawing/string_format.h"
 #include "skin/controls/control_pass.h"
 #include "skin/controls/control_registry.h"
 #include "skin/controls/dialog_skin.h"
 #include "skin/controls/message_box_hook.h"
+#include "skin/controls/statics.h"
 #include "skin/window/background_snapshot.h"
 #include "tests/common/dialog_driver.h"
 #include "tests/common/message_pump.h"
@@ -107,6 +112,89 @@ TEST_F(MessageBoxSkinTest, BoxShownThroughTheProgramIsSkinnedAndTheHookGoesWhenI
     EXPECT_TRUE(checked);
     EXPECT_FALSE(control_skins::message_box_hook_installed());
     EXPECT_EQ(static_cast<int>(window_skin_table().size()), tables_before);
+}
+
+// Every character of a message shows: the text, laid out in the skin's face, fits its label whole
+// (nothing past the edge at a wrap, nothing below the bottom), and the buttons stand below it.
+TEST_F(MessageBoxSkinTest, EveryCharacterOfAMessageFitsItsLabel) {
+    const char* texts[] = {
+        "恢复后，当前的音效板将被备份中的音效板取代。是否继续？",
+        "此文件不是完整的音效板备份，音效板没有改动：trunc.zip",
+        "无法播放此音效文件：bad_random.mp3",
+        "音效板已备份到：一个名字非常非常长的备份文件_2026年12月14日_晚间演出_第二场.zip",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        bool checked = false;
+        show_box(yes_no, [&](HWND box) {
+            if (!find_window_record(box)) return false;
+            HWND yes = GetDlgItem(box, IDYES);
+            for (HWND label = FindWindowExW(box, nullptr, L"Static", nullptr); label;
+                 label = FindWindowExW(box, label, L"Static", nullptr)) {
+                const std::string shown = utf8_window_text(label);
+                const auto* skin = control_skins::find_skin<control_skins::StaticSkin>(label);
+                if (shown.empty() || !skin) continue;
+                RECT area;
+                GetClientRect(label, &area);
+                drawing::Bitmap probe(1, 1);
+                drawing::Graphics g(probe);
+                const drawing::TextFont face{skin->font.face, static_cast<float>(skin->font.size), skin->font.style};
+                const drawing::Font font(shown, face, gp::UnitPixel);
+                int fitted = 0;
+                const gp::RectF used = g.measure_string(shown, font, gp::RectF(0, 0, static_cast<float>(area.right),
+                                                                              static_cast<float>(area.bottom)),
+                                                        drawing::StringFormat(), &fitted);
+                EXPECT_EQ(static_cast<int>(to_utf16(shown).size()), fitted);
+                EXPECT_LE(used.Height, static_cast<float>(area.bottom));
+                EXPECT_GE(window_rect(yes).top, window_rect(label).top + static_cast<int>(used.Height));
+                EXPECT_LE(window_rect(yes).bottom, window_rect(box).bottom);
+                checked = true;
+            }
+            return press(box, IDYES);
+        }, text);
+        EXPECT_TRUE(checked);
+    }
+}
+
+// The question that wraps after "是否继": its second line shows "续？", not only "？" (the first
+// line's last character cut off at the label's edge).
+TEST_F(MessageBoxSkinTest, ACharacterAtTheWrapIsDrawnOnTheNextLine) {
+    int last_line_ink = 0;
+    show_box(yes_no, [&](HWND box) {
+        HWND label = nullptr;
+        for (HWND s = FindWindowExW(box, nullptr, L"Static", nullptr); s; s = FindWindowExW(box, s, L"Static", nullptr))
+            if (!utf8_window_text(s).empty()) label = s;
+        if (!label || !find_window_record(box)) return false;
+        pump_messages_for(300);
+        control_skins::paint_static(label);
+        RECT area;
+        GetClientRect(label, &area);
+        HDC dc = GetDC(label);
+        // The rows that hold ink (black text), from the bottom up to the gap above the last line.
+        auto ink_in_row = [&](int y, int& left, int& right) {
+            bool any = false;
+            for (int x = 0; x < area.right; ++x)
+                if (brightness(GetPixel(dc, x, y)) < 150) {
+                    left = any ? std::min(left, x) : x;
+                    right = std::max(right, x);
+                    any = true;
+                }
+            return any;
+        };
+        int y = area.bottom - 1, left = 0, right = 0;
+        while (y > 0 && !ink_in_row(y, left, right)) --y;
+        int line_left = area.right, line_right = 0;
+        while (y > 0 && ink_in_row(y, left, right)) {
+            line_left = std::min(line_left, left);
+            line_right = std::max(line_right, right);
+            --y;
+        }
+        ReleaseDC(label, dc);
+        last_line_ink = line_right - line_left;
+        return press(box, IDYES);
+    }, "恢复后，当前的音效板将被备份中的音效板取代。是否继续？");
+    // Two 12-pixel characters take more than 18 pixels; one alone fewer than 12.
+    EXPECT_GT(last_line_ink, 18);
 }
 
 TEST_F(MessageBoxSkinTest, AnswersComeBackAsThePressedButtonsCodeMinusOne) {

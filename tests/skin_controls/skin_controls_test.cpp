@@ -383,20 +383,27 @@ TEST_F(ControlSkinTest, AThousandPageSwitchesOfTheFormLeaveNothingBehind) {
     ReleaseDC(f.control("音效1"), dc);
 }
 
-TEST_F(ControlSkinTest, ADoubleClickIsNotASecondClick) {
-    HWND button = nullptr;
-    HWND window = make_window([&](HWND p) { button = child(p, L"BUTTON", BS_PUSHBUTTON, 20, 40, 90, 40, L"键"); });
-    int clicks = 0;
-    forms.back()->on_message(WM_COMMAND, [&](WPARAM wparam, LPARAM lparam, LRESULT*) {
-        if (reinterpret_cast<HWND>(lparam) == button && (HIWORD(wparam) == BN_CLICKED || HIWORD(wparam) == BN_DOUBLECLICKED)) ++clicks;
-        return false;
-    });
-    (void)window;
-    SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    SendMessageW(button, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
-    SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    EXPECT_EQ(1, clicks);
+// A push button takes a quick second click as a click of its own (a host cuts a fade with a second
+// 停止); a check box still sees only the first.
+TEST_F(ControlSkinTest, ADoubleClickOnAPushButtonIsASecondClick) {
+    struct Case { DWORD style; int clicks; };
+    for (const Case& c : {Case{BS_PUSHBUTTON, 2}, Case{BS_AUTOCHECKBOX, 1}}) {
+        HWND button = nullptr;
+        make_window([&](HWND p) { button = child(p, L"BUTTON", c.style, 20, 40, 90, 40, L"键"); });
+        int clicks = 0, double_clicks = 0;
+        forms.back()->on_message(WM_COMMAND, [&](WPARAM wparam, LPARAM lparam, LRESULT*) {
+            if (reinterpret_cast<HWND>(lparam) != button) return false;
+            clicks += HIWORD(wparam) == BN_CLICKED;
+            double_clicks += HIWORD(wparam) == BN_DOUBLECLICKED;
+            return false;
+        });
+        SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        SendMessageW(button, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+        SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        EXPECT_EQ(c.clicks, clicks) << "style " << c.style;
+        EXPECT_EQ(0, double_clicks) << "style " << c.style;
+    }
 }
 
 namespace {

@@ -2,9 +2,11 @@
 // stop with the right reason before anything unbounded happens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
+#include "core/bytes/byte_order.h"
 #include "core/zip/entry_name.h"
 #include "core/zip/zip_inflate.h"
 #include "core/zip/zip_plan.h"
@@ -374,6 +376,46 @@ TEST(ZipEntryName, PathKeysMatchWhatWindowsTreatsAsOneFile) {
         {"ａ", "a"}, {"ß", "ss"}, {"Ä", "A"}, {"é", "e\u0301"}, {"\U00010400", "\U00010428"},  // no folding beyond the BMP
     };
     for (auto [a, b] : apart) EXPECT_NE(entry_path_key(a), entry_path_key(b)) << a << " " << b;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZipReader, TooManyEntriesIsToldByTheEndRecordBeforeAnyHeaderIsRead) {
+    std::vector<TestEntry> entries;
+    for (int i = 0; i < 5; ++i) entries.push_back({.name = "music/" + std::to_string(i) + ".mp3", .data = "x"});
+    std::vector<uint8_t> zip = make_zip(entries);
+    ZipLimits four;
+    four.max_entries = 4;
+    EXPECT_EQ(read_all(zip, four), ZipStatus::too_many_entries);
+    // The central headers wrecked: still told by the count alone.
+    size_t directory = read_le32(zip.data() + end_record(zip) + 16);
+    std::fill(zip.begin() + static_cast<std::ptrdiff_t>(directory), zip.begin() + static_cast<std::ptrdiff_t>(end_record(zip)), 0xAB);
+    EXPECT_EQ(read_all(zip, four), ZipStatus::too_many_entries);
+    four.max_entries = 5;
+    EXPECT_EQ(read_all(make_zip(entries), four), ZipStatus::ok);
+}
+
+// A source whose reads fail from some offset on, as a file that shrank or a medium that went away:
+// wherever that falls, the reader says unreadable, never damaged, and never reads outside the bytes.
+TEST(ZipReader, AReadThatFailsIsUnreadableWhereverItFalls) {
+    std::vector<uint8_t> zip = make_zip({{.name = "a.mp3", .data = random_bytes(200000, 7)}, {.name = "b.mp3", .data = "bee", .method = 0}});
+    for (uint64_t failing_from : {uint64_t{0}, uint64_t{40}, uint64_t{100000}, zip.size() - 60, zip.size() - 1}) {
+        SCOPED_TRACE(failing_from);
+        ZipSource failing(zip.size(), [&](uint64_t offset, std::span<uint8_t> into) {
+            if (offset + into.size() > failing_from) return false;
+            std::copy_n(zip.begin() + static_cast<std::ptrdiff_t>(offset), into.size(), into.begin());
+            return true;
+        });
+        std::vector<ZipItem> items;
+        ZipStatus s = plan_extraction(failing, ZipLimits{}, as_stored, items);
+        for (const ZipItem& item : items) {
+            if (s != ZipStatus::ok) break;
+            s = inflate_entry(failing, item.entry, item.data_offset, [](std::span<const uint8_t>) { return true; });
+        }
+        EXPECT_EQ(zip_status_name(s), std::string(zip_status_name(ZipStatus::unreadable)));
+    }
 }
 
 }  // namespace
