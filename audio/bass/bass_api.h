@@ -152,8 +152,6 @@ HSTREAM WINAPI BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, Q
 // A stream from an http or https URL, playable while it downloads; `offset` asks the server to
 // start that many bytes in. Returns once the server has answered and the format is known.
 HSTREAM WINAPI BASS_StreamCreateURL(const char* url, DWORD offset, DWORD flags, DOWNLOADPROC* proc, void* user);
-// Silent at once; the stream's file and codec are closed in the background (BASS_Free with
-// BASS_CONFIG_KEEP_DEVICE 0 waits until they are).
 BOOL WINAPI BASS_StreamFree(HSTREAM handle);
 // Decodes the first 200 ms of each of the `count` files (paths as for BASS_StreamCreateFile) in the
 // background, at low priority, and keeps them: a stream later created from one of these files, as

@@ -406,8 +406,6 @@ bool Library::stream_free(HSTREAM handle) {
         channels_.erase(it);
     }
     decoding_.remove({dying}, false);
-    // Closed off the caller's way, as a free's streams are: a play cuts the effect before it so.
-    closing_.hand_over({std::move(dying)});
     set_error(BASS_OK);
     return true;
 }
@@ -455,8 +453,11 @@ bool Library::play_alone(HSTREAM handle) {
             it = channels_.erase(it);
         }
         // The output stops, dropping what it holds of them, before this stream's first block goes
-        // out (the play below, or the device thread's next period).
+        // out (the play below, or the device thread's next period); nothing of their mix is left
+        // for the limiter to hold down.
         if (!others.empty()) stop_pending_ = true;
+        limiter_ = Limiter();
+        limiter_.set_rate(format_.sample_rate);
     }
     decoding_.remove(others, false);
     closing_.hand_over(std::move(others));
