@@ -206,23 +206,14 @@ int AudioEngine::play_stream(int device, const std::function<uint32_t()>& create
     // Made while the effects before it sound on: they are cut once its first block is decoded, so
     // that a file slow to open (changed on disk, its head not kept) leaves no silence between them.
     uint32_t stream = create();
-    // One effect at a time: the library frees the one before as it plays the new one, and drops
-    // what the device holds of it, so that the new one is heard at once.
-    const bool alone = !live_show();
-    if (alone) voices_.clear();
-    else make_room();
+    make_room();
     stream_ = stream;
     stream_loops_ = loop;
-    if (!stream) {
-        // Nothing to play: what sounded stops all the same.
-        if (alone) restart_library(device);
-        return lib().channel_play(0, FALSE);
-    }
-    voices_.push_back(Voice{stream, false});
+    if (stream) voices_.push_back(Voice{stream, false});
     // Before it plays: the device's first queue would otherwise go out at full volume.
     apply_volume();
-    if (gain != 1.0f) lib().channel_set_attribute(stream, BASS_ATTRIB_LEVEL, gain);
-    return alone ? lib().channel_play_alone(stream) : lib().channel_play(stream, FALSE);
+    if (stream && gain != 1.0f) lib().channel_set_attribute(stream, BASS_ATTRIB_LEVEL, gain);
+    return lib().channel_play(stream_, FALSE);
 }
 
 int AudioEngine::play_file(const std::wstring& path, int device, bool loop, float gain) {

@@ -147,18 +147,14 @@ float measure_on_click(Levels& l, const std::string& file_part, const AudioFileS
         return 1.0f;
     }
     StoredLevel measured{stamp, level->integrated, level->sample_peak};
-    if (!level->whole) {
+    if (level->whole) {
+        if (!write_level(l.document, file_part, measured)) l.failed[file_part] = stamp;
+        l.unsaved = true;
+        wake_worker(l);
+    } else {
         l.of_start[file_part] = measured;
         enqueue(l, file_part);
-        return gain_of(measured);
     }
-    // As the background does: a level loudness.ini cannot keep is not used either.
-    if (!write_level(l.document, file_part, measured)) {
-        l.failed[file_part] = stamp;
-        return 1.0f;
-    }
-    l.unsaved = true;
-    wake_worker(l);
     return gain_of(measured);
 }
 

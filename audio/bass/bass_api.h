@@ -165,11 +165,6 @@ BOOL WINAPI BASS_GetHeadsInfo(BASS_HEADSINFO* info);
 // Plays the stream from where it stopped (from the start with `restart`, or when it had played to
 // its end). Returns once its first block is on the device.
 BOOL WINAPI BASS_ChannelPlay(DWORD handle, BOOL restart);
-// Plays the stream in place of every other: they are freed, and what the device still holds of them
-// is dropped, so that this stream is heard at once. Returns once its first block is on the device.
-// (Made before this call, the stream had its first block decoded while the others went on
-// sounding: a stream slow to open leaves no silence between them.)
-BOOL WINAPI BASS_ChannelPlayAlone(DWORD handle);
 // Stop and pause both halt the stream at once, keeping its place; the device plays out the little
 // it already holds (BASS_INFO.queue_ms). They differ only in what BASS_ChannelIsActive reports.
 BOOL WINAPI BASS_ChannelStop(DWORD handle);

@@ -179,10 +179,6 @@ BOOL WINAPI BASS_ChannelPlay(DWORD handle, BOOL restart) {
     return guarded<BOOL>(FALSE, [&] { return lib().play(handle, restart != FALSE) ? TRUE : FALSE; });
 }
 
-BOOL WINAPI BASS_ChannelPlayAlone(DWORD handle) {
-    return guarded<BOOL>(FALSE, [&] { return lib().play_alone(handle) ? TRUE : FALSE; });
-}
-
 BOOL WINAPI BASS_ChannelStop(DWORD handle) {
     return guarded<BOOL>(FALSE, [&] { return lib().stop(handle) ? TRUE : FALSE; });
 }

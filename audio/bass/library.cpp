@@ -441,28 +441,6 @@ bool Library::play(HSTREAM handle, bool restart) {
     return true;
 }
 
-bool Library::play_alone(HSTREAM handle) {
-    if (!find(handle)) return false;
-    std::vector<std::shared_ptr<Channel>> others;
-    {
-        ExclusiveHold hold(lock_);
-        for (auto it = channels_.begin(); it != channels_.end();) {
-            if (it->first == handle) {
-                ++it;
-                continue;
-            }
-            others.push_back(std::move(it->second));
-            it = channels_.erase(it);
-        }
-        // The output stops, dropping what it holds of them, before this stream's first block goes
-        // out (the play below, or the device thread's next period).
-        if (!others.empty()) stop_pending_ = true;
-    }
-    decoding_.remove(others, false);
-    closing_.hand_over(std::move(others));
-    return play(handle, false);
-}
-
 namespace {
 
 // The channels render may use this time: those nobody else is using (repositioning, reading a tag).

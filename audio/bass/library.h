@@ -47,8 +47,6 @@ public:
     HSTREAM create_stream(std::unique_ptr<ByteSource> source, DWORD flags = 0);
     bool stream_free(HSTREAM handle);
     bool play(HSTREAM handle, bool restart);
-    // Frees every other stream, drops what the device holds of them, and plays this one.
-    bool play_alone(HSTREAM handle);
     bool stop(HSTREAM handle);
     bool pause(HSTREAM handle);
     bool fade_out(HSTREAM handle, DWORD ms);
