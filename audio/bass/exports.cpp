@@ -192,7 +192,7 @@ BOOL WINAPI BASS_ChannelFadeOut(DWORD handle, DWORD ms) {
 }
 
 BOOL WINAPI BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value) {
-    return guarded<BOOL>(FALSE, [&] { return lib().set_attribute(handle, attrib, value) ? TRUE : FALSE; });
+    return guarded<BOOL>(FALSE, [&] { return lib().set_volume(handle, attrib, value) ? TRUE : FALSE; });
 }
 
 QWORD WINAPI BASS_ChannelGetLength(DWORD handle, DWORD mode) {

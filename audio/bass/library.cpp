@@ -406,8 +406,6 @@ bool Library::stream_free(HSTREAM handle) {
         channels_.erase(it);
     }
     decoding_.remove({dying}, false);
-    // Closed off the caller's way, as a free's streams are: a play cuts the effect before it so.
-    closing_.hand_over({std::move(dying)});
     set_error(BASS_OK);
     return true;
 }
@@ -591,16 +589,15 @@ bool Library::fade_out(HSTREAM handle, DWORD ms) {
     return true;
 }
 
-bool Library::set_attribute(HSTREAM handle, DWORD attribute, float value) {
+bool Library::set_volume(HSTREAM handle, DWORD attribute, float value) {
     std::shared_ptr<Channel> c = find(handle);
     if (!c) return false;
     ExclusiveHold use(c->lock());
-    if ((attribute != BASS_ATTRIB_VOL && attribute != BASS_ATTRIB_LEVEL) || !(value >= 0.0f) || value > 1000.0f) {
+    if (attribute != BASS_ATTRIB_VOL || !(value >= 0.0f) || value > 1000.0f) {
         set_error(BASS_ERROR_ILLPARAM);
         return false;
     }
-    if (attribute == BASS_ATTRIB_VOL) c->set_volume(value);
-    else c->set_level(value);
+    c->set_volume(value);
     set_error(BASS_OK);
     return true;
 }

@@ -50,7 +50,7 @@ public:
     bool stop(HSTREAM handle);
     bool pause(HSTREAM handle);
     bool fade_out(HSTREAM handle, DWORD ms);
-    bool set_attribute(HSTREAM handle, DWORD attribute, float value);
+    bool set_volume(HSTREAM handle, DWORD attribute, float value);
     QWORD length(HSTREAM handle, DWORD mode);
     QWORD position(HSTREAM handle, DWORD mode);
     bool set_position(HSTREAM handle, QWORD position, DWORD mode);
