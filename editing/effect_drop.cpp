@@ -54,12 +54,22 @@ bool may_replace(int slot, const std::wstring& file) {
     return show_message_box(program().main_window->hwnd(), question, "提示", yes_no) == answered_yes;
 }
 
+const char* why_not_copied(WriteFailure failure) {
+    switch (failure) {
+    case WriteFailure::disk_full: return "磁盘已满";
+    case WriteFailure::not_writable: return "music目录不可写";
+    case WriteFailure::other: break;
+    }
+    return "无法复制到music目录";
+}
+
 // Copies `file` into the effect folder (when it lies elsewhere) and gives it to `slot`; the reason
 // when it could not.
 const char* attach_to(int slot, const std::wstring& file, bool& changed) {
     const std::wstring effect_folder = program().run_directory + L"\\music";
-    const std::optional<std::string> file_part = import_effect_file(effect_folder, file);
-    if (!file_part) return "无法复制到music目录";
+    const ImportedEffect imported = import_effect(effect_folder, file);
+    if (!imported) return why_not_copied(imported.failure);
+    const std::optional<std::string>& file_part = imported.file_part;
     bool had_record = false;
     if (store_effect(slot, file_title(to_utf8(file)), *file_part, had_record)) {
         changed = true;

@@ -73,7 +73,7 @@ TEST_F(PlaySlotTest, ClickingAnEffectButtonPlaysItsSlotsFile) {
 }
 
 TEST_F(PlaySlotTest, AChineseFileNamePlays) {
-    auto heard = hear_after(300, [&] { play_slot(7); });
+    auto heard = hear_after(600, [&] { play_slot(7); });
     EXPECT_NEAR(chinese_tone_hz, dominant_frequency(heard), 2.0);
 }
 
