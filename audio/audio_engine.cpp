@@ -88,16 +88,14 @@ void AudioEngine::set_volume(int level) {
 
 void AudioEngine::apply_volume() {
     float volume = static_cast<float>(volume_level_) / kLevelsPerUnit;
-    for (const Voice& v : voices_) lib().channel_set_attribute(v.stream, BASS_ATTRIB_VOL, volume);
-    for (const Voice& v : fading_) lib().channel_set_attribute(v.stream, BASS_ATTRIB_VOL, volume);
+    for (const Voice& v : voices_) lib().channel_set_attribute(v.stream, BASS_ATTRIB_VOL, volume * v.gain);
+    for (const Voice& v : fading_) lib().channel_set_attribute(v.stream, BASS_ATTRIB_VOL, volume * v.gain);
 }
 
 void AudioEngine::set_monitor(int device) {
-    // Another choice ends the monitor there was, whether or not the new one can be opened (none,
-    // the device played on, a device gone).
-    if (device != monitor_device_) lib().monitor_free();
     monitor_device_ = device;
-    open_monitor_if_missing();
+    if (device == 0) lib().monitor_free();
+    else open_monitor_if_missing();
 }
 
 void AudioEngine::set_monitor_volume(int level) { lib().set_config(BASS_CONFIG_MONITOR_VOLUME, static_cast<DWORD>(std::clamp(level, 0, 100))); }
@@ -200,44 +198,42 @@ void AudioEngine::make_room() {
     voices_.clear();
 }
 
-int AudioEngine::play_stream(int device, const std::function<uint32_t()>& create, bool loop, float gain) {
-    if (!library_plays_on(device)) restart_library(device);
-    if (live_show()) open_monitor_if_missing();
-    // Made while the effects before it sound on: they are cut once its first block is decoded, so
-    // that a file slow to open (changed on disk, its head not kept) leaves no silence between them.
-    uint32_t stream = create();
-    // One effect at a time: the library frees the one before as it plays the new one, and drops
-    // what the device holds of it, so that the new one is heard at once.
-    const bool alone = !live_show();
-    if (alone) voices_.clear();
-    else make_room();
-    stream_ = stream;
-    stream_loops_ = loop;
-    if (!stream) {
-        // Nothing to play: what sounded stops all the same.
-        if (alone) restart_library(device);
-        return lib().channel_play(0, FALSE);
+void AudioEngine::prepare_library(int device) {
+    if (!live_show()) return restart_library(device);
+    if (!library_plays_on(device)) {
+        restart_library(device);
+    } else {
+        make_room();
     }
-    voices_.push_back(Voice{stream, false});
+    open_monitor_if_missing();
+}
+
+int AudioEngine::start_stream(uint32_t stream, float gain) {
+    stream_ = stream;
+    if (stream) voices_.push_back(Voice{stream, false, gain});
     // Before it plays: the device's first queue would otherwise go out at full volume.
     apply_volume();
-    if (gain != 1.0f) lib().channel_set_attribute(stream, BASS_ATTRIB_LEVEL, gain);
-    return alone ? lib().channel_play_alone(stream) : lib().channel_play(stream, FALSE);
+    return lib().channel_play(stream_, FALSE);
 }
 
 int AudioEngine::play_file(const std::wstring& path, int device, bool loop, float gain) {
+    prepare_library(device);
+    stream_loops_ = loop;
     // Length 0 plays to the end of the file: the library learns the size without reading the file.
-    return play_stream(device, [&] { return lib().stream_create_file(FALSE, path.c_str(), 0, 0, BASS_UNICODE | (loop ? BASS_SAMPLE_LOOP : 0)); },
-                       loop, gain);
+    return start_stream(lib().stream_create_file(FALSE, path.c_str(), 0, 0, BASS_UNICODE | (loop ? BASS_SAMPLE_LOOP : 0)), gain);
 }
 
 int AudioEngine::play_memory(std::span<const uint8_t> bytes, int device) {
-    return play_stream(device, [&] { return lib().stream_create_file(TRUE, bytes.data(), 0, bytes.size(), 0); });
+    prepare_library(device);
+    stream_loops_ = false;
+    return start_stream(lib().stream_create_file(TRUE, bytes.data(), 0, bytes.size(), 0));
 }
 
 int AudioEngine::play_url(const std::string& url, int device) {
+    prepare_library(device);
+    stream_loops_ = false;
     std::wstring wide = to_utf16(url);
-    return play_stream(device, [&] { return lib().stream_create_url(reinterpret_cast<const char*>(wide.c_str()), 0, BASS_UNICODE, nullptr, nullptr); });
+    return start_stream(lib().stream_create_url(reinterpret_cast<const char*>(wide.c_str()), 0, BASS_UNICODE, nullptr, nullptr));
 }
 
 void AudioEngine::keep_heads(const std::vector<std::wstring>& paths) {

@@ -3,14 +3,13 @@
 // the one stream that plays, volume, stop, continue, and the length and position the progress
 // bar shows.
 //
-// By default only one stream sounds at a time: a new effect cuts off the one before it, once its own
-// first block is decoded (a file slow to open leaves no silence between them). The library stays
-// initialised across plays; it is freed and initialised again only when the device changes or goes
-// away. Live-show play is opt-in: a monitor device, fading out, effects that overlap; the effects
-// that sound are then kept, faded or cut as the settings say. Destroying the engine ends the
+// By default only one stream exists at a time: every play frees the library and initialises it again
+// on the requested device, so a new effect cuts off the one before it. Live-show play is opt-in: a
+// monitor device, fading out, effects that overlap. With any of them on, the library stays
+// initialised across plays (it is initialised again only when the device changes or goes away), and
+// the effects that sound are kept, faded or cut as the settings say. Destroying the engine ends the
 // process (see teardown), so a program keeps its one engine for its whole run.
 #include <cstdint>
-#include <functional>
 #include <future>
 #include <span>
 #include <string>
@@ -60,11 +59,10 @@ public:
     int find_device(const std::string& name) const;
 
     // A second device (a number as for play_file; 0: none) on which every effect also plays, from
-    // the same decoded audio, at the same time. Another choice closes the monitor there was. Not
-    // opened while it is the device played on (there is then no monitor); dropped while it is
-    // gone, and used again when it comes back.
+    // the same decoded audio, at the same time. Ignored while it is the device played on; dropped
+    // while it is gone, and used again when it comes back.
     void set_monitor(int device);
-    // The monitor's own level, 1..100, independent of set_volume; each effect's gain applies on top.
+    // The monitor's own level, 1..100, independent of set_volume.
     void set_monitor_volume(int level);
     // stop, and an effect cut off by the next one, fade out over `ms` instead of stopping at once
     // (0); a stop during a fade stops at once.
@@ -84,13 +82,11 @@ public:
     // open (the board's files are about to be replaced). The next play initialises the library again.
     void close_streams();
 
-    // Each play creates the stream on `device` (1 = first output device, -1 = the system's
-    // default; the library is freed and initialised there at 44100 Hz when it plays elsewhere),
-    // cuts off what sounds (see set_overlap, set_fade_out_ms) and plays the new stream. Returns the
-    // library's result of playing; a file or URL that gives no stream leaves the stream handle 0,
-    // plays nothing, and still cuts off what sounded. With `loop` the effect plays again from its
-    // start at its end, without a gap, until stopped. `gain` scales this stream on top of the
-    // volume, on the monitor too (a level brought to a common loudness).
+    // Each play frees the library, initialises `device` (1 = first output device, -1 = the
+    // system's default) at 44100 Hz, creates the stream and plays it. Returns the library's result
+    // of playing; a file or URL that gives no stream leaves the stream handle 0 and plays nothing.
+    // With `loop` the effect plays again from its start at its end, without a gap, until stopped.
+    // `gain` scales this stream on top of the volume (a level brought to a common loudness).
     int play_file(const std::wstring& path, int device, bool loop = false, float gain = 1.0f);
     // `bytes` are played where they lie: they must outlive the stream (until the next play).
     int play_memory(std::span<const uint8_t> bytes, int device);
@@ -129,10 +125,9 @@ private:
     void load();
     // The library, once the engine's load is done.
     const BassFunctions& lib() const;
-    // A new stream from `create` on `device`: the library kept while it plays on that device (freed
-    // and initialised there otherwise), the effects that sound kept, faded or cut once the new
-    // stream is made, and the new one played at the last volume set and its own `gain`.
-    int play_stream(int device, const std::function<uint32_t()>& create, bool loop = false, float gain = 1.0f);
+    // Before a new stream: the library freed and initialised on `device`, or, in live-show play,
+    // kept while it still plays on that device, with the effects that sound kept, faded or cut.
+    void prepare_library(int device);
     void restart_library(int device);
     bool live_show() const { return overlap_ || fade_out_ms_ > 0 || monitor_device_ != 0; }
     bool library_plays_on(int device) const;
@@ -140,6 +135,8 @@ private:
     // Frees the streams that no longer sound, and (without overlap) cuts off the others.
     void make_room();
     void apply_volume();
+    // Makes `stream` the current stream and plays it at the last volume set.
+    int start_stream(uint32_t stream, float gain = 1.0f);
 
     static constexpr int kFullVolume = 100;
 
@@ -152,6 +149,7 @@ private:
     struct Voice {
         uint32_t stream = 0;
         bool halted_by_stop = false;
+        float gain = 1.0f;  // the stream's own scale on top of the volume
     };
     std::vector<Voice> voices_;
     std::vector<Voice> fading_;

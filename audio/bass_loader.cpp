@@ -66,7 +66,6 @@ BOOL CALLBACK load(PINIT_ONCE, PVOID, PVOID*) {
     resolve(m, "BASS_KeepHeads", f.keep_heads, &no_keep_heads);
     resolve(m, "BASS_GetHeadsInfo", f.get_heads_info, &no_heads_info);
     resolve(m, "BASS_ChannelPlay", f.channel_play, &no_play);
-    resolve(m, "BASS_ChannelPlayAlone", f.channel_play_alone, &no_handle);
     resolve(m, "BASS_ChannelStop", f.channel_stop, &no_handle);
     resolve(m, "BASS_ChannelPause", f.channel_pause, &no_handle);
     resolve(m, "BASS_ChannelFadeOut", f.channel_fade_out, &no_fade_out);

@@ -20,7 +20,6 @@ struct BassFunctions {
     decltype(&BASS_KeepHeads) keep_heads;
     decltype(&BASS_GetHeadsInfo) get_heads_info;
     decltype(&BASS_ChannelPlay) channel_play;
-    decltype(&BASS_ChannelPlayAlone) channel_play_alone;
     decltype(&BASS_ChannelStop) channel_stop;
     decltype(&BASS_ChannelPause) channel_pause;
     decltype(&BASS_ChannelFadeOut) channel_fade_out;

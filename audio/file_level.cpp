@@ -30,7 +30,7 @@ private:
 
 }  // namespace
 
-std::optional<FileLevel> measure_file_level(const std::wstring& path, double most_seconds) {
+std::optional<FileLevel> measure_file_level(const std::wstring& path) {
     DecodingStream stream(path);
     BASS_CHANNELINFO info{};
     if (!stream.handle() || !bass().channel_get_info(stream.handle(), &info) || info.chans == 0 || info.chans > kMostChannels || info.freq == 0)
@@ -39,13 +39,7 @@ std::optional<FileLevel> measure_file_level(const std::wstring& path, double mos
     std::vector<float> samples(kChunkFrames * info.chans);
     float peak = 0;
     uint64_t frames = 0;
-    const uint64_t most_frames = most_seconds > 0 ? static_cast<uint64_t>(most_seconds * info.freq) : UINT64_MAX;
-    bool whole = true;
     for (;;) {
-        if (frames >= most_frames) {
-            whole = false;
-            break;
-        }
         DWORD bytes = bass().channel_get_data(stream.handle(), samples.data(),
                                               static_cast<DWORD>(samples.size() * sizeof(float)) | BASS_DATA_FLOAT);
         if (bytes == static_cast<DWORD>(-1) || bytes == 0) break;
@@ -56,7 +50,7 @@ std::optional<FileLevel> measure_file_level(const std::wstring& path, double mos
     }
     std::optional<double> loudness = meter.integrated();
     if (!loudness) return std::nullopt;
-    return FileLevel{*loudness, peak, static_cast<double>(frames) / info.freq, whole};
+    return FileLevel{*loudness, peak, static_cast<double>(frames) / info.freq};
 }
 
 bool file_decodes(const std::wstring& path) { return DecodingStream(path).handle() != 0; }

@@ -8,12 +8,10 @@ struct FileLevel {
     double integrated = 0;   // LUFS
     double sample_peak = 0;  // the largest sample's magnitude, 1 = full scale
     double seconds = 0;      // how much audio was measured
-    bool whole = true;       // all of the file (else its first `seconds`)
 };
 
 // Nothing when the library cannot decode the file, or when it holds nothing loud enough to measure.
-// With `most_seconds` above 0, only that much of the file's start is measured.
-std::optional<FileLevel> measure_file_level(const std::wstring& path, double most_seconds = 0);
+std::optional<FileLevel> measure_file_level(const std::wstring& path);
 
 // Whether the library decodes the file (it is opened, not decoded through).
 bool file_decodes(const std::wstring& path);

@@ -21,24 +21,17 @@
 
 namespace {
 
-// A file clicked without a level for it as it is now is measured before it plays, this much of it
-// at most: all of a common effect (a 4 s WAVE file in a few milliseconds). A longer one plays at the
-// level of its start, and is measured whole in the background for its later plays.
-constexpr double kClickMeasureSeconds = 10;
-
 // What the user-interface thread and the measuring thread share, under `mutex`.
 struct Levels {
     std::mutex mutex;
     std::condition_variable wake, idle;
     std::deque<std::string> queue;
     bool busy = false;
-    bool unsaved = false;  // levels measured since loudness.ini was last written
     bool worker_started = false;
     unsigned generation = 0;  // a new start (another run directory) makes older measurements void
     std::wstring run_directory;
     IniDocument document;                   // loudness.ini as read, with every level measured since
     std::map<std::string, AudioFileStamp> failed;  // files that gave no level, as they were then
-    std::map<std::string, StoredLevel> of_start;   // files longer than a click measures, by their start
 };
 
 Levels& levels() {
@@ -78,14 +71,10 @@ void measure_next(Levels& l, std::unique_lock<std::mutex>& hold) {
     // A file that gives no level, or none loudness.ini could keep, is not measured again this run.
     if (!level || !write_level(l.document, file_part, StoredLevel{*stamp, level->integrated, level->sample_peak}))
         l.failed[file_part] = *stamp;
-    l.unsaved = true;
-}
-
-// Outside the lock: a click never waits for the disk.
-void save_levels(Levels& l, std::unique_lock<std::mutex>& hold) {
+    if (!l.queue.empty()) return;
+    // Written once the queue is drained, outside the lock: a click never waits for the disk.
     IniDocument written = l.document;
     std::wstring file = loudness_path(l.run_directory);
-    l.unsaved = false;
     l.busy = true;
     hold.unlock();
     save_settings(file, written);
@@ -98,22 +87,10 @@ void measuring_thread() {
     Levels& l = levels();
     std::unique_lock hold(l.mutex);
     for (;;) {
-        l.wake.wait(hold, [&] { return !l.queue.empty() || l.unsaved; });
-        if (!l.queue.empty()) measure_next(l, hold);
-        // Written once the queue is drained.
-        if (l.queue.empty() && l.unsaved) save_levels(l, hold);
-        if (l.queue.empty() && !l.busy && !l.unsaved) l.idle.notify_all();
+        l.wake.wait(hold, [&] { return !l.queue.empty(); });
+        measure_next(l, hold);
+        if (l.queue.empty() && !l.busy) l.idle.notify_all();
     }
-}
-
-// Under the lock.
-void wake_worker(Levels& l) {
-    if (!l.worker_started) {
-        // Lives as long as the process: it ends with it, and loudness.ini is written durably.
-        std::thread(measuring_thread).detach();
-        l.worker_started = true;
-    }
-    l.wake.notify_one();
 }
 
 // Under the lock.
@@ -121,45 +98,12 @@ void enqueue(Levels& l, const std::string& file_part) {
     for (const std::string& waiting : l.queue)
         if (waiting == file_part) return;
     l.queue.push_back(file_part);
-    wake_worker(l);
-}
-
-float gain_of(const StoredLevel& level) { return static_cast<float>(levelling_gain(level.integrated, level.sample_peak)); }
-
-// Under the lock: the level `file_part` has as it is now (`stamp`), measured whole or by its start.
-std::optional<StoredLevel> current_level(const Levels& l, const std::string& file_part, const AudioFileStamp& stamp) {
-    std::optional<StoredLevel> level = read_level(l.document, file_part);
-    if (level && level->stamp == stamp) return level;
-    auto of_start = l.of_start.find(file_part);
-    if (of_start != l.of_start.end() && of_start->second.stamp == stamp) return of_start->second;
-    return std::nullopt;
-}
-
-// On the click, before the file plays: its level, remembered as any other when the whole file was
-// measured; of a longer file, its start's, while the whole is measured in the background.
-float measure_on_click(Levels& l, const std::string& file_part, const AudioFileStamp& stamp) {
-    std::optional<FileLevel> level = measure_file_level(music_path(program().run_directory, file_part), kClickMeasureSeconds);
-    std::lock_guard hold(l.mutex);
-    // Nothing measured (a file that does not decode, a start too quiet to measure): the background
-    // measures it whole, and says whether it has a level at all.
-    if (!level) {
-        if (needs_measuring(l, file_part, stamp)) enqueue(l, file_part);
-        return 1.0f;
+    if (!l.worker_started) {
+        // Lives as long as the process: it ends with it, and loudness.ini is written durably.
+        std::thread(measuring_thread).detach();
+        l.worker_started = true;
     }
-    StoredLevel measured{stamp, level->integrated, level->sample_peak};
-    if (!level->whole) {
-        l.of_start[file_part] = measured;
-        enqueue(l, file_part);
-        return gain_of(measured);
-    }
-    // As the background does: a level loudness.ini cannot keep is not used either.
-    if (!write_level(l.document, file_part, measured)) {
-        l.failed[file_part] = stamp;
-        return 1.0f;
-    }
-    l.unsaved = true;
-    wake_worker(l);
-    return gain_of(measured);
+    l.wake.notify_one();
 }
 
 void measure_board() {
@@ -185,7 +129,6 @@ void start_effect_levels() {
         ++l.generation;
         l.queue.clear();
         l.failed.clear();
-        l.of_start.clear();
         l.run_directory = program().run_directory;
         l.document = load_settings(loudness_path(l.run_directory));
     }
@@ -204,18 +147,15 @@ float effect_gain(const std::string& file_part) {
     if (!normalise_on()) return 1.0f;
     Levels& l = levels();
     std::optional<AudioFileStamp> stamp = stamp_of_file(music_path(program().run_directory, file_part));
-    if (!stamp) return 1.0f;
-    {
-        std::lock_guard hold(l.mutex);
-        if (std::optional<StoredLevel> level = current_level(l, file_part, *stamp)) return gain_of(*level);
-        if (!needs_measuring(l, file_part, stamp)) return 1.0f;  // it gave no level as it is
-    }
-    // New, or changed on disk since it was measured (replaced by an editor, copied over).
-    return measure_on_click(l, file_part, *stamp);
+    std::lock_guard hold(l.mutex);
+    std::optional<StoredLevel> level = read_level(l.document, file_part);
+    if (stamp && level && level->stamp == *stamp) return static_cast<float>(levelling_gain(level->integrated, level->sample_peak));
+    if (needs_measuring(l, file_part, stamp)) enqueue(l, file_part);
+    return 1.0f;
 }
 
 bool wait_for_effect_levels(unsigned timeout_ms) {
     Levels& l = levels();
     std::unique_lock hold(l.mutex);
-    return l.idle.wait_for(hold, std::chrono::milliseconds(timeout_ms), [&] { return l.queue.empty() && !l.busy && !l.unsaved; });
+    return l.idle.wait_for(hold, std::chrono::milliseconds(timeout_ms), [&] { return l.queue.empty() && !l.busy; });
 }

@@ -1,12 +1,10 @@
 #pragma once
 // Every effect at one loudness ("音量均衡"): when it is on, an effect plays with the gain that brings
-// its integrated loudness to -16 LUFS without its sample peak passing -1 dBFS, on the main output
-// and the monitor alike. Levels are measured on a background thread and remembered in loudness.ini
-// beside the store (by path below music\, size and last-write time, so a changed file is measured
-// again). An effect clicked without a level for it as it is now (new, or changed on disk since) is
-// measured on the click, before it plays: whole when it is short, as most effects are; a long one
-// by its first seconds, and whole in the background for its later plays. While it is off nothing
-// is measured.
+// its integrated loudness to -16 LUFS without its sample peak passing -1 dBFS. Levels are measured
+// on a background thread, never on the click's path, and remembered in loudness.ini beside the store
+// (by path below music\, size and last-write time, so a changed file is measured again). An effect
+// without a level yet plays at its own level, and is levelled from the play after its measurement.
+// While it is off nothing is measured.
 #include <string>
 #include <string_view>
 
@@ -23,8 +21,7 @@ bool toggle_normalise();
 void start_effect_levels();
 // Has `file_part` (below music\) measured, with levelling on, unless its level is current.
 void measure_effect_level(const std::string& file_part);
-// The gain to play `file_part` with: 1 with levelling off or when the file gives no level; a file
-// without a level as it is now is measured first.
+// The gain to play `file_part` with: 1 with levelling off or no current level (it is then measured).
 float effect_gain(const std::string& file_part);
 
 // Waits until nothing waits to be measured and what was measured is written; false at the timeout.

@@ -35,12 +35,8 @@ constexpr DWORD BASS_STREAM_DECODE = 0x200000;
 // BASS_ChannelGetData: the length asks for 32-bit float samples (the only kind given).
 constexpr DWORD BASS_DATA_FLOAT = 0x40000000;
 
-// Channel attributes (0 silent, 1 as decoded, at most 1000; applied to the samples).
-// The volume: the main output's alone (the monitor has its own, BASS_CONFIG_MONITOR_VOLUME).
-constexpr DWORD BASS_ATTRIB_VOL = 2;
-// The stream's own level, on every output: the main output hears it times BASS_ATTRIB_VOL, the
-// monitor times the monitor's volume (a level that brings the stream to a common loudness).
-constexpr DWORD BASS_ATTRIB_LEVEL = 0x10000;
+// Channel attributes.
+constexpr DWORD BASS_ATTRIB_VOL = 2;  // volume: 0 silent, 1 as decoded; applied to the samples
 
 // Position modes. Lengths and positions are bytes of the decoded stream, which is 16-bit PCM at the
 // source's sample rate with the source's channel count (so one second of 44.1 kHz stereo is 176,400).
@@ -65,7 +61,7 @@ constexpr DWORD BASS_CONFIG_KEEP_DEVICE = 1;
 // until it has been seen, and more if the device runs dry); a value below one period counts as one.
 constexpr DWORD BASS_CONFIG_QUEUE_MS = 2;
 // The monitor's level in percent (0 to 100, default 100) for every stream, at once. The streams' own
-// volumes (BASS_ATTRIB_VOL) apply to the main output only, their levels (BASS_ATTRIB_LEVEL) to both.
+// volumes (BASS_ATTRIB_VOL) apply to the main output only.
 constexpr DWORD BASS_CONFIG_MONITOR_VOLUME = 3;
 // The most memory, in bytes, that the heads kept by BASS_KeepHeads may hold together (default
 // 24 MB); past it the oldest group's heads go, at once when the bound is lowered.
@@ -163,11 +159,6 @@ BOOL WINAPI BASS_GetHeadsInfo(BASS_HEADSINFO* info);
 // Plays the stream from where it stopped (from the start with `restart`, or when it had played to
 // its end). Returns once its first block is on the device.
 BOOL WINAPI BASS_ChannelPlay(DWORD handle, BOOL restart);
-// Plays the stream in place of every other: they are freed, and what the device still holds of them
-// is dropped, so that this stream is heard at once. Returns once its first block is on the device.
-// (Made before this call, the stream had its first block decoded while the others went on
-// sounding: a stream slow to open leaves no silence between them.)
-BOOL WINAPI BASS_ChannelPlayAlone(DWORD handle);
 // Stop and pause both halt the stream at once, keeping its place; the device plays out the little
 // it already holds (BASS_INFO.queue_ms). They differ only in what BASS_ChannelIsActive reports.
 BOOL WINAPI BASS_ChannelStop(DWORD handle);

@@ -23,8 +23,7 @@ struct DeviceFormat {
 };
 
 // Where a render adds a stream's frames: the main output's mix (at the stream's volume) and the
-// monitor's (at the monitor's level), both at the stream's own level and in the main output's
-// format; no monitor when null.
+// monitor's (at the monitor's level), both in the main output's format; no monitor when null.
 struct MixTargets {
     float* main = nullptr;
     float* monitor = nullptr;
@@ -58,9 +57,7 @@ public:
     bool fading() const { return fade_left_ > 0; }
     void pause() { state_ = State::paused; }
     bool set_position(uint64_t frame);
-    // The main output's volume, and the stream's own level, which both outputs hear.
     void set_volume(float volume) { volume_ = volume; }
-    void set_level(float level) { level_ = level; }
 
     // Adds up to `frames` frames from the ring to the mixes (device format, interleaved); never
     // decodes. Returns the frames it gave; fewer when the stream ended, its decoding is behind
@@ -132,7 +129,6 @@ private:
     bool stalled_ = false;
     State state_ = State::stopped;
     float volume_ = 1.0f;
-    float level_ = 1.0f;
     uint64_t taken_ = 0;           // device frames taken from the ring since the last seek
     uint64_t segment_start_ = 0;   // source frame of the last seek
     bool at_end_ = false;

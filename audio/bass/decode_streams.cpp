@@ -16,10 +16,7 @@ HSTREAM DecodeStreams::create(std::unique_ptr<ByteSource> source) {
         set_error(choice.error);
         return 0;
     }
-    std::unique_ptr<HeadRecording> head;
-    if (choice.slow_to_open && !source->identity().empty())
-        head = std::make_unique<HeadRecording>(*choice.decoder, source->identity(), choice.id3v2_bytes, choice.has_id3v1);
-    auto stream = std::make_shared<Stream>(Stream{std::move(source), std::move(choice.decoder), std::move(head)});
+    auto stream = std::make_shared<Stream>(Stream{std::move(source), std::move(choice.decoder)});
     ExclusiveHold hold(lock_);
     HSTREAM handle = next_handle_++;
     if (next_handle_ == 0) next_handle_ = 0x80000000;
@@ -48,9 +45,6 @@ bool DecodeStreams::free(HSTREAM handle) {
         dying = std::move(it->second);
         streams_.erase(it);
     }
-    // Too little decoded to serve as its head (a file only opened, to see that it decodes): the
-    // head is decoded in the background instead.
-    if (dying->head && !dying->head->finish(*dying->decoder)) keep_head_of(*dying->source, HeadOrder::last);
     set_error(BASS_OK);
     return true;
 }
@@ -83,7 +77,6 @@ DWORD DecodeStreams::data(HSTREAM handle, void* buffer, DWORD bytes) {
         return kError;
     }
     size_t got = s->decoder->decode(static_cast<float*>(buffer), frames);
-    if (s->head) s->head->add(static_cast<const float*>(buffer), got, *s->decoder);
     if (got == 0 && s->decoder->ended()) {
         set_error(BASS_ERROR_ENDED);
         return kError;

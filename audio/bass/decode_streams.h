@@ -8,7 +8,6 @@
 
 #include "audio/bass/bass_api.h"
 #include "audio/bass/byte_source.h"
-#include "audio/bass/decoded_heads.h"
 #include "audio/bass/decoder.h"
 
 class DecodeStreams {
@@ -27,9 +26,6 @@ private:
     struct Stream {
         std::unique_ptr<ByteSource> source;
         std::unique_ptr<Decoder> decoder;
-        // Of a file slow to open: what is decoded from its start, kept for the file's next play
-        // (a level measured on a click is followed by the play at once).
-        std::unique_ptr<HeadRecording> head;
     };
     std::shared_ptr<Stream> find(HSTREAM handle);
 

@@ -25,7 +25,10 @@ struct HeadJob {
         std::wstring key = source->identity();
         std::unique_ptr<Decoder> decoder = open(*source);
         if (decoder && decoder->channels() > 0 && decoder->sample_rate() > 0) {
-            if (std::shared_ptr<DecodedHead> head = decode_head(*decoder, head_frames(*decoder))) {
+            uint64_t estimate = decoder->frame_count();
+            uint64_t whole = kWholeSeconds * decoder->sample_rate();
+            uint64_t limit = estimate != 0 && estimate <= whole ? whole : kHeadMs * decoder->sample_rate() / 1000;
+            if (std::shared_ptr<DecodedHead> head = decode_head(*decoder, limit)) {
                 decoder.reset();
                 DecodedHeads::instance().keep(key, std::move(head));
             }
@@ -177,50 +180,6 @@ private:
 };
 
 }  // namespace
-
-uint64_t head_frames(const Decoder& decoder) {
-    uint64_t estimate = decoder.frame_count();
-    uint64_t whole = kWholeSeconds * decoder.sample_rate();
-    return estimate != 0 && estimate <= whole ? whole : kHeadMs * decoder.sample_rate() / 1000;
-}
-
-HeadRecording::HeadRecording(const Decoder& decoder, const std::wstring& key, uint64_t id3v2_bytes, bool has_id3v1)
-    : key_(key), limit_(head_frames(decoder)) {
-    head_ = std::make_shared<DecodedHead>();
-    head_->channels = decoder.channels();
-    head_->sample_rate = decoder.sample_rate();
-    head_->id3v2_bytes = id3v2_bytes;
-    head_->has_id3v1 = has_id3v1;
-}
-
-void HeadRecording::add(const float* frames, size_t count, const Decoder& decoder) {
-    if (!head_ || head_->channels <= 0) return;
-    const size_t channels = static_cast<size_t>(head_->channels);
-    const uint64_t recorded = head_->frames.size() / channels;
-    const size_t taken = static_cast<size_t>(std::min<uint64_t>(count, limit_ - std::min(limit_, recorded)));
-    head_->frames.insert(head_->frames.end(), frames, frames + taken * channels);
-    cut_ = cut_ || taken < count;
-    // All of a stream that fits: kept now, for a play that may follow at once.
-    if (decoder.ended() && !cut_) {
-        head_->whole = true;
-        head_->frame_count = recorded + taken;
-        keep();
-    }
-}
-
-bool HeadRecording::finish(const Decoder& decoder) {
-    if (!head_) return true;
-    if (head_->frames.size() / static_cast<size_t>(head_->channels) < limit_) return false;
-    head_->frame_count = decoder.frame_count();
-    keep();
-    return true;
-}
-
-void HeadRecording::keep() {
-    head_->frames.shrink_to_fit();
-    DecodedHeads::instance().keep(key_, std::move(head_));
-    head_.reset();
-}
 
 std::shared_ptr<DecodedHead> decode_head(Decoder& decoder, uint64_t limit) {
     if (decoder.channels() <= 0 || decoder.sample_rate() == 0) return nullptr;

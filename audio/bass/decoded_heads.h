@@ -33,28 +33,6 @@ struct DecodedHead {
 // The first `limit` frames of `decoder` (from where it is), or all of them when it ends before;
 // null when it gives none.
 std::shared_ptr<DecodedHead> decode_head(Decoder& decoder, uint64_t limit);
-// How much of a stream its kept head holds: all of a short one, the first second of a long one.
-uint64_t head_frames(const Decoder& decoder);
-
-// The head of a stream that a caller decodes from its start for its own ends (a level measured),
-// recorded as the frames come and kept under `key` (its bytes' identity) once it holds what a kept
-// head holds: the next stream of the same bytes then needs no decoder opened for its first buffer.
-class HeadRecording {
-public:
-    HeadRecording(const Decoder& decoder, const std::wstring& key, uint64_t id3v2_bytes, bool has_id3v1);
-    // The frames `decoder` gave last (interleaved, its channels); keeps the head at its end.
-    void add(const float* frames, size_t count, const Decoder& decoder);
-    // When the caller is done: keeps the head if it is long enough; false when it is not (nothing
-    // is kept).
-    bool finish(const Decoder& decoder);
-
-private:
-    void keep();
-    std::wstring key_;
-    uint64_t limit_;
-    bool cut_ = false;                   // the stream went on past the limit
-    std::shared_ptr<DecodedHead> head_;  // null once kept
-};
 
 // The heads kept, process-wide; safe from any thread.
 class DecodedHeads {

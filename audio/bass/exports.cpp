@@ -179,10 +179,6 @@ BOOL WINAPI BASS_ChannelPlay(DWORD handle, BOOL restart) {
     return guarded<BOOL>(FALSE, [&] { return lib().play(handle, restart != FALSE) ? TRUE : FALSE; });
 }
 
-BOOL WINAPI BASS_ChannelPlayAlone(DWORD handle) {
-    return guarded<BOOL>(FALSE, [&] { return lib().play_alone(handle) ? TRUE : FALSE; });
-}
-
 BOOL WINAPI BASS_ChannelStop(DWORD handle) {
     return guarded<BOOL>(FALSE, [&] { return lib().stop(handle) ? TRUE : FALSE; });
 }
@@ -196,7 +192,7 @@ BOOL WINAPI BASS_ChannelFadeOut(DWORD handle, DWORD ms) {
 }
 
 BOOL WINAPI BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value) {
-    return guarded<BOOL>(FALSE, [&] { return lib().set_attribute(handle, attrib, value) ? TRUE : FALSE; });
+    return guarded<BOOL>(FALSE, [&] { return lib().set_volume(handle, attrib, value) ? TRUE : FALSE; });
 }
 
 QWORD WINAPI BASS_ChannelGetLength(DWORD handle, DWORD mode) {

@@ -439,31 +439,6 @@ bool Library::play(HSTREAM handle, bool restart) {
     return true;
 }
 
-bool Library::play_alone(HSTREAM handle) {
-    if (!find(handle)) return false;
-    std::vector<std::shared_ptr<Channel>> others;
-    {
-        ExclusiveHold hold(lock_);
-        for (auto it = channels_.begin(); it != channels_.end();) {
-            if (it->first == handle) {
-                ++it;
-                continue;
-            }
-            others.push_back(std::move(it->second));
-            it = channels_.erase(it);
-        }
-        // The output stops, dropping what it holds of them, before this stream's first block goes
-        // out (the play below, or the device thread's next period); nothing of their mix is left
-        // for the limiter to hold down.
-        if (!others.empty()) stop_pending_ = true;
-        limiter_ = Limiter();
-        limiter_.set_rate(format_.sample_rate);
-    }
-    decoding_.remove(others, false);
-    closing_.hand_over(std::move(others));
-    return play(handle, false);
-}
-
 namespace {
 
 // The channels render may use this time: those nobody else is using (repositioning, reading a tag).
@@ -614,16 +589,15 @@ bool Library::fade_out(HSTREAM handle, DWORD ms) {
     return true;
 }
 
-bool Library::set_attribute(HSTREAM handle, DWORD attribute, float value) {
+bool Library::set_volume(HSTREAM handle, DWORD attribute, float value) {
     std::shared_ptr<Channel> c = find(handle);
     if (!c) return false;
     ExclusiveHold use(c->lock());
-    if ((attribute != BASS_ATTRIB_VOL && attribute != BASS_ATTRIB_LEVEL) || !(value >= 0.0f) || value > 1000.0f) {
+    if (attribute != BASS_ATTRIB_VOL || !(value >= 0.0f) || value > 1000.0f) {
         set_error(BASS_ERROR_ILLPARAM);
         return false;
     }
-    if (attribute == BASS_ATTRIB_VOL) c->set_volume(value);
-    else c->set_level(value);
+    c->set_volume(value);
     set_error(BASS_OK);
     return true;
 }

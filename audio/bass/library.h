@@ -47,12 +47,10 @@ public:
     HSTREAM create_stream(std::unique_ptr<ByteSource> source, DWORD flags = 0);
     bool stream_free(HSTREAM handle);
     bool play(HSTREAM handle, bool restart);
-    // Frees every other stream, drops what the device holds of them, and plays this one.
-    bool play_alone(HSTREAM handle);
     bool stop(HSTREAM handle);
     bool pause(HSTREAM handle);
     bool fade_out(HSTREAM handle, DWORD ms);
-    bool set_attribute(HSTREAM handle, DWORD attribute, float value);
+    bool set_volume(HSTREAM handle, DWORD attribute, float value);
     QWORD length(HSTREAM handle, DWORD mode);
     QWORD position(HSTREAM handle, DWORD mode);
     bool set_position(HSTREAM handle, QWORD position, DWORD mode);

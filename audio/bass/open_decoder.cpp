@@ -218,11 +218,6 @@ std::shared_ptr<const DecodedHead> kept_head(const std::wstring& key) {
 
 bool head_kept(const std::wstring& identity) { return !identity.empty() && kept_head(identity) != nullptr; }
 
-void keep_head_of(const ByteSource& source, HeadOrder order) {
-    if (std::unique_ptr<ByteSource> copy = source.reopen())
-        keep_head_later(std::move(copy), [](ByteSource& s) { return open_decoder_by_content(s, MediaFoundationStart::soon).decoder; }, order);
-}
-
 DecoderChoice open_decoder(ByteSource& source, OpenFor opener) {
     // A play wants the codec framework at once; background work waits for its own start.
     MediaFoundationStart framework = opener == OpenFor::play ? MediaFoundationStart::now : MediaFoundationStart::soon;
@@ -238,7 +233,10 @@ DecoderChoice open_decoder(ByteSource& source, OpenFor opener) {
         }
     }
     DecoderChoice c = open_decoder_by_content(source, framework);
-    // A decoding stream keeps the head it decodes itself (see HeadRecording).
-    if (c.decoder && c.slow_to_open && !key.empty() && opener == OpenFor::play) keep_head_of(source, HeadOrder::first);
+    if (c.decoder && c.slow_to_open && !key.empty()) {
+        if (std::unique_ptr<ByteSource> copy = source.reopen())
+            keep_head_later(std::move(copy), [](ByteSource& s) { return open_decoder_by_content(s, MediaFoundationStart::soon).decoder; },
+                            opener == OpenFor::play ? HeadOrder::first : HeadOrder::last);
+    }
     return c;
 }

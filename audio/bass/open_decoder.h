@@ -4,7 +4,6 @@
 #include <string>
 
 #include "audio/bass/byte_source.h"
-#include "audio/bass/decoded_heads.h"
 #include "audio/bass/decoder.h"
 #include "audio/bass/media_foundation.h"
 
@@ -22,17 +21,12 @@ struct DecoderChoice {
 // open starts from its decoded head, kept from that opening; so does a file whose head was warmed
 // (see warmed_heads.h), whatever its format.
 // Work in the background (levels measured, files prepared or warmed) waits for the codec framework's
-// own start rather than bring it into the program's start; a play has the head of a file slow to
-// open decoded in the background, before any other, and kept. A decoding stream keeps its own
-// (what it decodes from the start, or one decoded in the background when it decoded less).
+// own start rather than bring it into the program's start, and has its heads decoded after the plays'.
 enum class OpenFor { play, background };
 DecoderChoice open_decoder(ByteSource& source, OpenFor opener);
 
 // Whether a head is kept for the bytes named `identity` (a ByteSource's identity).
 bool head_kept(const std::wstring& identity);
-
-// Has the head of `source`'s bytes decoded in the background and kept.
-void keep_head_of(const ByteSource& source, HeadOrder order);
 
 // The same from the bytes alone: no kept head is used, and none is kept.
 DecoderChoice open_decoder_by_content(ByteSource& source, MediaFoundationStart when);

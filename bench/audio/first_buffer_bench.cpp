@@ -2,9 +2,8 @@
 // decoded buffer is on the device (BASS_ChannelPlay returns once it is), for effects whose heads the
 // board had warmed (their pages shown), clicked 100 ms apart and back to back, against the plain path (the device released by every free,
 // the whole file read to learn its size, the stream opened from the file) in the same run; the
-// ratio; and the memory the heads of a full board of 120 effects hold. Then the click on a file
-// changed on disk since its head was kept, with levelling ("音量均衡") off and on (a changed file is
-// then measured before it plays). Prints the figures; asserts nothing.
+// ratio; and the memory the heads of a full board of 120 effects hold. Prints the figures; asserts
+// nothing.
 //   first_buffer_bench [RUNS]
 #include <windows.h>
 
@@ -18,7 +17,6 @@
 #include "bench/common/plain_play.h"
 #include "bench/common/program_objects.h"
 #include "board/board_names.h"
-#include "board/effect_levels.h"
 #include "board/play_slot.h"
 #include "core/platform/file_io.h"
 #include "core/store/effect_store.h"
@@ -38,7 +36,7 @@ struct Format {
 
 std::vector<Format> formats() {
     std::vector<Format> f = {
-        {"WAV (16-bit 44.1 kHz stereo, 4 s)", "wav", tone_wav(WavSpec{}, 4.0, 440), {}},
+        {"WAV (16-bit 44.1 kHz stereo)", "wav", tone_wav(WavSpec{}, 1.0, 440), {}},
         {"MP3 (MPEG-1 CBR 44.1 kHz)", "mp3", fixture_bytes("mpeg1_cbr_44100_1000hz.mp3"), {}},
         {"M4A (AAC 44.1 kHz)", "m4a", fixture_bytes("aac_44100_698hz.m4a"), {}},
         {"FLAC (48 kHz stereo)", "flac", fixture_bytes("flac_48000_659hz.flac"), {}},
@@ -76,45 +74,6 @@ constexpr DWORD kWarmTimeoutMs = 60000;
 // A host's clicks come apart: what a click leaves to the background (the rest of its decoding, the
 // last effect's closing) is done before the next, and the library's threads are asleep when it comes.
 constexpr DWORD kBetweenClicksMs = 100;
-constexpr DWORD kLevelsTimeoutMs = 120000;
-
-std::wstring effect_path(const std::wstring& music, const Format& format, int slot_index) {
-    return music + L"\\effect" + std::to_wstring(slot_index) + L"." + to_utf16(format.extension);
-}
-
-// The same bytes written over the file: a new last write, as an editor's save or a copy gives it.
-// Tried again while the library still holds the file open (a stream closing in the background).
-void write_anew(const std::wstring& path, const std::vector<uint8_t>& bytes) {
-    constexpr int kAttempts = 100;
-    for (int i = 0; i < kAttempts && !write_file(path, bytes); ++i) Sleep(10);
-}
-
-// Clicks on files changed on disk since their heads were kept, two slots of each format in turn.
-void changed_file_clicks(const std::vector<Format>& f, const std::wstring& music, int runs) {
-    std::printf("a file changed on disk since its page was shown: from the click handler's call to the first buffer\n");
-    std::printf("  %-30s %21s %21s\n", "format", "levelling off", "levelling on");
-    std::vector<std::vector<double>> clicks[2];
-    for (bool levelled : {false, true}) {
-        if (normalise_on() != levelled) toggle_normalise();
-        wait_for_effect_levels(kLevelsTimeoutMs);
-        for (const Format& format : f) {
-            std::vector<double>& taken = clicks[levelled].emplace_back();
-            for (int i = 0; i < runs; ++i) {
-                const int slot_index = format.slots[1 + static_cast<size_t>(i) % 2];
-                write_anew(effect_path(music, format, slot_index), format.bytes);
-                Sleep(kBetweenClicksMs);
-                const double start = now_ms();
-                play_slot(slot_index);
-                taken.push_back(now_ms() - start);
-            }
-        }
-    }
-    for (size_t i = 0; i < f.size(); ++i) {
-        Spread off = spread_of(clicks[0][i]), on = spread_of(clicks[1][i]);
-        std::printf("  %-30s %7.2f ms (p90 %5.1f) %7.2f ms (p90 %5.1f)\n", f[i].what, off.median, off.p90, on.median, on.p90);
-    }
-    std::printf("  (medians of %d clicks each)\n", runs);
-}
 
 }  // namespace
 
@@ -163,7 +122,7 @@ int wmain(int argc, wchar_t** argv) {
         bass().set_config(BASS_CONFIG_KEEP_DEVICE, 0);
         for (int i = 0; i < runs; ++i) {
             int slot_index = format.slots[static_cast<size_t>(i) % format.slots.size()];
-            plain.push_back(plain_play(effect_path(music, format, slot_index)));
+            plain.push_back(plain_play(music + L"\\effect" + std::to_wstring(slot_index) + L"." + to_utf16(format.extension)));
         }
         bass().set_config(BASS_CONFIG_KEEP_DEVICE, 1);
         Spread a = spread_of(apart), b = spread_of(back_to_back), pl = spread_of(plain);
@@ -172,7 +131,6 @@ int wmain(int argc, wchar_t** argv) {
     }
     std::printf("  (medians; the ratio is the plain path's over the warmed click's 100 ms apart)\n");
     std::printf("  (%d clicks each way and %d plain plays per format)\n", runs, runs);
-    changed_file_clicks(f, music, runs / 2);
     bass().set_config(BASS_CONFIG_KEEP_DEVICE, 0);  // every stream closed before the process ends
     bass().free();
     ExitProcess(0);  // the engine's teardown would end the process anyway

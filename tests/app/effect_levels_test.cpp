@@ -15,8 +15,6 @@
 #include "core/settings/settings_file.h"
 #include "core/store/effect_store.h"
 #include "core/text/utf16.h"
-#include "tests/audio/aiff_writer.h"
-#include "tests/audio/fixture_files.h"
 #include "tests/audio/wav_writer.h"
 #include "tests/common/program_fixture.h"
 #include "tests/common/test_audio.h"
@@ -39,15 +37,6 @@ constexpr uint32_t kRates[] = {44100, 8000, 2000};
 constexpr int kFirstRateSlot = 4;
 constexpr double kLowToneHz = 440;  // below half of every rate
 std::string rate_file(uint32_t rate) { return "tone_" + std::to_string(rate) + ".wav"; }
-
-// The steady middle of a tone heard: from 200 ms after its onset for up to 800 ms, short of its end.
-std::vector<float> steady(const std::vector<float>& all) {
-    const size_t start = std::min(all.size(), first_sound(all, 0.001f) + capture_frames(200));
-    const size_t sound_end = end_of_sound(all, 0.001f), margin = capture_frames(50);
-    size_t end = std::min({all.size(), start + capture_frames(800), sound_end > margin ? sound_end - margin : 0});
-    end = std::max(end, start);
-    return std::vector<float>(all.begin() + static_cast<std::ptrdiff_t>(start), all.begin() + static_cast<std::ptrdiff_t>(end));
-}
 
 // A quiet tone with one full-scale frame in its middle: levelling it to -16 LUFS would lift the
 // frame far past full scale.
@@ -74,8 +63,7 @@ protected:
         std::vector<FieldAssignments> records = {record(1, "loud.wav"), record(2, "quiet.wav"), record(3, "spiky.wav")};
         for (size_t i = 0; i < std::size(kRates); ++i) records.push_back(record(kFirstRateSlot + static_cast<int>(i), rate_file(kRates[i])));
         ASSERT_TRUE(create_store(store_file(), store_password(), records));
-        std::string settings =
-            "[playback]\r\nvolume=100\r\nnormalise=" + std::string(normalise_at_start() ? "1" : "0") + "\r\n" + more_settings();
+        std::string settings = "[playback]\r\nvolume=100\r\nnormalise=" + std::string(normalise_at_start() ? "1" : "0") + "\r\n";
         write_file(settings_path(run_dir.path()), std::vector<uint8_t>(settings.begin(), settings.end()));
     }
     void TearDown() override {
@@ -83,10 +71,14 @@ protected:
         ProgramFixture::TearDown();
     }
     virtual bool normalise_at_start() const { return true; }
-    virtual std::string more_settings() const { return {}; }
 
     // What slot `slot` sounds like: the steady middle of its tone.
-    std::vector<float> heard(int slot) { return steady(hear(1400, [&] { play_slot(slot); })); }
+    std::vector<float> heard(int slot) {
+        std::vector<float> all = hear(1400, [&] { play_slot(slot); });
+        size_t start = std::min(all.size(), first_sound(all, 0.001f) + capture_frames(200));
+        size_t end = std::min(all.size(), start + capture_frames(800));
+        return std::vector<float>(all.begin() + static_cast<std::ptrdiff_t>(start), all.begin() + static_cast<std::ptrdiff_t>(end));
+    }
     double heard_db(int slot) { return db(rms(heard(slot))); }
     std::optional<StoredLevel> remembered(const char* file) const {
         return read_level(load_settings(loudness_path(run_dir.path())), file);
@@ -126,10 +118,10 @@ TEST_F(EffectLevelsTest, LevelsAreRememberedByPathSizeAndTimeAndAChangedFileIsMe
     EXPECT_EQ(data.nFileSizeLow, loud->stamp.size);
     EXPECT_EQ((uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime, loud->stamp.write_time);
 
-    // Another file under the same name: measured on its click, it plays levelled from its first play.
+    // Another file under the same name: its first play, before any measurement, is at its own level.
     const double changed = 0.25;
-    ASSERT_TRUE(save_over(music_folder() + L"\\loud.wav", tone_wav(WavSpec{}, kSeconds + 0.1, kToneHz, changed)));
-    EXPECT_NEAR(heard_db(1), db(kLevelledAmplitude / std::sqrt(2.0)), 1.0);
+    write_file(music_folder() + L"\\loud.wav", tone_wav(WavSpec{}, kSeconds + 0.1, kToneHz, changed));
+    EXPECT_NEAR(heard_db(1), db(changed / std::sqrt(2.0)), 0.5);
     ASSERT_TRUE(wait_for_effect_levels(kMeasuringMs));
     EXPECT_NEAR(heard_db(1), db(kLevelledAmplitude / std::sqrt(2.0)), 1.0);
     ASSERT_TRUE(remembered("loud.wav"));
@@ -171,63 +163,6 @@ TEST_F(EffectLevelsTest, APeakThatWouldPassMinusOnedBFSIsLimited) {
     std::vector<float> tone = heard(3);
     std::erase_if(tone, [](float s) { return std::fabs(s) > 0.1f; });
     EXPECT_NEAR(db(rms(tone)), db(0.02 * kCeiling / 0.99 / std::sqrt(2.0)), 0.5);
-}
-
-// Two files 20 dB apart, each replaced on disk by the other while the program runs (an editor saves
-// over it, a copy lands over it): each is levelled from its first play after the change.
-struct Swap {
-    const char* what;
-    std::vector<uint8_t> (*loud)();
-    std::vector<uint8_t> (*quiet)();  // 20 dB below
-};
-
-class SwappedFiles : public EffectLevelsTest, public ::testing::WithParamInterface<Swap> {};
-
-TEST_P(SwappedFiles, ComeOutLevelledFromTheirFirstPlay) {
-    ASSERT_TRUE(wait_for_effect_levels(kMeasuringMs));
-    ASSERT_TRUE(save_over(music_folder() + L"\\loud.wav", GetParam().quiet()));
-    ASSERT_TRUE(save_over(music_folder() + L"\\quiet.wav", GetParam().loud()));
-    const double now_quiet = heard_db(1), now_loud = heard_db(2);
-    EXPECT_NEAR(now_quiet, now_loud, 1.0);
-    EXPECT_NEAR(now_loud, db(kLevelledAmplitude / std::sqrt(2.0)), 1.0);
-    // Measured whole by then, and remembered for the next start.
-    ASSERT_TRUE(wait_for_effect_levels(kMeasuringMs));
-    ASSERT_TRUE(remembered("quiet.wav"));
-    ASSERT_TRUE(remembered("loud.wav"));
-    EXPECT_NEAR(remembered("quiet.wav")->integrated - remembered("loud.wav")->integrated, 20.0, 0.3);
-}
-
-// A long effect is levelled by its first seconds on its click; a steady tone's are the whole's.
-constexpr double kLongSeconds = 14;
-INSTANTIATE_TEST_SUITE_P(
-    Formats, SwappedFiles,
-    ::testing::Values(Swap{"WAV", [] { return tone_wav(WavSpec{}, kSeconds, kToneHz, kLoud); }, [] { return tone_wav(WavSpec{}, kSeconds, kToneHz, kQuiet); }},
-                      Swap{"AIFF", [] { return tone_aiff(AiffSpec{}, kSeconds, kToneHz, kLoud); }, [] { return tone_aiff(AiffSpec{}, kSeconds, kToneHz, kQuiet); }},
-                      // The same tone as the fixture, 20 dB below it.
-                      Swap{"FLAC", [] { return fixture_bytes("flac_48000_659hz.flac"); },
-                           [] { return tone_wav(WavSpec{}, 0.5, 659, kQuiet); }},
-                      Swap{"LongWAV", [] { return tone_wav(WavSpec{}, kLongSeconds, kToneHz, kLoud); },
-                           [] { return tone_wav(WavSpec{}, kLongSeconds, kToneHz, kQuiet); }}),
-    [](const ::testing::TestParamInfo<Swap>& row) { return std::string(row.param.what); });
-
-// With a monitor: each effect's level is heard there too, at the monitor's own level.
-class LevelledWithAMonitor : public EffectLevelsTest {
-protected:
-    std::string more_settings() const override { return "monitor=" + engine().device_name(monitor_device()) + "\r\nmonitor_volume=50\r\n"; }
-};
-
-TEST_F(LevelledWithAMonitor, TwoTones20dBApartComeOutAtOneLevelOnBothTheMonitorAtItsOwn) {
-    ASSERT_NE(monitor_device(), 0) << "the harness lists a second device";
-    ASSERT_TRUE(wait_for_effect_levels(kMeasuringMs));
-    hear_on_both(300, [] { play_slot(3); });  // both devices open before a mark is taken
-    HeardOnBoth loud = hear_on_both(1400, [] { play_slot(1); });
-    HeardOnBoth quiet = hear_on_both(1400, [] { play_slot(2); });
-    const double main_loud = db(rms(steady(loud.main))), main_quiet = db(rms(steady(quiet.main)));
-    const double monitor_loud = db(rms(steady(loud.monitor))), monitor_quiet = db(rms(steady(quiet.monitor)));
-    EXPECT_NEAR(main_loud, main_quiet, 1.0);
-    EXPECT_NEAR(monitor_loud, monitor_quiet, 1.0);
-    EXPECT_NEAR(monitor_loud - main_loud, db(0.5), 0.5);
-    EXPECT_NEAR(monitor_quiet - main_quiet, db(0.5), 0.5);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cmath>
 #include <string>
 
 #include "audio/audio_engine.h"
@@ -133,54 +132,6 @@ TEST_F(MainMenuTest, AMonitorChosenInTheMenuHearsTheNextEffect) {
     EXPECT_FALSE(is_silent(heard));
     choose("监听设备", "无");
 }
-
-// The monitor on the harness's second device, then changed as a table's row says: a monitor that is
-// the main device, or none, is no monitor, and the one there was closes; a main device moved onto the
-// monitor's plays there alone, at the slider's volume.
-class MonitorChanges;
-struct MonitorChange {
-    const char* what;
-    void (*change)(MonitorChanges&);
-    bool main_moves_to_monitor;
-};
-
-class MonitorChanges : public MainMenuTest, public ::testing::WithParamInterface<MonitorChange> {
-public:
-    void choose_monitor(std::string_view device) { choose("监听设备", device); }
-    std::string main_device() const { return engine().device_name(static_cast<int>(window->item_value("组合框1", window->value("组合框1")))); }
-    void select_main(int device) {
-        for (int item = 0; item < window->item_count("组合框1"); ++item)
-            if (static_cast<int>(window->item_value("组合框1", item)) == device) window->set_value("组合框1", item);
-    }
-};
-
-TEST_P(MonitorChanges, LeaveNoOtherDeviceHearingTheEffects) {
-    ASSERT_NE(monitor_device(), 0) << "the harness lists a second device";
-    ASSERT_NE(main_device(), engine().device_name(monitor_device()));
-    choose("监听音量", "25 %");
-    choose_monitor(engine().device_name(monitor_device()));
-    HeardOnBoth before = hear_on_both(800, [] { play_slot(3); });
-    ASSERT_FALSE(is_silent(before.monitor)) << "the monitor heard the effect";
-
-    GetParam().change(*this);
-    // A device opened anew starts its file again: the first play after the change opens what it
-    // opens, the second is heard.
-    hear_on_both(800, [] { play_slot(3); });
-    HeardOnBoth after = hear_on_both(800, [] { play_slot(3); });
-    const std::vector<float>& main_output = GetParam().main_moves_to_monitor ? after.monitor : after.main;
-    const std::vector<float>& elsewhere = GetParam().main_moves_to_monitor ? after.main : after.monitor;
-    EXPECT_TRUE(is_silent(elsewhere)) << "another device still hears the effect";
-    ASSERT_FALSE(is_silent(main_output));
-    // Once, at the slider's volume (50) rather than the monitor's level.
-    EXPECT_NEAR(rms(sounding_blocks(main_output)), 0.5 * 0.5 / std::sqrt(2.0), 0.02);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Choices, MonitorChanges,
-    ::testing::Values(MonitorChange{"TheMainDeviceChosenAsTheMonitor", [](MonitorChanges& test) { test.choose_monitor(test.main_device()); }, false},
-                      MonitorChange{"NoMonitorChosen", [](MonitorChanges& test) { test.choose_monitor("无"); }, false},
-                      MonitorChange{"TheMainDeviceMovedToTheMonitors", [](MonitorChanges& test) { test.select_main(monitor_device()); }, true}),
-    [](const ::testing::TestParamInfo<MonitorChange>& row) { return std::string(row.param.what); });
 
 TEST_F(MainMenuTest, AFadeChosenInTheMenuFadesTheNextStop) {
     choose("停止时淡出", "1 秒");

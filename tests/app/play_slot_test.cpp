@@ -16,7 +16,6 @@
 #include "tests/common/message_pump.h"
 #include "tests/common/program_fixture.h"
 #include "tests/common/test_audio.h"
-#include "tests/audio/aiff_writer.h"
 #include "tests/audio/fixture_files.h"
 #include "tests/audio/wav_writer.h"
 #include "tests/hotkeys/scripted_dialogs.h"
@@ -39,16 +38,12 @@ protected:
         write_file(music_folder() + L"\\倒开水.wav", tone_wav(spec, 0.4, chinese_tone_hz, 0.8));
         write_file(music_folder() + L"\\坏文件.mp3", std::vector<uint8_t>(3000, 'x'));
         write_file(music_folder() + L"\\掌声.mp3", fixture_bytes("aac_44100_698hz.m4a"));
-        std::vector<FieldAssignments> records{record(3, "长音", "tone.wav"), record(7, "倒开水", "倒开水.wav"),
-                                              record(9, "不存在", "不存在.wav"), record(11, "坏文件", "坏文件.mp3"),
-                                              record(13, "掌声", "掌声.mp3")};
-        add_records(records);
-        ASSERT_TRUE(create_store(store_file(), store_password(), records));
-    }
-    // More effects of a test's own, written into the run directory before the window loads.
-    virtual void add_records(std::vector<FieldAssignments>&) {}
-    static FieldAssignments record(int slot, const char* title, const char* file) {
-        return FieldAssignments{{field::slot, StoredNumber(slot)}, {field::title, std::string(title)}, {field::file, std::string(file)}};
+        auto record = [](int slot, const char* title, const char* file) {
+            return FieldAssignments{{field::slot, StoredNumber(slot)}, {field::title, std::string(title)}, {field::file, std::string(file)}};
+        };
+        ASSERT_TRUE(create_store(store_file(), store_password(),
+                                 {record(3, "长音", "tone.wav"), record(7, "倒开水", "倒开水.wav"), record(9, "不存在", "不存在.wav"),
+                                  record(11, "坏文件", "坏文件.mp3"), record(13, "掌声", "掌声.mp3")}));
     }
 
     ScriptedDialogs dialogs;
@@ -180,54 +175,5 @@ TEST_F(PlaySlotTest, AnM4aFileNamedAsAnMp3PlaysFromItsButton) {
     EXPECT_NEAR(m4a_tone_hz, dominant_frequency(heard), 3.0);
     EXPECT_TRUE(dialogs.asked.empty());
 }
-
-// A file replaced on disk while the program runs (an editor saves it, a copy lands over it): the head
-// kept for its page no longer fits it, and it opens afresh on its click. Clicked while another effect
-// sounds, the one cuts to the other without a hole.
-struct ReplacedFile {
-    const char* format;
-    std::vector<uint8_t> (*before)();
-    std::vector<uint8_t> (*after)();
-    double after_hz;
-    size_t lead_in = 0;  // frames of silence the new file begins with (an AAC encoder's priming)
-};
-
-class ReplacedFileTest : public PlaySlotTest, public ::testing::WithParamInterface<ReplacedFile> {
-protected:
-    static constexpr int kReplaced = 15;
-    void add_records(std::vector<FieldAssignments>& records) override {
-        write_file(replaced_path(), GetParam().before());
-        records.push_back(record(kReplaced, "换过", "换过的音效"));
-    }
-    std::wstring replaced_path() const { return music_folder() + L"\\换过的音效"; }
-};
-
-// A device period (10 ms) that a machine loaded by other work may starve the device of, and a little
-// over. A decoder slow to open (the codec framework's) left 20 to 170 ms when it opened after the cut.
-constexpr size_t kLongestHole = capture_frames(15);
-
-TEST_P(ReplacedFileTest, ClickedWhileAnotherEffectSoundsItFollowsWithoutAHole) {
-    ASSERT_TRUE(wait_for_kept_heads()) << "the first page's heads were not decoded";
-    ASSERT_TRUE(save_over(replaced_path(), GetParam().after()));
-    play_slot(3);  // 4 s
-    pump_messages_for(300);
-    auto heard = hear_after(900, [&] { play_slot(kReplaced); });
-    EXPECT_LE(longest_silence_within(heard), GetParam().lead_in + kLongestHole) << GetParam().format;
-    // Then the new file, to its end.
-    const size_t end = end_of_sound(heard);
-    ASSERT_GT(end, capture_frames(250));
-    EXPECT_NEAR(GetParam().after_hz, dominant_frequency(std::span(heard).subspan(end - capture_frames(200), capture_frames(150))), 5.0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Formats, ReplacedFileTest,
-    // The same FLAC bytes copied over it: only its last write tells it from the file its head was.
-    ::testing::Values(ReplacedFile{"FLAC", [] { return fixture_bytes("flac_48000_659hz.flac"); }, [] { return fixture_bytes("flac_48000_659hz.flac"); }, 659},
-                      ReplacedFile{"AIFF", [] { return fixture_bytes("aiff_32000_523hz.aiff"); },
-                                   [] { return tone_aiff(AiffSpec{SampleCoding::int16_be, 2, 32000, {}}, 0.5, 587, 0.8); }, 587},
-                      ReplacedFile{"WAV", [] { return tone_wav(WavSpec{}, 0.5, 550, 0.8); },
-                                   [] { return tone_wav(WavSpec{WavSample::s16, 2, 48000}, 0.5, 622, 0.8); }, 622},
-                      ReplacedFile{"M4A", [] { return fixture_bytes("aac_44100_698hz.m4a"); }, [] { return fixture_bytes("aac_44100_698hz.m4a"); }, 698, 1024}),
-    [](const ::testing::TestParamInfo<ReplacedFile>& row) { return std::string(row.param.format); });
 
 }  // namespace

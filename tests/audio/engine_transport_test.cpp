@@ -163,9 +163,8 @@ TEST(EngineTransport, UnplayableFilesGiveNoStreamAndSilence) {
         SCOPED_TRACE(c.what);
         engine().play_file(playing, 1);
         Sleep(100);
-        // The tone sounds on until the file is known to give nothing (opening it may take a while).
-        EXPECT_FALSE(engine().play_file(c.path, 1));
         uint64_t mark = capture().mark();
+        EXPECT_FALSE(engine().play_file(c.path, 1));
         EXPECT_EQ(engine().stream(), 0u);
         EXPECT_EQ(engine().length(), 0);
         EXPECT_EQ(engine().position(), 0);

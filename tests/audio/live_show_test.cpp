@@ -18,6 +18,13 @@ namespace {
 
 const AlsaCapture& monitor() { return monitor_capture(); }
 
+// The harness's second device, by the name Wine gives it.
+int monitor_device() {
+    for (int n = 1; n <= engine().device_count(); ++n)
+        if (engine().device_name(n).find("monitor") != std::string::npos) return n;
+    return 0;
+}
+
 // Every live-show setting back to today's behaviour when a test ends.
 struct LiveShow {
     LiveShow() { EXPECT_NE(monitor_device(), 0) << "the harness lists a second device"; }

@@ -19,7 +19,12 @@ constexpr int kHeadMs = 200;
 constexpr double kToneSeconds = 1.0;
 constexpr double kWarmedHz = 440, kNewHz = 660;
 
-void wait_for_heads() { ASSERT_TRUE(wait_for_kept_heads()) << "the heads were not decoded"; }
+void wait_for_heads() {
+    for (int waited = 0; engine().heads_info().pending > 0; waited += 20) {
+        ASSERT_LT(waited, 20000) << "the heads were not decoded";
+        Sleep(20);
+    }
+}
 
 void warm(const std::vector<std::wstring>& page) {
     engine().keep_heads(page);

@@ -133,15 +133,6 @@ size_t end_of_sound(std::span<const float> samples, float threshold) {
 
 bool is_silent(std::span<const float> samples, float threshold) { return first_sound(samples, threshold) == samples.size(); }
 
-size_t longest_silence_within(std::span<const float> samples, float threshold) {
-    size_t longest = 0, run = 0;
-    for (size_t i = first_sound(samples, threshold); i < end_of_sound(samples, threshold); ++i) {
-        run = std::fabs(samples[i]) > threshold ? 0 : run + 1;
-        longest = std::max(longest, run);
-    }
-    return longest;
-}
-
 std::vector<float> sounding_blocks(std::span<const float> samples, double threshold) {
     const size_t block = kCaptureRate / 100;
     std::vector<float> out;

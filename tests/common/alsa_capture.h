@@ -61,9 +61,6 @@ size_t first_sound(std::span<const float> samples, float threshold = 0.01f);
 // Index after the last sample whose magnitude exceeds `threshold`; 0 when none does.
 size_t end_of_sound(std::span<const float> samples, float threshold = 0.01f);
 bool is_silent(std::span<const float> samples, float threshold = 0.01f);
-// The longest run of samples at or below `threshold` between the first sound and the last: a hole
-// in what was heard.
-size_t longest_silence_within(std::span<const float> samples, float threshold = 0.01f);
 // The samples of the 10 ms blocks that hold sound (RMS above `threshold`), in order. A device
 // starved of data (a busy machine) plays silence until data comes again; leaving the silent blocks
 // out measures what was played rather than how long it took.

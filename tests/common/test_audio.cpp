@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 
 #include "audio/bass_loader.h"
 #include "audio/prepared_files.h"
@@ -45,34 +44,6 @@ const AlsaCapture& capture() {
 const AlsaCapture& monitor_capture() {
     static AlsaCapture c(AlsaCapture::kMonitorDeviceFile);
     return c;
-}
-
-int monitor_device() {
-    for (int n = 1; n <= engine().device_count(); ++n)
-        if (engine().device_name(n).find("monitor") != std::string::npos) return n;
-    return 0;
-}
-
-bool wait_for_kept_heads(int timeout_ms) {
-    constexpr int kStepMs = 20;
-    for (int waited = 0; engine().heads_info().pending > 0; waited += kStepMs) {
-        if (waited >= timeout_ms) return false;
-        Sleep(kStepMs);
-    }
-    return true;
-}
-
-bool save_over(const std::wstring& path, std::span<const uint8_t> bytes) {
-    // Wine replaces no file that is open: the program's background work (heads, levels, files
-    // prepared) reads one for a moment now and then.
-    constexpr int kAttempts = 100, kPauseMs = 20;
-    const std::wstring saving = path + L".saving";
-    if (!write_file(saving, bytes)) return false;
-    for (int i = 0; i < kAttempts; ++i) {
-        if (MoveFileExW(saving.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-        Sleep(kPauseMs);
-    }
-    return false;
 }
 
 AudioEngine& engine() {
