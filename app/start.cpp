@@ -5,6 +5,7 @@
 
 #include "app/deployment.h"
 #include "board/board_names.h"
+#include "board/command_path.h"
 #include "board/live_settings.h"
 #include "board/main_menu.h"
 #include "board/main_window.h"
@@ -86,6 +87,7 @@ void fill_navigation_bar(MainWindow& window) {
 
 void run_created_procedure(MainWindow& window) {
     skin_main_window(window);
+    connect_command_path(window);
     connect_main_menu(window);
     connect_board_backup(window);
     fill_navigation_bar(window);

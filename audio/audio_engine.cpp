@@ -106,13 +106,19 @@ void AudioEngine::set_overlap(bool overlap) { overlap_ = overlap; }
 
 int AudioEngine::pause() {
     for (const Voice& v : voices_)
-        if (v.stream != stream_) lib().channel_pause(v.stream);
-    return lib().channel_pause(stream_);
+        if (v.stream != stream_ && lib().channel_pause(v.stream)) report(v.stream, StreamReport::ended);
+    int result = lib().channel_pause(stream_);
+    if (result) report(stream_, StreamReport::ended);
+    return result;
 }
 
 int AudioEngine::stop() {
     loaded_.wait();
-    if (!live_show()) return lib().channel_stop(stream_);
+    if (!live_show()) {
+        int result = lib().channel_stop(stream_);
+        report(stream_, StreamReport::ended);
+        return result;
+    }
     unsigned long long now = GetTickCount64();
     bool fade = fade_out_ms_ > 0 && now >= fade_ends_at_;
     fade_ends_at_ = fade ? now + static_cast<unsigned long long>(fade_out_ms_) : 0;
@@ -120,21 +126,101 @@ int AudioEngine::stop() {
     for (Voice& v : voices_) {
         if (sounding(v.stream)) v.halted_by_stop = true;
         int r = fade ? lib().channel_fade_out(v.stream, static_cast<DWORD>(fade_out_ms_)) : lib().channel_stop(v.stream);
+        // A fade reports its end itself.
+        if (!fade) report(v.stream, StreamReport::ended);
         if (v.stream == stream_) result = r;
     }
     // A stop during a fade silences what was cut off by a newer effect as well.
     if (!fade)
-        for (const Voice& v : fading_) lib().channel_stop(v.stream);
+        for (const Voice& v : fading_)
+            if (lib().channel_stop(v.stream)) report(v.stream, StreamReport::ended);
     return voices_.empty() ? lib().channel_stop(stream_) : result;
 }
 
 int AudioEngine::resume() {
     fade_ends_at_ = 0;
     for (Voice& v : voices_) {
-        if (v.stream != stream_ && v.halted_by_stop) lib().channel_play(v.stream, FALSE);
+        if (v.stream != stream_ && v.halted_by_stop && lib().channel_play(v.stream, FALSE)) report(v.stream, StreamReport::started);
         v.halted_by_stop = false;
     }
-    return lib().channel_play(stream_, FALSE);
+    int result = lib().channel_play(stream_, FALSE);
+    if (result) report(stream_, StreamReport::started);
+    return result;
+}
+
+void AudioEngine::stop_stream(uint32_t stream, int fade_ms) {
+    loaded_.wait();
+    if (fade_ms < 0) fade_ms = fade_out_ms_;
+    // A fade reports its end itself.
+    if (fade_ms > 0 && sounding(stream)) {
+        lib().channel_fade_out(stream, static_cast<DWORD>(fade_ms));
+        return;
+    }
+    lib().channel_stop(stream);
+    report(stream, StreamReport::ended);
+}
+
+void AudioEngine::stop_all() {
+    loaded_.wait();
+    for (const Voice& v : voices_) lib().stream_free(v.stream);
+    for (const Voice& v : fading_) lib().stream_free(v.stream);
+    // The newest stream outside the voices (after a failed play, say).
+    if (find_voice(stream_) == nullptr) lib().channel_stop(stream_);
+    forget_voices();
+    report(stream_, StreamReport::ended);
+    fade_ends_at_ = 0;
+}
+
+void AudioEngine::fade_all(int ms) {
+    loaded_.wait();
+    if (ms <= 0) return stop_all();
+    fade_ends_at_ = GetTickCount64() + static_cast<unsigned long long>(ms);
+    for (Voice& v : voices_)
+        if (sounding(v.stream)) lib().channel_fade_out(v.stream, static_cast<DWORD>(ms));
+    // The library only ever hastens a fade under way.
+    for (const Voice& v : fading_) lib().channel_fade_out(v.stream, static_cast<DWORD>(ms));
+}
+
+const AudioEngine::Voice* AudioEngine::find_voice(uint32_t stream) const {
+    for (const Voice& v : voices_)
+        if (v.stream == stream) return &v;
+    for (const Voice& v : fading_)
+        if (v.stream == stream) return &v;
+    return nullptr;
+}
+
+bool AudioEngine::stream_sounding(uint32_t stream) const {
+    loaded_.wait();
+    return stream != 0 && sounding(stream);
+}
+
+double AudioEngine::position_seconds(uint32_t stream) const { return to_seconds(stream, lib().channel_get_position(stream, BASS_POS_BYTE)); }
+
+double AudioEngine::length_seconds(uint32_t stream) const { return to_seconds(stream, lib().channel_get_length(stream, BASS_POS_BYTE)); }
+
+bool AudioEngine::stream_loops(uint32_t stream) const {
+    const Voice* v = find_voice(stream);
+    return v ? v->loops : stream == stream_ && stream_loops_;
+}
+
+void CALLBACK AudioEngine::on_stream_stopped(DWORD, DWORD stream, DWORD, void* engine) {
+    static_cast<const AudioEngine*>(engine)->report(stream, StreamReport::ended);
+}
+
+void AudioEngine::report_to(HWND window, UINT message) {
+    report_window_ = window;
+    report_message_ = message;
+}
+
+void AudioEngine::report(uint32_t stream, StreamReport what) const {
+    if (report_window_ && stream != 0) PostMessageW(report_window_, report_message_, stream, static_cast<LPARAM>(what));
+}
+
+void AudioEngine::forget_voices() {
+    for (const Voice& v : voices_) report(v.stream, StreamReport::ended);
+    for (const Voice& v : fading_) report(v.stream, StreamReport::ended);
+    voices_.clear();
+    fading_.clear();
 }
 
 void AudioEngine::close_streams() {
@@ -145,8 +231,8 @@ void AudioEngine::close_streams() {
     lib().set_config(BASS_CONFIG_KEEP_DEVICE, 0);
     lib().free();
     lib().set_config(BASS_CONFIG_KEEP_DEVICE, 1);
-    voices_.clear();
-    fading_.clear();
+    forget_voices();
+    report(stream_, StreamReport::ended);
     fade_ends_at_ = 0;
     stream_ = 0;
     stream_loops_ = false;
@@ -154,8 +240,8 @@ void AudioEngine::close_streams() {
 
 void AudioEngine::restart_library(int device) {
     lib().free();
-    voices_.clear();
-    fading_.clear();
+    forget_voices();
+    report(stream_, StreamReport::ended);
     fade_ends_at_ = 0;
     lib().init(device, kOutputRate, 0, nullptr, nullptr);
 }
@@ -179,7 +265,7 @@ void AudioEngine::open_monitor_if_missing() {
     lib().monitor_init(monitor_device_);
 }
 
-void AudioEngine::make_room() {
+void AudioEngine::make_room(const std::vector<uint32_t>& spared) {
     std::erase_if(fading_, [this](const Voice& v) { return !sounding(v.stream) && lib().stream_free(v.stream); });
     std::erase_if(voices_, [this](const Voice& v) {
         if (sounding(v.stream)) return false;
@@ -187,40 +273,62 @@ void AudioEngine::make_room() {
         return true;
     });
     if (overlap_) return;
-    for (const Voice& v : voices_) {
+    std::erase_if(voices_, [&](const Voice& v) {
+        if (std::find(spared.begin(), spared.end(), v.stream) != spared.end()) return false;
         if (fade_out_ms_ > 0) {
             lib().channel_fade_out(v.stream, static_cast<DWORD>(fade_out_ms_));
             fading_.push_back(v);
         } else {
             lib().stream_free(v.stream);
+            report(v.stream, StreamReport::ended);
         }
-    }
-    voices_.clear();
+        return true;
+    });
 }
 
-void AudioEngine::prepare_library(int device) {
-    if (!live_show()) return restart_library(device);
-    if (!library_plays_on(device)) {
-        restart_library(device);
-    } else {
-        make_room();
-    }
-    open_monitor_if_missing();
+void AudioEngine::prepare_library(int device, const PlayOptions& options) {
+    // One effect at a time, as always: the library starts afresh for each. What a play spares keeps
+    // the library while it plays on that device.
+    const bool alone = !live_show() && options.spared.empty();
+    if (alone || !library_plays_on(device)) restart_library(device);
+    else if (!options.monitor_only) make_room(options.spared);
+    if (live_show()) open_monitor_if_missing();
 }
 
-int AudioEngine::start_stream(uint32_t stream, float gain) {
-    stream_ = stream;
-    if (stream) voices_.push_back(Voice{stream, false, gain});
+int AudioEngine::start_stream(uint32_t stream, const PlayOptions& options) {
+    last_played_ = stream;
+    if (!options.monitor_only) {
+        stream_ = stream;
+        stream_loops_ = options.loop;
+    }
+    if (!stream) return lib().channel_play(0, FALSE);
+    voices_.push_back(Voice{stream, false, options.gain, options.loop});
+    lib().channel_set_sync(stream, BASS_SYNC_STOP, 0, &AudioEngine::on_stream_stopped, this);
+    if (options.monitor_only) lib().channel_set_attribute(stream, BASS_ATTRIB_MAIN, 0.0f);
     // Before it plays: the device's first queue would otherwise go out at full volume.
     apply_volume();
-    return lib().channel_play(stream_, FALSE);
+    int result = lib().channel_play(stream, FALSE);
+    if (result) report(stream, StreamReport::started);
+    return result;
 }
 
 int AudioEngine::play_file(const std::wstring& path, int device, bool loop, float gain) {
-    prepare_library(device);
-    stream_loops_ = loop;
+    PlayOptions options;
+    options.loop = loop;
+    options.gain = gain;
+    return play_file(path, device, options);
+}
+
+int AudioEngine::play_file(const std::wstring& path, int device, const PlayOptions& options) {
+    // A cue needs a monitor to be heard on: without one nothing plays and nothing is cut.
+    if (options.monitor_only && (monitor_device_ == 0 || !live_show())) {
+        last_played_ = 0;
+        return 0;
+    }
+    prepare_library(device, options);
     // Length 0 plays to the end of the file: the library learns the size without reading the file.
-    return start_stream(lib().stream_create_file(FALSE, path.c_str(), 0, 0, BASS_UNICODE | (loop ? BASS_SAMPLE_LOOP : 0)), gain);
+    const DWORD flags = BASS_UNICODE | (options.loop ? BASS_SAMPLE_LOOP : 0);
+    return start_stream(lib().stream_create_file(FALSE, path.c_str(), 0, 0, flags), options);
 }
 
 int AudioEngine::play_memory(std::span<const uint8_t> bytes, int device) {

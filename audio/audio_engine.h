@@ -9,6 +9,8 @@
 // initialised across plays (it is initialised again only when the device changes or goes away), and
 // the effects that sound are kept, faded or cut as the settings say. Destroying the engine ends the
 // process (see teardown), so a program keeps its one engine for its whole run.
+#include <windows.h>
+
 #include <cstdint>
 #include <future>
 #include <span>
@@ -24,6 +26,19 @@ struct HeadsInfo {
     uint64_t bytes = 0;    // memory the heads hold
     uint64_t most_bytes = 0;
 };
+
+// What a play asks for beyond the file and the device.
+struct PlayOptions {
+    bool loop = false;          // plays again from its start at its end, without a gap, until stopped
+    float gain = 1.0f;          // on top of the volume
+    bool monitor_only = false;  // heard on the monitor alone (a cue); nothing plays without a monitor
+    // Streams the new one leaves sounding whatever the cut-off rules say (its own earlier copies
+    // played over, cues on the monitor).
+    std::vector<uint32_t> spared;
+};
+
+// How a stream's report says it changed: posted with the stream in wParam and this in lParam.
+enum class StreamReport : int { ended = 0, started = 1 };
 
 // The library's description of a device, as the device list is built from it.
 struct DeviceInfo {
@@ -62,6 +77,8 @@ public:
     // the same decoded audio, at the same time. Ignored while it is the device played on; dropped
     // while it is gone, and used again when it comes back.
     void set_monitor(int device);
+    // Whether a monitor is chosen (it may be gone for now, or be the device played on).
+    bool has_monitor() const { return monitor_device_ != 0; }
     // The monitor's own level, 1..100, independent of set_volume.
     void set_monitor_volume(int level);
     // stop, and an effect cut off by the next one, fade out over `ms` instead of stopping at once
@@ -70,6 +87,8 @@ public:
     // Effects sound together instead of cutting each other off; stop, resume and pause act on all
     // of them; volume applies to all; position, length, tags and activity are the newest one's.
     void set_overlap(bool overlap);
+    // Whether effects sound together (set_overlap).
+    bool overlaps() const { return overlap_; }
 
     // Level 1..100, applied to the current stream as level / 100, and to every later stream before
     // it starts to play.
@@ -88,6 +107,29 @@ public:
     // With `loop` the effect plays again from its start at its end, without a gap, until stopped.
     // `gain` scales this stream on top of the volume (a level brought to a common loudness).
     int play_file(const std::wstring& path, int device, bool loop = false, float gain = 1.0f);
+    // The same with every choice a play can make: a stream that sounds over what it spares, or on
+    // the monitor alone, leaves those sounding (what it cuts is cut as without overlap), and keeps
+    // the library as it is while it plays on `device`.
+    int play_file(const std::wstring& path, int device, const PlayOptions& options);
+
+    // From now on every stream that starts to sound (played, or continued) and every one that stops
+    // (its end heard, a fade ended, stopped, paused, cut off, freed) is posted to `window` as
+    // `message`, the stream in wParam and a StreamReport in lParam. A stream may be reported ended
+    // more than once; reports come from the library's threads too.
+    void report_to(HWND window, UINT message);
+
+    // Stops one stream: faded out over `fade_ms` (-1: the fade setting), or at once for 0.
+    void stop_stream(uint32_t stream, int fade_ms = -1);
+    // Every stream stops at once, main output and monitor, looping ones too, and is freed: nothing
+    // is left for "continue".
+    void stop_all();
+    // Every stream that sounds fades out over `ms` (0: stops at once); a stop during it cuts at once.
+    void fade_all(int ms);
+    // One stream's state, as the same calls without a stream give the newest one's.
+    bool stream_sounding(uint32_t stream) const;
+    double position_seconds(uint32_t stream) const;
+    double length_seconds(uint32_t stream) const;
+    bool stream_loops(uint32_t stream) const;
     // `bytes` are played where they lie: they must outlive the stream (until the next play).
     int play_memory(std::span<const uint8_t> bytes, int device);
     int play_url(const std::string& url, int device);  // UTF-8 URL, http or https
@@ -120,6 +162,8 @@ public:
 
     // The stream handle (0 when none), for tests and diagnostics.
     uint32_t stream() const { return stream_; }
+    // The stream the last play made, a cue's too (0 when it made none).
+    uint32_t last_played() const { return last_played_; }
 
 private:
     void load();
@@ -127,22 +171,29 @@ private:
     const BassFunctions& lib() const;
     // Before a new stream: the library freed and initialised on `device`, or, in live-show play,
     // kept while it still plays on that device, with the effects that sound kept, faded or cut.
-    void prepare_library(int device);
+    void prepare_library(int device, const PlayOptions& options = {});
     void restart_library(int device);
     bool live_show() const { return overlap_ || fade_out_ms_ > 0 || monitor_device_ != 0; }
     bool library_plays_on(int device) const;
     void open_monitor_if_missing();
-    // Frees the streams that no longer sound, and (without overlap) cuts off the others.
-    void make_room();
+    // Frees the streams that no longer sound, and (without overlap) cuts off the others but `spared`.
+    void make_room(const std::vector<uint32_t>& spared = {});
     void apply_volume();
-    // Makes `stream` the current stream and plays it at the last volume set.
-    int start_stream(uint32_t stream, float gain = 1.0f);
+    // Makes `stream` the current stream (a cue stays beside it) and plays it at the last volume set.
+    int start_stream(uint32_t stream, const PlayOptions& options = {});
+    // The library's stop sync: a stream's end heard, or its fade ended.
+    static void CALLBACK on_stream_stopped(DWORD sync, DWORD stream, DWORD data, void* engine);
+    // Posts a report of `stream` to the window set by report_to.
+    void report(uint32_t stream, StreamReport what) const;
+    // Reports every voice as ended and forgets them.
+    void forget_voices();
 
     static constexpr int kFullVolume = 100;
 
     DeviceInfo device_info_;
     std::vector<std::string> device_names_;
     uint32_t stream_ = 0;  // the newest stream
+    uint32_t last_played_ = 0;
     bool stream_loops_ = false;
     // Live-show play: every stream that may still sound (stream_ among them), and whether stop
     // halted it; streams cut off by a newer one, fading out.
@@ -150,7 +201,9 @@ private:
         uint32_t stream = 0;
         bool halted_by_stop = false;
         float gain = 1.0f;  // the stream's own scale on top of the volume
+        bool loops = false;
     };
+    const Voice* find_voice(uint32_t stream) const;
     std::vector<Voice> voices_;
     std::vector<Voice> fading_;
     int monitor_device_ = 0;
@@ -158,6 +211,8 @@ private:
     bool overlap_ = false;
     unsigned long long fade_ends_at_ = 0;  // GetTickCount64 at the end of the last stop's fade
     unsigned exit_code_ = 0;
+    HWND report_window_ = nullptr;
+    UINT report_message_ = 0;
     int volume_level_ = kFullVolume;  // the library's own level for a new stream
     // Last: the load starts once every other member exists.
     std::shared_future<void> loaded_;

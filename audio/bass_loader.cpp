@@ -41,6 +41,7 @@ const char* WINAPI no_tags(DWORD, DWORD) { return nullptr; }
 DWORD WINAPI no_active(DWORD) { return BASS_ACTIVE_STOPPED; }
 BOOL WINAPI no_channel_info(DWORD, BASS_CHANNELINFO*) { return FALSE; }
 DWORD WINAPI no_data(DWORD, void*, DWORD) { return static_cast<DWORD>(-1); }
+HSYNC WINAPI no_sync(DWORD, DWORD, QWORD, SYNCPROC*, void*) { return 0; }
 
 template <typename Fn>
 void resolve(HMODULE module, const char* name, Fn& slot, Fn fallback) {
@@ -70,6 +71,7 @@ BOOL CALLBACK load(PINIT_ONCE, PVOID, PVOID*) {
     resolve(m, "BASS_ChannelPause", f.channel_pause, &no_handle);
     resolve(m, "BASS_ChannelFadeOut", f.channel_fade_out, &no_fade_out);
     resolve(m, "BASS_ChannelSetAttribute", f.channel_set_attribute, &no_attribute);
+    resolve(m, "BASS_ChannelSetSync", f.channel_set_sync, &no_sync);
     resolve(m, "BASS_ChannelGetLength", f.channel_get_length, &no_bytes);
     resolve(m, "BASS_ChannelGetPosition", f.channel_get_position, &no_bytes);
     resolve(m, "BASS_ChannelSetPosition", f.channel_set_position, &no_set_position);

@@ -24,6 +24,7 @@ struct BassFunctions {
     decltype(&BASS_ChannelPause) channel_pause;
     decltype(&BASS_ChannelFadeOut) channel_fade_out;
     decltype(&BASS_ChannelSetAttribute) channel_set_attribute;
+    decltype(&BASS_ChannelSetSync) channel_set_sync;
     decltype(&BASS_ChannelGetLength) channel_get_length;
     decltype(&BASS_ChannelGetPosition) channel_get_position;
     decltype(&BASS_ChannelSetPosition) channel_set_position;

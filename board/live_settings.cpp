@@ -67,7 +67,16 @@ int item_of(const MainWindow& window, int number) {
     return -1;
 }
 
+int device_chosen = -1;
+
+// The device the list shows as chosen becomes the one effects play on.
+void take_device_choice(const MainWindow& window) {
+    const int item = window.value(control::device_list);
+    device_chosen = item < 0 ? -1 : static_cast<int>(window.item_value(control::device_list, item));
+}
+
 void remember_device(const MainWindow& window) {
+    take_device_choice(window);
     int item = window.value(control::device_list);
     if (item < 0) return;
     PlaybackSettings settings = read_playback(document());
@@ -112,6 +121,7 @@ void put_in_force(MainWindow& window) {
     // No device remembered, or one not listed now: the first device, as a start chooses.
     if (item < 0 && window.item_count(control::device_list) > 0) item = 0;
     if (item >= 0) window.set_value(control::device_list, item);
+    take_device_choice(window);
     window.set_value(control::volume_slider, settings.volume);
     audio.set_volume(settings.volume);
     apply_to_engine(settings);
@@ -148,6 +158,23 @@ void set_slot_loops(int slot, bool loop) {
     write_slot_loop(document(), slot, loop);
     write_document();
 }
+
+EffectChoices effect_choices(int slot) { return read_effect_choices(document(), slot); }
+
+void set_effect_choices(int slot, const EffectChoices& choices) {
+    if (effect_choices(slot) == choices) return;
+    write_effect_choices(document(), slot, choices);
+    write_document();
+}
+
+const IniDocument& live_document() { return document(); }
+
+void change_live_document(const std::function<void(IniDocument&)>& change) {
+    change(document());
+    write_document();
+}
+
+int chosen_device() { return device_chosen; }
 
 bool remembered_normalise() { return read_playback(document()).normalise; }
 

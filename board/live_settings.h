@@ -5,6 +5,8 @@
 // default: the program starts as it always has. A change that cannot be written (a full disk, a
 // folder that may not be written, a file too large) stays in force for the run, and a notice says
 // what failed: once for a run of failing saves, again after one that worked.
+#include <functional>
+
 #include "core/settings/playback_settings.h"
 
 class MainWindow;
@@ -20,6 +22,18 @@ void reload_live_settings(MainWindow& window);
 
 // Whether the slot's effect is set to repeat until stopped.
 bool slot_loops(int slot);
+// The slot's own playing choices (loop, press mode, hold, gain), and a change of them, written at once.
+EffectChoices effect_choices(int slot);
+void set_effect_choices(int slot, const EffectChoices& choices);
+
+// The settings as they are in force, and a change of them, written at once: for the keys of the
+// layers above the board.
+const IniDocument& live_document();
+void change_live_document(const std::function<void(IniDocument&)>& change);
+
+// The device number effects play on (-1: the library's default): the device list writes it when
+// the user picks a device and when the settings are put in force; a play never reads the list.
+int chosen_device();
 
 // Whether effects are played at one loudness, and remembering a change of it.
 bool remembered_normalise();

@@ -4,6 +4,8 @@
 
 #include "audio/audio_engine.h"
 #include "board/board_names.h"
+#include "board/command_path.h"
+#include "board/live_settings.h"
 #include "board/page_heads.h"
 #include "board/play_slot.h"
 #include "board/program.h"
@@ -36,10 +38,22 @@ void MainWindow::finish_start() {
 }
 
 void MainWindow::connect_events() {
-    for (int s = slot::first_effect; s <= slot::last_effect; ++s)
-        on_click(control::effect_button(s), [s] { play_slot(s); });
-    on_click(control::stop_button, [] { program().audio_engine->stop(); });
-    on_click(control::continue_button, [] { program().audio_engine->resume(); });
+    for (int s = slot::first_effect; s <= slot::last_effect; ++s) {
+        const std::string button = control::effect_button(s);
+        // A hold effect sounds from the press to the release; any other plays at the click.
+        on_click(button, [s] {
+            if (!effect_choices(s).hold) run_command(Command{CommandKind::play, s});
+        });
+        on_press(button, [s] {
+            if (effect_choices(s).hold) run_command(Command{CommandKind::press, s});
+        }, [s] { run_command(Command{CommandKind::release, s}); });
+    }
+    // Escape is "停止" (a second one during the fade cuts at once); every other key does nothing.
+    on_key_press([](int key_code, int modifiers) {
+        if (key_code == VK_ESCAPE && modifiers == 0) run_command(Command{CommandKind::stop});
+    });
+    on_click(control::stop_button, [] { run_command(Command{CommandKind::stop}); });
+    on_click(control::continue_button, [] { run_command(Command{CommandKind::resume}); });
     on_change(control::volume_slider, [this] { program().audio_engine->set_volume(value(control::volume_slider)); });
     on_timer(control::progress_timer, [] { on_progress_tick(); });
     on_timer(control::banner_timer, [this] { banner_.tick(); });

@@ -1,5 +1,6 @@
 #include "board/play_slot.h"
 
+#include <cmath>
 #include <vector>
 
 #include "audio/audio_engine.h"
@@ -13,6 +14,8 @@
 #include "board/program.h"
 #include "board/program_store.h"
 #include "board/slot_files.h"
+#include "board/sounding_effects.h"
+#include "board/command_path.h"
 #include "board/unplayable_marks.h"
 #include "core/text/time_left.h"
 #include "skin/controls/progress.h"
@@ -23,12 +26,8 @@ constexpr UINT progress_period_ms = 50;
 // The bar's fill in the last seconds of a long effect: amber, which black text reads well on.
 constexpr COLORREF ending_fill_colour = RGB(255, 140, 0);
 
-int selected_device(const MainWindow& window) {
-    // An empty list has no item selected.
-    int item = window.value(control::device_list);
-    if (item < 0) return -1;  // the library's default device
-    return static_cast<int>(window.item_value(control::device_list, item));
-}
+// A gain in decibels as a factor of the samples.
+float gain_from_db(double db) { return static_cast<float>(std::pow(10.0, db / 20.0)); }
 
 // The file last refused: clicked again and again, it brings its notice up once.
 std::string refused_file;
@@ -65,21 +64,35 @@ void show_unplayable(const std::string& name) {
     show_message_box(program().main_window->hwnd(), unplayable_text(name), std::nullopt, MB_OK);
 }
 
-void play_slot(int slot_index) {
+uint32_t play_slot_as(int slot_index, PlayAs how) {
     Program& p = program();
     MainWindow& window = *p.main_window;
     // A timer that runs at that period already keeps running: setting it again is a call to the
     // window system that the click would wait for.
-    if (window.timer_period(control::progress_timer) != progress_period_ms)
+    if (how != PlayAs::cue && window.timer_period(control::progress_timer) != progress_period_ms)
         window.set_timer_period(control::progress_timer, progress_period_ms);
-    if (std::optional<std::string> file = slot_file(slot_index)) {
-        // Remembered by the engine, which applies it to the new stream before its first sample.
-        p.audio_engine->set_volume(window.value(control::volume_slider));
-        p.audio_engine->play_file(music_path(p.run_directory, *file), selected_device(window),
-                                  slot_loops(slot_index), effect_gain(*file));
-        tell_if_refused(slot_index, *file, p.audio_engine->stream() == 0);
-    }
+    AudioEngine& audio = *p.audio_engine;
+    // A cue is heard on the monitor alone: without one there is nothing to play it on.
+    if (how == PlayAs::cue && !audio.has_monitor()) return 0;
+    std::optional<std::string> file = slot_file(slot_index);
+    if (!file) return 0;
+    const EffectChoices choices = effect_choices(slot_index);
+    PlayOptions options;
+    options.loop = choices.loop;
+    options.gain = effect_gain(*file) * gain_from_db(choices.gain_db);
+    options.monitor_only = how == PlayAs::cue;
+    // Cues go on whatever the main output does; a layer over the slot's own copies.
+    options.spared = sounding_cues();
+    if (how == PlayAs::layer)
+        for (uint32_t stream : streams_of(slot_index)) options.spared.push_back(stream);
+    audio.play_file(music_path(p.run_directory, *file), chosen_device(), options);
+    const uint32_t stream = audio.last_played();
+    tell_if_refused(slot_index, *file, stream == 0);
+    note_effect_played(stream, slot_index, how == PlayAs::cue);
+    return stream;
 }
+
+void play_slot(int slot_index) { run_command(Command{CommandKind::play, slot_index}); }
 
 void prepare_board_effects() {
     std::vector<std::wstring> paths;

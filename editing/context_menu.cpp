@@ -5,6 +5,7 @@
 #include "board/main_window.h"
 #include "editing/current_slot.h"
 #include "editing/edit_effect.h"
+#include "editing/effect_choices_menu.h"
 #include "editing/effect_drop.h"
 #include "hotkeys/capture_window.h"
 
@@ -26,5 +27,6 @@ void connect_effect_editing(MainWindow& window) {
     menu.add_item("添加音效", [] { add_effect(); });
     menu.add_item("删除音效", [] { delete_effect(); });
     menu.add_check_item("循环播放", [] { return slot_loops(current_slot); }, [] { set_slot_loops(current_slot, !slot_loops(current_slot)); });
+    add_effect_choice_items(menu);
     connect_effect_drops(window);
 }

@@ -60,6 +60,11 @@ bool HotkeyCaptureWindow::create_for(HWND owner, int slot) {
     return true;
 }
 
+bool HotkeyCaptureWindow::create_for_choice(HWND owner) {
+    for_choice_ = true;
+    return create_for(owner, 0);
+}
+
 void HotkeyCaptureWindow::key_pressed(int key_code, int modifiers) {
     if (std::optional<std::string> text = capture_label_text(key_code, modifiers)) {
         set_caption("透明标签2", *text);
@@ -72,6 +77,11 @@ void HotkeyCaptureWindow::key_pressed(int key_code, int modifiers) {
 void HotkeyCaptureWindow::add() {
     // Binds exactly what the user sees: a combination captured in an earlier opening is not shown.
     if (!shown_) return;
+    if (for_choice_) {
+        chosen_ = shown_;
+        close();
+        return;
+    }
     {
         ProgramStore store;
         int record = store.find_first(field::slot, slot_);
@@ -92,4 +102,12 @@ void open_hotkey_capture(int slot) {
     HWND owner = program().main_window->hwnd();
     HotkeyCaptureWindow window;
     if (window.create_for(owner, slot)) window.run_modal(owner);
+}
+
+std::optional<HotkeyCaptureWindow::Combination> choose_combination() {
+    HWND owner = program().main_window->hwnd();
+    HotkeyCaptureWindow window;
+    if (!window.create_for_choice(owner)) return std::nullopt;
+    window.run_modal(owner);
+    return window.chosen();
 }

@@ -24,15 +24,27 @@ public:
     // stays.
     void add();
 
+    struct Combination {
+        int key_code, modifiers;
+    };
+    // Creates the window, hidden, owned by `owner`, to hand the combination "添加" takes to the
+    // caller (chosen()) instead of binding it to a slot.
+    bool create_for_choice(HWND owner);
+    // The combination "添加" took; nothing when the window was closed without it.
+    std::optional<Combination> chosen() const { return chosen_; }
+
 private:
     void key_pressed(int key_code, int modifiers);
 
     int slot_ = 0;
-    struct Combination {
-        int key_code, modifiers;
-    };
+    bool for_choice_ = false;
     std::optional<Combination> shown_;  // what the label names; nothing while it shows "无"
+    std::optional<Combination> chosen_;
 };
 
 // "添加快捷键": the capture window for `slot`, modal over the main window until it closes.
 void open_hotkey_capture(int slot);
+
+// The capture window, modal over the main window, for a combination the caller keeps (a command's
+// hotkey, a key to send): the combination "添加" took, nothing when the user closed the window.
+std::optional<HotkeyCaptureWindow::Combination> choose_combination();

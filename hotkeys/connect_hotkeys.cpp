@@ -2,11 +2,13 @@
 
 #include "board/board_names.h"
 #include "board/main_window.h"
+#include "hotkeys/command_hotkeys.h"
 #include "hotkeys/dispatch_hotkey.h"
 #include "hotkeys/hotkey_facility.h"
 #include "hotkeys/reload_slots.h"
 
 void connect_hotkeys(MainWindow& window) {
+    connect_command_hotkeys(window);
     window.on_click(control::enable_hotkeys_button, [] { reload_slots(); });
     window.on_click(control::disable_hotkeys_button, [] { release_hotkeys(); });
     window.on_feedback(control::hotkey_feedback_label, [](int identifier) { dispatch_hotkey(identifier); });

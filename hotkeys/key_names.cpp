@@ -1,5 +1,6 @@
 #include "hotkeys/key_names.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -35,4 +36,58 @@ std::string key_name(int key_code) {
     for (const auto& [code, name] : names)
         if (code == key_code) return name;
     return {};
+}
+
+std::string hotkey_text(int modifier_code, int key_code) { return modifier_prefix(modifier_code) + key_name(key_code); }
+
+namespace {
+
+constexpr std::string_view key_suffix = "键";
+// The highest virtual-key code.
+constexpr int last_key_code = 254;
+
+std::string upper_ascii(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return upper;
+}
+
+// The modifier bit a word before "+" names; 0 for none.
+int modifier_bit(const std::string& word) {
+    if (word == "CTRL") return 1;
+    if (word == "SHIFT") return 2;
+    if (word == "ALT") return 4;
+    return 0;
+}
+
+// The code whose name is `name` (compared without "键" and the ASCII case); 0 for none.
+int key_code_named(std::string name) {
+    if (name.ends_with(key_suffix)) name.resize(name.size() - key_suffix.size());
+    if (name.empty()) return 0;
+    for (int code = 1; code <= last_key_code; ++code) {
+        std::string known = key_name(code);
+        if (known.ends_with(key_suffix)) known.resize(known.size() - key_suffix.size());
+        if (!known.empty() && upper_ascii(known) == name) return code;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool parse_hotkey_text(std::string_view text, int& modifier_code, int& key_code) {
+    std::string upper = upper_ascii(text);
+    int modifiers = 0;
+    size_t start = 0;
+    // Every "+" but a trailing one ends a modifier: "CTRL++" is no combination, "加号键" has none.
+    for (size_t plus = upper.find('+'); plus != std::string::npos && plus + 1 < upper.size(); plus = upper.find('+', start)) {
+        int bit = modifier_bit(upper.substr(start, plus - start));
+        if (bit == 0 || (modifiers & bit)) return false;
+        modifiers |= bit;
+        start = plus + 1;
+    }
+    int code = key_code_named(upper.substr(start));
+    if (code == 0) return false;
+    modifier_code = modifiers;
+    key_code = code;
+    return true;
 }

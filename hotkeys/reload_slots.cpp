@@ -11,6 +11,7 @@
 #include "board/program_store.h"
 #include "core/store/effect_store.h"
 #include "core/store/numeric.h"
+#include "hotkeys/command_hotkeys.h"
 #include "hotkeys/hotkey_facility.h"
 #include "hotkeys/key_names.h"
 
@@ -65,6 +66,7 @@ void reload_from_store() {
 
 void reload_slots() {
     reload_from_store();
+    register_command_hotkeys();
     // At start and after every edit: the shown page's effects, as they now are, ready to play.
     keep_shown_page_heads();
 }

@@ -37,6 +37,18 @@ constexpr DWORD BASS_DATA_FLOAT = 0x40000000;
 
 // Channel attributes.
 constexpr DWORD BASS_ATTRIB_VOL = 2;  // volume: 0 silent, 1 as decoded; applied to the samples
+// Whether the main output hears the stream (1, the default) or not (0): a stream at 0 sounds on the
+// monitor alone (a cue the audience does not hear). Any other value is refused.
+constexpr DWORD BASS_ATTRIB_MAIN = 0x10001;
+
+// BASS_ChannelSetSync kinds. BASS_SYNC_STOP: the stream stopped by itself, its last frame heard on
+// the device or a fade out ended (a looping stream never ends; BASS_ChannelStop and BASS_StreamFree
+// report nothing: the caller knows of those).
+constexpr DWORD BASS_SYNC_STOP = 14;
+typedef DWORD HSYNC;
+// Called on a library thread (or on the thread whose call stopped the stream), with the library's
+// locks held: it must return at once and call nothing of the library (post a message instead).
+typedef void(CALLBACK SYNCPROC)(HSYNC sync, DWORD channel, DWORD data, void* user);
 
 // Position modes. Lengths and positions are bytes of the decoded stream, which is 16-bit PCM at the
 // source's sample rate with the source's channel count (so one second of 44.1 kHz stereo is 176,400).
@@ -168,6 +180,9 @@ BOOL WINAPI BASS_ChannelPause(DWORD handle);
 // BASS_ChannelPlay continues it at its own volume.
 BOOL WINAPI BASS_ChannelFadeOut(DWORD handle, DWORD ms);
 BOOL WINAPI BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value);
+// One sync per stream and kind (a second replaces the first, a null proc removes it); gives the
+// sync's handle (the stream's own), 0 on failure.
+HSYNC WINAPI BASS_ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC* proc, void* user);
 // The decoded length; for MP3 without a frame count an estimate from the bit rate until the stream
 // has been decoded to its end.
 QWORD WINAPI BASS_ChannelGetLength(DWORD handle, DWORD mode);

@@ -117,6 +117,7 @@ void Channel::play(bool restart) {
     if (restart || at_end_) set_position(0);
     state_ = State::playing;
     fade_left_ = 0;
+    stopped_by_itself_ = false;
 }
 
 bool Channel::set_position(uint64_t frame) {
@@ -148,7 +149,7 @@ uint64_t Channel::length_frames() {
 size_t Channel::render(const MixTargets& into, size_t frames, uint64_t device_written) {
     size_t given;
     if (fade_left_ == 0 && !into.monitor) {
-        given = ring_.mix_into(into.main, frames, volume_);
+        given = ring_.mix_into(into.main, frames, volume_ * main_level_);
     } else {
         if (fade_left_ > 0) frames = static_cast<size_t>(std::min<uint64_t>(frames, fade_left_));
         size_t dc = static_cast<size_t>(device_.channels);
@@ -156,7 +157,7 @@ size_t Channel::render(const MixTargets& into, size_t frames, uint64_t device_wr
         given = ring_.read(scratch_.data(), frames);
         for (size_t f = 0; f < given; ++f) {
             float fade = fade_left_ > 0 ? static_cast<float>(static_cast<double>(fade_left_ - f) / static_cast<double>(fade_total_)) : 1.0f;
-            float main_gain = volume_ * fade, monitor_gain = into.monitor_gain * fade;
+            float main_gain = volume_ * main_level_ * fade, monitor_gain = into.monitor_gain * fade;
             for (size_t i = f * dc; i < (f + 1) * dc; ++i) {
                 into.main[i] += scratch_[i] * main_gain;
                 if (into.monitor) into.monitor[i] += scratch_[i] * monitor_gain;
@@ -164,7 +165,10 @@ size_t Channel::render(const MixTargets& into, size_t frames, uint64_t device_wr
         }
         if (fade_left_ > 0) {
             fade_left_ -= given;
-            if (fade_left_ == 0) state_ = State::stopped;
+            if (fade_left_ == 0) {
+                state_ = State::stopped;
+                stopped_by_itself_ = true;
+            }
         }
     }
     taken_ += given;
@@ -195,7 +199,14 @@ void Channel::device_progress(uint64_t device_played) {
     if (state_ == State::playing && finished_decoding() && device_played >= last_device_end_) {
         state_ = State::stopped;
         at_end_ = true;
+        stopped_by_itself_ = true;
     }
+}
+
+void Channel::report_stop(HSTREAM handle) {
+    if (!stopped_by_itself_) return;
+    stopped_by_itself_ = false;
+    if (stop_proc_) stop_proc_(handle, handle, 0, stop_user_);
 }
 
 uint64_t Channel::heard_frames(uint64_t device_played) const {

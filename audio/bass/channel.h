@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/bass/bass_api.h"
 #include "audio/bass/byte_source.h"
 #include "audio/bass/decoder.h"
 #include "audio/bass/sample_ring.h"
@@ -51,6 +52,7 @@ public:
     void stop() {
         state_ = State::stopped;
         fade_left_ = 0;
+        stopped_by_itself_ = false;
     }
     // Lowers the level steadily to silence over `frames` device frames, then stops where it is.
     void fade_out(uint64_t frames);
@@ -58,6 +60,18 @@ public:
     void pause() { state_ = State::paused; }
     bool set_position(uint64_t frame);
     void set_volume(float volume) { volume_ = volume; }
+    // Whether the main output hears the stream (the monitor always does).
+    void set_heard_on_main(bool heard) { main_level_ = heard ? 1.0f : 0.0f; }
+    // Raised above its decoded level: its peaks may pass full scale, so the limiter watches it.
+    bool boosted() const { return volume_ > 1.0f; }
+
+    // The sync called once the stream stops by itself (see BASS_SYNC_STOP); null: none.
+    void set_stop_sync(SYNCPROC* proc, void* user) {
+        stop_proc_ = proc;
+        stop_user_ = user;
+    }
+    // Calls the stop sync when the stream stopped by itself since the last call. Under lock().
+    void report_stop(HSTREAM handle);
 
     // Adds up to `frames` frames from the ring to the mixes (device format, interleaved); never
     // decodes. Returns the frames it gave; fewer when the stream ended, its decoding is behind
@@ -134,6 +148,10 @@ private:
     bool at_end_ = false;
     uint64_t last_device_end_ = 0; // device frame count after this stream's last frames
     double source_per_device_ = 1.0;
+    float main_level_ = 1.0f;
+    bool stopped_by_itself_ = false;  // its end heard, or its fade ended: not yet reported
+    SYNCPROC* stop_proc_ = nullptr;
+    void* stop_user_ = nullptr;
     uint64_t fade_total_ = 0, fade_left_ = 0;  // device frames
     std::vector<float> scratch_;               // frames on their way into the mixes
 

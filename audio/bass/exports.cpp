@@ -195,6 +195,10 @@ BOOL WINAPI BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value) {
     return guarded<BOOL>(FALSE, [&] { return lib().set_volume(handle, attrib, value) ? TRUE : FALSE; });
 }
 
+HSYNC WINAPI BASS_ChannelSetSync(DWORD handle, DWORD type, QWORD, SYNCPROC* proc, void* user) {
+    return guarded<HSYNC>(0, [&] { return lib().set_sync(handle, type, proc, user); });
+}
+
 QWORD WINAPI BASS_ChannelGetLength(DWORD handle, DWORD mode) {
     return guarded<QWORD>(static_cast<QWORD>(-1), [&] { return lib().length(handle, mode); });
 }

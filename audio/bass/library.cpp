@@ -447,12 +447,20 @@ class ChannelsAtHand {
 public:
     explicit ChannelsAtHand(const std::map<HSTREAM, std::shared_ptr<Channel>>& channels) {
         for (const auto& [handle, c] : channels) {
-            if (TryAcquireSRWLockExclusive(&c->lock())) held_.push_back(c.get());
-            else busy_ = true;
+            if (TryAcquireSRWLockExclusive(&c->lock())) {
+                held_.push_back(c.get());
+                handles_.push_back(handle);
+            } else {
+                busy_ = true;
+            }
         }
     }
     ~ChannelsAtHand() {
         for (Channel* c : held_) ReleaseSRWLockExclusive(&c->lock());
+    }
+    // Tells those that stopped by themselves since the last time.
+    void report_stops() {
+        for (size_t i = 0; i < held_.size(); ++i) held_[i]->report_stop(handles_[i]);
     }
     ChannelsAtHand(const ChannelsAtHand&) = delete;
     ChannelsAtHand& operator=(const ChannelsAtHand&) = delete;
@@ -462,6 +470,7 @@ public:
 
 private:
     std::vector<Channel*> held_;
+    std::vector<HSTREAM> handles_;
     bool busy_ = false;
 };
 
@@ -503,6 +512,7 @@ bool Library::feed(Feeder feeder) {
             feeding = feeding || !c->finished_decoding();
         }
     }
+    at_hand.report_stops();
     if (!playing) {
         if (output_->started() && *padding == 0) {
             output_->stop();
@@ -528,15 +538,21 @@ bool Library::feed(Feeder feeder) {
         MixTargets into{mix_.data(), monitor_ ? monitor_mix_.data() : nullptr, monitor_level_};
         bool wants_decoding = false;
         int sounding = 0;
+        bool boosted = false;
         for (Channel* c : at_hand.held()) {
             if (c->state() != Channel::State::playing) continue;
             bool was_stalled = c->stalled();
-            if (c->render(into, frames, device_written_) > 0) ++sounding;
+            if (c->render(into, frames, device_written_) > 0) {
+                ++sounding;
+                boosted = boosted || c->boosted();
+            }
             if (c->stalled() && !was_stalled) ++underruns_;
             wants_decoding = wants_decoding || c->wants_decoding();
         }
-        // One stream alone goes out as it is, as it always has; a sum is kept inside full scale.
-        bool mixed = sounding > 1;
+        at_hand.report_stops();  // fades that ended in this block
+        // One stream alone goes out as it is, as it always has; a sum, or a stream raised above its
+        // own level, is kept inside full scale.
+        bool mixed = sounding > 1 || boosted;
         if (mixed || limiter_.engaged()) limiter_.process(mix_.data(), frames, format_.channels);
         if (output_->write(mix_.data(), frames)) {
             device_written_ += frames;
@@ -593,13 +609,29 @@ bool Library::set_volume(HSTREAM handle, DWORD attribute, float value) {
     std::shared_ptr<Channel> c = find(handle);
     if (!c) return false;
     ExclusiveHold use(c->lock());
-    if (attribute != BASS_ATTRIB_VOL || !(value >= 0.0f) || value > 1000.0f) {
+    const bool main_switch = value == 0.0f || value == 1.0f;
+    if ((attribute != BASS_ATTRIB_VOL && attribute != BASS_ATTRIB_MAIN) || !(value >= 0.0f) || value > 1000.0f ||
+        (attribute == BASS_ATTRIB_MAIN && !main_switch)) {
         set_error(BASS_ERROR_ILLPARAM);
         return false;
     }
-    c->set_volume(value);
+    if (attribute == BASS_ATTRIB_VOL) c->set_volume(value);
+    else c->set_heard_on_main(value != 0.0f);
     set_error(BASS_OK);
     return true;
+}
+
+HSYNC Library::set_sync(HSTREAM handle, DWORD type, SYNCPROC* proc, void* user) {
+    if (type != BASS_SYNC_STOP) {
+        set_error(BASS_ERROR_ILLPARAM);
+        return 0;
+    }
+    std::shared_ptr<Channel> c = find(handle);
+    if (!c) return 0;
+    ExclusiveHold use(c->lock());
+    c->set_stop_sync(proc, user);
+    set_error(BASS_OK);
+    return handle;
 }
 
 QWORD Library::length(HSTREAM handle, DWORD mode) {

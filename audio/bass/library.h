@@ -51,6 +51,8 @@ public:
     bool pause(HSTREAM handle);
     bool fade_out(HSTREAM handle, DWORD ms);
     bool set_volume(HSTREAM handle, DWORD attribute, float value);
+    // BASS_SYNC_STOP only; gives the stream's handle, 0 when refused.
+    HSYNC set_sync(HSTREAM handle, DWORD type, SYNCPROC* proc, void* user);
     QWORD length(HSTREAM handle, DWORD mode);
     QWORD position(HSTREAM handle, DWORD mode);
     bool set_position(HSTREAM handle, QWORD position, DWORD mode);

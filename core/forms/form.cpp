@@ -23,6 +23,8 @@ struct Form::Control final : SubclassHandler {
     Handler click, change, tick;
     PointHandler right_click;
     DropHandler dropped;
+    Handler press_down, press_up;
+    bool pressed = false;  // down reported, up not yet
     FeedbackHandler feedback;
     std::optional<ControlSpec> unmade;  // added to be made later: its design, caption as set since
     Form* form = nullptr;
@@ -343,6 +345,12 @@ void Form::on_click(std::string_view name, Handler handler) {
 void Form::on_right_click(std::string_view name, PointHandler handler) {
     if (Control* c = find(name)) c->right_click = std::move(handler);
 }
+void Form::on_press(std::string_view name, Handler down, Handler up) {
+    if (Control* c = find(name)) {
+        c->press_down = std::move(down);
+        c->press_up = std::move(up);
+    }
+}
 void Form::on_files_dropped(std::string_view name, DropHandler handler) {
     Control* c = find(name);
     if (!c) return;
@@ -503,6 +511,23 @@ LRESULT Form::handle_control(Control& control, UINT message, WPARAM wparam, LPAR
             ClientToScreen(hwnd, &at);
             control.right_click(at);
             return 0;
+        }
+        break;
+    case WM_LBUTTONDOWN:
+        if (control.press_down && !control.pressed) {
+            control.pressed = true;
+            control.press_down();
+        }
+        break;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+    case WM_CANCELMODE:
+        if (control.pressed) {
+            control.pressed = false;
+            // The button's own handling first: its click comes before the release.
+            LRESULT result = Subclass::pass_on(hwnd, message, wparam, lparam);
+            if (control.press_up) control.press_up();
+            return result;
         }
         break;
     case WM_DROPFILES:

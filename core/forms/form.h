@@ -102,6 +102,10 @@ public:
     // Events.
     void on_click(std::string_view name, Handler handler);
     void on_right_click(std::string_view name, PointHandler handler);
+    // The left mouse button going down on the control and coming up again (wherever the pointer is
+    // then, or when the control loses the mouse): for what sounds while it is held. The click
+    // follows as always.
+    void on_press(std::string_view name, Handler down, Handler up);
     // The control accepts dropped files from then on, a control made later from its making.
     void on_files_dropped(std::string_view name, DropHandler handler);
     void on_change(std::string_view name, Handler handler);  // slider moved, page switched

@@ -20,6 +20,17 @@ void PopupMenu::add_check_item(std::string_view caption, std::function<bool()> c
     items_.push_back(std::move(item));
 }
 
+void PopupMenu::add_enabled_item(std::string_view caption, std::function<bool()> enabled, std::function<void()> handler) {
+    add_check_item(caption, nullptr, std::move(handler));
+    items_.back().enabled = std::move(enabled);
+}
+
+bool PopupMenu::item_enabled(int index) const {
+    if (index < 0 || index >= item_count()) return false;
+    const Item& item = items_[static_cast<size_t>(index)];
+    return !item.enabled || item.enabled();
+}
+
 PopupMenu& PopupMenu::add_submenu(std::string_view caption) {
     auto sub = std::make_unique<PopupMenu>();
     sub->root_ = root_;
@@ -36,6 +47,7 @@ void PopupMenu::refresh_checks() {
         if (item.submenu) item.submenu->refresh_checks();
         else if (item.checked)
             CheckMenuItem(handle(), item.command, MF_BYCOMMAND | (item.checked() ? MF_CHECKED : MF_UNCHECKED));
+        if (item.enabled) EnableMenuItem(handle(), item.command, MF_BYCOMMAND | (item.enabled() ? MF_ENABLED : MF_GRAYED));
     }
 }
 
@@ -64,7 +76,7 @@ void PopupMenu::show(HWND owner, POINT screen) {
 }
 
 void PopupMenu::choose(int index) {
-    if (index >= 0 && index < item_count() && items_[static_cast<size_t>(index)].handler)
+    if (item_enabled(index) && items_[static_cast<size_t>(index)].handler)
         items_[static_cast<size_t>(index)].handler();
 }
 

@@ -20,6 +20,10 @@ public:
     void add_item(std::string_view caption, std::function<void()> handler);
     // An item with a check mark while `checked` says so; asked each time the menu opens.
     void add_check_item(std::string_view caption, std::function<bool()> checked, std::function<void()> handler);
+    // An item greyed (and not chosen by choose()) while `enabled` says no; asked each time the menu opens.
+    void add_enabled_item(std::string_view caption, std::function<bool()> enabled, std::function<void()> handler);
+    // Whether item `index` can be chosen now.
+    bool item_enabled(int index) const;
     // An item that opens a submenu; the submenu lives as long as this menu.
     PopupMenu& add_submenu(std::string_view caption);
     // Pops the menu up at a screen point, owned by `owner`, and runs the chosen item's handler.
@@ -42,6 +46,7 @@ private:
         std::function<bool()> checked;
         std::unique_ptr<PopupMenu> submenu;
         UINT command = 0;
+        std::function<bool()> enabled;  // null: always
     };
     HMENU handle();
     // A command id unique in the whole tree of menus, so that a choice in a submenu is told apart.

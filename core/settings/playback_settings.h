@@ -22,6 +22,11 @@ inline constexpr IntKey kOverlapKey{kPlaybackSection, "overlap", 0, 1, 0};
 inline constexpr IntKey kNormaliseKey{kPlaybackSection, "normalise", 0, 1, 0};
 inline constexpr std::string_view kDeviceKey = "device";
 inline constexpr std::string_view kMonitorKey = "monitor";
+// The commands' own settings: how long "全部淡出" fades, and the two commands' hotkeys (a
+// combination as the button captions write it, "CTRL+ALT+S键"; empty: none).
+inline constexpr std::string_view kCommandsSection = "commands";
+inline constexpr IntKey kFadeAllKey{kCommandsSection, "fade_all_ms", 0, 10000, 2000};
+inline constexpr std::string_view kStopAllHotkeyKey = "stop_all", kFadeAllHotkeyKey = "fade_all";
 // Slots that may loop: the effect buttons and the hotkey-only slots.
 inline constexpr int kFirstLoopSlot = 1, kLastLoopSlot = 140;
 // A device name longer than this is no device's name.
@@ -49,3 +54,29 @@ void write_playback(IniDocument& doc, const PlaybackSettings& settings);
 // Whether the effect in `slot` repeats until stopped; false for a slot outside 1..140.
 bool read_slot_loop(const IniDocument& doc, int slot);
 void write_slot_loop(IniDocument& doc, int slot, bool loop);
+
+// What a press of an effect's trigger does while the effect sounds.
+enum class PressMode {
+    restart,  // it starts again (the default)
+    toggle,   // it stops, with the fade
+    layer,    // a second copy sounds over it, whatever overlap says
+};
+inline constexpr double kLowestGainDb = -30.0, kHighestGainDb = 12.0;
+
+// One effect's own playing choices, [slot.N] for N in 1..140; defaults outside that.
+struct EffectChoices {
+    bool loop = false;
+    PressMode press = PressMode::restart;
+    bool hold = false;     // sounds only while its trigger is held
+    double gain_db = 0.0;  // on top of levelling and the volume
+
+    bool operator==(const EffectChoices&) const = default;
+};
+
+EffectChoices read_effect_choices(const IniDocument& doc, int slot);
+// Writes the keys that differ from what the document holds; nothing for a slot outside 1..140.
+void write_effect_choices(IniDocument& doc, int slot, const EffectChoices& choices);
+// The gain's text as the file holds it: "-6", "2.5" (at most two decimals).
+std::string gain_db_text(double gain_db);
+// A gain as a user writes it ("-6", "+3", "2.5", "-4.5dB"); false outside -30..+12 or not a number.
+bool parse_gain_db(std::string_view text, double& gain_db);
