@@ -8,7 +8,7 @@
 #include "core/platform/carried_resource_ids.h"
 #include "core/store/effect_store.h"
 #include "hotkeys/hotkey_facility.h"
-#include "hotkeys/key_names.h"
+#include "core/text/key_names.h"
 #include "hotkeys/reload_slots.h"
 #include "skin/window/skin_engine.h"
 

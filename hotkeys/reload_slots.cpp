@@ -12,7 +12,7 @@
 #include "core/store/effect_store.h"
 #include "core/store/numeric.h"
 #include "hotkeys/hotkey_facility.h"
-#include "hotkeys/key_names.h"
+#include "core/text/key_names.h"
 
 namespace {
 
