@@ -5,6 +5,9 @@
 // default: the program starts as it always has. A change that cannot be written (a full disk, a
 // folder that may not be written, a file too large) stays in force for the run, and a notice says
 // what failed: once for a run of failing saves, again after one that worked.
+#include <functional>
+
+#include "core/settings/ini_document.h"
 #include "core/settings/playback_settings.h"
 
 class MainWindow;
@@ -33,3 +36,12 @@ PlaybackSettings remembered_playback();
 // Puts the monitor, its level, the fade and overlap of `settings` in force in the audio engine at
 // once and writes settings.ini when anything changed. Device and volume follow their controls.
 void change_playback(const PlaybackSettings& settings);
+
+// settings.ini as read at start with every change made since: for the settings of the layers above
+// the board, which keep their own sections in the same file.
+const IniDocument& live_settings_document();
+// Applies `edit` to the document and writes settings.ini as every other change is written (a failure
+// told once in a notice, the change in force for the run).
+void change_live_settings(const std::function<void(IniDocument&)>& edit);
+// Runs `listener` whenever settings.ini has been put in force again: at start, after a restore.
+void on_live_settings_reload(std::function<void()> listener);

@@ -61,7 +61,8 @@ bool HotkeyCaptureWindow::create_for(HWND owner, int slot) {
 }
 
 void HotkeyCaptureWindow::key_pressed(int key_code, int modifiers) {
-    if (std::optional<std::string> text = capture_label_text(key_code, modifiers)) {
+    const bool picking = slot_ == 0;
+    if (std::optional<std::string> text = capture_label_text(key_code, picking ? 0 : modifiers)) {
         set_caption("透明标签2", *text);
         shown_ = Combination{key_code, modifiers};
     }
@@ -72,6 +73,11 @@ void HotkeyCaptureWindow::key_pressed(int key_code, int modifiers) {
 void HotkeyCaptureWindow::add() {
     // Binds exactly what the user sees: a combination captured in an earlier opening is not shown.
     if (!shown_) return;
+    if (slot_ == 0) {
+        picked_key_ = shown_->key_code;
+        close();
+        return;
+    }
     {
         ProgramStore store;
         int record = store.find_first(field::slot, slot_);
@@ -92,4 +98,11 @@ void open_hotkey_capture(int slot) {
     HWND owner = program().main_window->hwnd();
     HotkeyCaptureWindow window;
     if (window.create_for(owner, slot)) window.run_modal(owner);
+}
+
+std::optional<int> pick_key(HWND owner) {
+    HotkeyCaptureWindow window;
+    if (!window.create_for(owner, 0)) return std::nullopt;
+    window.run_modal(owner);
+    return window.picked_key();
 }
