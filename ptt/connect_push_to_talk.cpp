@@ -11,7 +11,7 @@
 #include "board/main_window.h"
 #include "board/notice.h"
 #include "board/program.h"
-#include "core/forms/input_box.h"
+#include "core/forms/dialogs.h"
 #include "core/settings/ptt_settings.h"
 #include "core/text/key_names.h"
 #include "hotkeys/capture_window.h"
@@ -46,7 +46,7 @@ void choose_key() {
 // Asks for a number of milliseconds in the key's range; anything else changes nothing and says why.
 void ask_ms(const IntKey& key, int PttSettings::*field, const char* what) {
     const std::string range = std::to_string(key.lowest) + " 到 " + std::to_string(key.highest);
-    std::optional<std::string> text = input_box(main_hwnd(), std::string(what) + "（毫秒，" + range + "）：", std::string(menu_caption),
+    std::optional<std::string> text = dialogs().input_box(main_hwnd(), std::string(what) + "（毫秒，" + range + "）：", std::string(menu_caption),
                                                 std::to_string(ptt_settings().*field));
     if (!text) return;
     // Read as settings.ini is read, with a fallback no good value has.
