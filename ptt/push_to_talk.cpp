@@ -1,5 +1,6 @@
 #include "ptt/push_to_talk.h"
 
+#include <cstdlib>
 #include <exception>
 #include <utility>
 #include <vector>
