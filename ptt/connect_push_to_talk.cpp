@@ -91,9 +91,11 @@ void connect_push_to_talk(MainWindow& window) {
         *result = 0;
         return true;
     });
-    window.on_message(WM_DESTROY, [](WPARAM, LPARAM, LRESULT*) {
-        ptt_cancel_pending();
-        ptt_release_now();
-        return false;
-    });
+    // The window's end, and a session ending, which may end the process without it.
+    for (UINT message : {WM_DESTROY, WM_ENDSESSION})
+        window.on_message(message, [](WPARAM, LPARAM, LRESULT*) {
+            ptt_cancel_pending();
+            ptt_release_now();
+            return false;
+        });
 }
