@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "hotkeys/reload_slots.h"
 #include "ptt/push_to_talk.h"
 #include "tests/common/message_pump.h"
+#include "tests/common/test_audio.h"
 #include "tests/hotkeys/slots_fixture.h"
 
 namespace {
@@ -63,7 +65,7 @@ public:
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
         SetForegroundWindow(window_);
         SetFocus(window_);
-        pump_messages_until([this] { return GetForegroundWindow() == window_ && GetFocus() == window_; }, settle_ms);
+        EXPECT_TRUE(pump_messages_until([this] { return GetForegroundWindow() == window_ && GetFocus() == window_; }, settle_ms));
     }
     ~ListenerWindow() { DestroyWindow(window_); }
     HWND hwnd() const { return window_; }
@@ -78,6 +80,15 @@ int count(Event::Kind kind) {
     return n;
 }
 
+// The key's events alone: with a lead of 0 an effect starts before the press sent just before it
+// has been delivered.
+std::vector<Event> key_events() {
+    std::vector<Event> keys;
+    for (const Event& e : events)
+        if (e.kind != Event::start) keys.push_back(e);
+    return keys;
+}
+
 bool wait_for(Event::Kind kind, int how_many) {
     return pump_messages_until([&] { return count(kind) >= how_many; }, settle_ms);
 }
@@ -89,6 +100,7 @@ protected:
     }
     void SetUp() override {
         SlotsFixture::SetUp();
+        listener.emplace();  // after the main window, which took the foreground
         events.clear();
     }
     void TearDown() override {
@@ -107,7 +119,7 @@ protected:
     // Lets every message come that the keys sent so far give; a probe posted last comes after them.
     void settle() { pump_messages_for(200); }
 
-    ListenerWindow listener;
+    std::optional<ListenerWindow> listener;
 };
 
 TEST_F(PushToTalkTest, HoldModePressesBeforeTheEffectHoldsItAndReleasesAfterTheTail) {
@@ -141,7 +153,8 @@ TEST_F(PushToTalkTest, AnEffectDuringTheTailKeepsTheKeyDown) {
     ptt_main_output_idle();  // the tail now 0: up at once
     EXPECT_FALSE(ptt_key_down());
     ASSERT_TRUE(wait_for(Event::up, 1));
-    EXPECT_EQ(events, (std::vector<Event>{{Event::down}, {Event::start}, {Event::start}, {Event::up}}));
+    EXPECT_EQ(key_events(), (std::vector<Event>{{Event::down}, {Event::up}}));
+    EXPECT_EQ(count(Event::start), 2);
 }
 
 TEST_F(PushToTalkTest, StopAllReleasesAtOnceAndAWaitingStartIsDroppedOnlyWhenAsked) {
@@ -181,7 +194,8 @@ TEST_F(PushToTalkTest, TurningItOffReleasesAHeldKeyAtOnce) {
     // Off: an effect starts at once and no key is sent.
     start_effect();
     settle();
-    EXPECT_EQ(events, (std::vector<Event>{{Event::down}, {Event::start}, {Event::up}, {Event::start}}));
+    EXPECT_EQ(key_events(), (std::vector<Event>{{Event::down}, {Event::up}}));
+    EXPECT_EQ(count(Event::start), 2);
 }
 
 TEST_F(PushToTalkTest, TapModeTapsOnceAtTheStartAndOnceAfterTheTail) {
@@ -202,8 +216,8 @@ TEST_F(PushToTalkTest, TheMainWindowsEndReleasesTheKey) {
     ASSERT_TRUE(ptt_key_down());
     restart();  // the window destroyed as at the program's end, then a new start
     EXPECT_FALSE(ptt_key_down());
-    SetForegroundWindow(listener.hwnd());
-    SetFocus(listener.hwnd());
+    SetForegroundWindow(listener->hwnd());
+    SetFocus(listener->hwnd());
     ASSERT_TRUE(wait_for(Event::up, 1));
 }
 
@@ -236,7 +250,7 @@ TEST_F(PushToTalkTest, SettingsComeFromSettingsIniAndTheMenuWritesThem) {
     reload_board();
     EXPECT_EQ(ptt_settings().key, 'B');
     choose("点按");
-    dialog_script.entered_texts = {std::string("40"), std::string("501"), std::string("abc")};
+    dialog_script.entered_texts = {std::string("40"), std::string("2001"), std::string("abc")};
     choose("提前 150 毫秒…");
     choose("延后 300 毫秒…");  // out of range: told, nothing changes
     choose("延后 300 毫秒…");
