@@ -214,11 +214,10 @@ TEST_F(PushToTalkTest, TheMainWindowsEndReleasesTheKey) {
     ptt_configure({talk_key, PttMode::hold, 0, 2000});
     start_effect();
     ASSERT_TRUE(ptt_key_down());
-    restart();  // the window destroyed as at the program's end, then a new start
+    end_program();  // the main window destroyed as at the program's end
     EXPECT_FALSE(ptt_key_down());
-    SetForegroundWindow(listener->hwnd());
-    SetFocus(listener->hwnd());
-    ASSERT_TRUE(wait_for(Event::up, 1));
+    EXPECT_TRUE(wait_for(Event::up, 1));
+    start_program();  // for the fixture's own end
 }
 
 TEST_F(PushToTalkTest, TheHotkeyOfTheKeySentIsNotSetOffByIt) {
