@@ -28,7 +28,7 @@ TEST(PttSettings, KeyNamesReadAsTheirCodes) {
         {"V键", 'V'},        {"V", 'V'},          {"v", 'V'},            {"v键", 'V'},       {"0键", '0'},
         {"9", '9'},          {"F1键", 112},       {"F12", 123},          {"f16键", 127},     {"空格键", 32},
         {"空格", 32},        {"Break", 3},        {"Caps Lock键", 20},   {"caps lock", 20},  {"Ctrl键", 17},
-        {"斜杠键", 220},     {"除号键", 191},     {"右光标键", 39},      {"ScrollLock", 145}, {"单引号键", 222},
+        {"F", 'F'},         {"斜杠键", 220},     {"除号键", 191},     {"右光标键", 39},      {"ScrollLock", 145}, {"单引号键", 222},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -48,7 +48,7 @@ TEST(PttSettings, EveryNamedKeyReadsBackFromItsName) {
 
 TEST(PttSettings, TextThatNamesNoKeyIsOff) {
     const char* cases[] = {"",   "键",  "VV",   "V 键", " V", "F0",  "F17键", "86",  "0x56", "Tab", "Tab键",
-                           "键V", "V键键", "Break键", "空", "CapsLock", "Ctrl+V", "\xE9\x94", "V\xff", "F"};
+                           "键V", "V键键", "Break键", "空", "CapsLock", "Ctrl+V", "\xE9\x94", "V\xff", "F 1"};
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         EXPECT_EQ(key_from_name(text), 0);
