@@ -116,8 +116,18 @@ protected:
             play_slot(3);
         });
     }
-    // Lets every message come that the keys sent so far give; a probe posted last comes after them.
+    // Lets the messages of the keys sent so far come.
     void settle() { pump_messages_for(200); }
+    // The choice `choice` of the main menu's "按键通话", as the menu opens now.
+    static void choose(std::string_view choice) {
+        PopupMenu menu;
+        build_main_menu(menu);
+        PopupMenu* sub = menu.submenu(menu.find_item("按键通话"));
+        ASSERT_TRUE(sub);
+        ASSERT_GE(sub->find_item(choice), 0) << choice;
+        sub->choose(sub->find_item(choice));
+    }
+    PttSettings written() const { return read_ptt(load_settings(settings_path(run_dir.path()))); }
 
     std::optional<ListenerWindow> listener;
 };
@@ -237,14 +247,6 @@ TEST_F(PushToTalkTest, TheHotkeyOfTheKeySentIsNotSetOffByIt) {
 
 TEST_F(PushToTalkTest, SettingsComeFromSettingsIniAndTheMenuWritesThem) {
     EXPECT_EQ(ptt_settings(), PttSettings{});
-    auto choose = [](std::string_view choice) {
-        PopupMenu menu;
-        build_main_menu(menu);
-        PopupMenu* sub = menu.submenu(menu.find_item("按键通话"));
-        ASSERT_TRUE(sub);
-        ASSERT_GE(sub->find_item(choice), 0) << choice;
-        sub->choose(sub->find_item(choice));
-    };
     change_live_settings([](IniDocument& d) { write_ptt(d, PttSettings{'B', PttMode::hold, 150, 300}); });
     reload_board();
     EXPECT_EQ(ptt_settings().key, 'B');
@@ -253,13 +255,64 @@ TEST_F(PushToTalkTest, SettingsComeFromSettingsIniAndTheMenuWritesThem) {
     choose("提前 150 毫秒…");
     choose("延后 300 毫秒…");  // out of range: told, nothing changes
     choose("延后 300 毫秒…");
-    EXPECT_EQ(read_ptt(load_settings(settings_path(run_dir.path()))), (PttSettings{'B', PttMode::tap, 40, 300}));
+    EXPECT_EQ(written(), (PttSettings{'B', PttMode::tap, 40, 300}));
     EXPECT_NE(last_notice_text().find("0 到 2000"), std::string::npos);
     choose("关闭");
     EXPECT_FALSE(ptt_settings().on());
     IniDocument written = load_settings(settings_path(run_dir.path()));
     EXPECT_EQ(written.get("ptt", "key"), "");
     EXPECT_EQ(written.get("ptt", "mode"), "tap");
+}
+
+// The capture window, answered from inside its modal loop: a thread timer presses `key` in it and
+// clicks its "添加".
+int key_for_capture = 0;
+
+BOOL CALLBACK find_add_button(HWND control, LPARAM found) {
+    wchar_t text[8] = L"";
+    GetWindowTextW(control, text, 8);
+    if (std::wstring(text) != L"添加") return TRUE;
+    *reinterpret_cast<HWND*>(found) = control;
+    return FALSE;
+}
+
+BOOL CALLBACK answer_if_capture_window(HWND window, LPARAM) {
+    HWND add = nullptr;
+    if (!IsWindowVisible(window)) return TRUE;
+    EnumChildWindows(window, find_add_button, reinterpret_cast<LPARAM>(&add));
+    if (!add) return TRUE;
+    SendMessageW(window, WM_KEYDOWN, static_cast<WPARAM>(key_for_capture), 0);
+    SendMessageW(add, BM_CLICK, 0, 0);
+    return FALSE;
+}
+
+void answer_capture_window(int key) {
+    key_for_capture = key;
+    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        KillTimer(nullptr, timer);
+        EnumThreadWindows(GetCurrentThreadId(), answer_if_capture_window, 0);
+    });
+}
+
+TEST_F(PushToTalkTest, TheMenuPicksTheKeyInTheCaptureWindowAndRefusesAKeyWithoutAName) {
+    answer_capture_window(VK_TAB);  // no name: settings.ini could not name it
+    choose("选择按键…");
+    EXPECT_FALSE(ptt_settings().on());
+    EXPECT_NE(last_notice_text().find("没有名称"), std::string::npos) << last_notice_text();
+    answer_capture_window('V');
+    choose("选择按键…");
+    EXPECT_EQ(ptt_settings().key, 'V');
+    EXPECT_EQ(written().key, 'V');
+    EXPECT_EQ(load_settings(settings_path(run_dir.path())).get("ptt", "key"), "V键");
+    // The menu names the key chosen and checks it.
+    PopupMenu menu;
+    build_main_menu(menu);
+    PopupMenu* sub = menu.submenu(menu.find_item("按键通话"));
+    ASSERT_TRUE(sub);
+    const int item = sub->find_item("选择按键…（V键）");
+    ASSERT_GE(item, 0);
+    EXPECT_TRUE(sub->item_checked(item));
+    EXPECT_FALSE(sub->item_checked(sub->find_item("关闭")));
 }
 
 }  // namespace
