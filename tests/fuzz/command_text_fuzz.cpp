@@ -8,7 +8,7 @@
 
 #include "core/commands/command.h"
 #include "core/settings/playback_settings.h"
-#include "hotkeys/key_names.h"
+#include "core/text/key_names.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "hotkeys/key_names.h"
+#include "core/text/key_names.h"
 
 namespace {
 
