@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <utility>
 
 #include "core/platform/carried_file.h"
 #include "core/platform/carried_resource_ids.h"
@@ -70,6 +72,10 @@ UINT owner_draw_state(HWND button) {
     return (state & BST_PUSHED ? state_pressed : 0) | (state & BST_FOCUS ? state_focused : 0);
 }
 
+UINT own_paint_state(HWND button) {
+    return owner_draw_state(button) | (IsWindowEnabled(button) ? 0 : state_disabled);
+}
+
 // Everything a push button's finished face depends on: the background under it, the state bits its
 // painter reads, its size, text, font and colours.
 // `under` is where the button stands in `background`.
@@ -82,10 +88,19 @@ std::uint64_t push_face_key(const ButtonSkin& skin, HWND button, UINT state, HDC
     key.add_value(options().accent_colour).add_value(text_colour(button));
     key.add(skin.text).add(skin.font.face).add_value(skin.font.size).add_value(skin.font.style);
     key.add_value(skin.warning.empty());
+    // Lit, and in its last seconds: the lit faces are kept apart, never in the faces cache.
+    key.add_value(skin.countdown.has_value()).add_value(skin.countdown && skin.countdown->warning);
     return key.value();
 }
 
 LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// The skin of a skinned push button, the one kind that carries per-button marks (a warning, a
+// countdown); null for any other button or window.
+ButtonSkin* skinned_push_button(HWND button) {
+    ButtonSkin* skin = find_skin<ButtonSkin>(button);
+    return skin && skin->kind == push_button ? skin : nullptr;
+}
 
 // A warned button: a red outline and a red corner at its top right, under the caption.
 void paint_warning_mark(drawing::Graphics& g, float w, float h) {
@@ -97,8 +112,8 @@ void paint_warning_mark(drawing::Graphics& g, float w, float h) {
 }  // namespace
 
 bool set_button_warning(HWND button, const std::string& why) {
-    ButtonSkin* skin = find_skin<ButtonSkin>(button);
-    if (!skin || skin->family != Family::button || skin->kind != push_button) return false;
+    ButtonSkin* skin = skinned_push_button(button);
+    if (!skin) return false;
     if (skin->warning == why) return true;
     skin->warning = why;
     if (why.empty()) {
@@ -118,16 +133,45 @@ std::string button_warning(HWND button) {
     return skin && skin->family == Family::button ? skin->warning : std::string();
 }
 
-void paint_push_button(HWND button, HDC target, UINT state, const RECT& area) {
-    ButtonSkin* skin = find_skin<ButtonSkin>(button);
-    if (!skin) return;
-    const int w = area.right - area.left, h = area.bottom - area.top;
-    Canvas canvas(button, area);
-    if (!canvas) return;
-    const std::uint64_t key = push_face_key(*skin, button, state, canvas.dc(), RECT{0, 0, w, h});
-    if (skin->faces.draw(key, target, area.left, area.top)) return;
-    drawing::Graphics& g = canvas.graphics();
-    // The snapshot starts at the button's corner: draw at (0, 0).
+namespace {
+
+// The state a push button shows now: its own, and hovered while the pointer is over it.
+UINT shown_state(HWND button, const ButtonSkin& skin) {
+    const WindowSkin* r = owner_record(button);
+    const bool hovered = r && r->control_hover.family == hover_button && r->control_hover.shown == skin.index;
+    return own_paint_state(button) | (hovered ? state_hover : 0);
+}
+
+}  // namespace
+
+bool set_button_countdown(HWND button, const std::optional<ButtonCountdown>& countdown) {
+    ButtonSkin* skin = skinned_push_button(button);
+    if (!skin) return false;
+    if (skin->countdown == countdown) return true;
+    const std::optional<ButtonCountdown> before = std::exchange(skin->countdown, countdown);
+    if (!countdown) skin->lit.reset();
+    // A hidden button (another page's) shows its countdown when its page is painted.
+    if (!IsWindowVisible(button)) return true;
+    if (countdown && skin->lit && skin->lit->shows(*countdown)) return true;  // a change too small to see
+    WindowDc dc(button);
+    // Another time or a longer fill over the same lit body: no snapshot, no key, no GDI+ face.
+    if (before && countdown && before->warning == countdown->warning && skin->lit && skin->lit->has_body())
+        skin->lit->show(*countdown, dc.get(), 0, 0);
+    else
+        paint_push_button(button, dc.get(), shown_state(button, *skin), client_area(button));
+    return true;
+}
+
+std::optional<ButtonCountdown> button_countdown(HWND button) {
+    const ButtonSkin* skin = skinned_push_button(button);
+    return skin ? skin->countdown : std::nullopt;
+}
+
+namespace {
+
+// The push button's face in `state` on `g`, a surface of its size over its background: lit while it
+// counts down, its caption then moved up over the time's line.
+void draw_push_face(drawing::Graphics& g, ButtonSkin& skin, HWND button, UINT state, int w, int h) {
     const float x = 0, y = 0, fw = static_cast<float>(w), fh = static_cast<float>(h);
     const COLORREF accent = options().accent_colour;
     const drawing::Path body = round_rect(x, y, fw - 1, fh - 1, body_corner);
@@ -153,8 +197,38 @@ void paint_push_button(HWND button, HDC target, UINT state, const RECT& area) {
             fill_vertical(g, inner, 2, 2, fh - 2, argb(accent, 60), argb(white, 100));
         }
     }
-    if (!skin->warning.empty()) paint_warning_mark(g, fw, fh);
-    draw_caption(g, *skin, button, rectf(0, 2, fw, fh), gp::StringAlignmentCenter, gp::StringAlignmentCenter);
+    if (skin.countdown) paint_lit_body(g, body, w, h, skin.countdown->warning);
+    if (!skin.warning.empty()) paint_warning_mark(g, fw, fh);
+    const gp::RectF caption = skin.countdown ? CountdownLayout::of(w, h).caption : rectf(0, 2, fw, fh);
+    draw_caption(g, skin, button, caption, gp::StringAlignmentCenter, gp::StringAlignmentCenter);
+}
+
+// A counting button's face: its lit body drawn when anything that decides it changed (`key`), the
+// time and the fill put on it by its countdown face.
+void paint_lit_push_button(ButtonSkin& skin, HWND button, Canvas& canvas, std::uint64_t key, UINT state, HDC target,
+                           const RECT& area) {
+    if (!skin.lit) skin.lit = std::make_unique<CountdownFace>();
+    if (!skin.lit->holds_body(key)) {
+        draw_push_face(canvas.graphics(), skin, button, state, canvas.width(), canvas.height());
+        canvas.copy_to(nullptr);  // done drawing
+        skin.lit->take_body(key, canvas.dc(), canvas.width(), canvas.height());
+    }
+    skin.lit->show(*skin.countdown, target, area.left, area.top);
+}
+
+}  // namespace
+
+void paint_push_button(HWND button, HDC target, UINT state, const RECT& area) {
+    ButtonSkin* skin = find_skin<ButtonSkin>(button);
+    if (!skin) return;
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    Canvas canvas(button, area);
+    if (!canvas) return;
+    const std::uint64_t key = push_face_key(*skin, button, state, canvas.dc(), RECT{0, 0, w, h});
+    if (skin->countdown) return paint_lit_push_button(*skin, button, canvas, key, state, target, area);
+    if (skin->faces.draw(key, target, area.left, area.top)) return;
+    // The snapshot starts at the button's corner: draw at (0, 0).
+    draw_push_face(canvas.graphics(), *skin, button, state, w, h);
     canvas.copy_to(target, area.left, area.top);
     skin->faces.remember(key, canvas.dc(), RECT{0, 0, w, h});
 }
@@ -164,14 +238,6 @@ bool painted_by_container(HWND button) {
     return skin && skin->family == Family::button && skin->kind == push_button &&
            (GetWindowLongPtrW(button, GWL_STYLE) & WS_VISIBLE);
 }
-
-namespace {
-
-UINT own_paint_state(HWND button) {
-    return owner_draw_state(button) | (IsWindowEnabled(button) ? 0 : state_disabled);
-}
-
-}  // namespace
 
 std::uint64_t composed_face_key(HWND button, HDC background, const RECT& under) {
     const ButtonSkin* skin = find_skin<ButtonSkin>(button);
