@@ -37,6 +37,8 @@ constexpr COLORREF grey = 0x808080;
 constexpr UINT_PTR tooltip_id = 1;  // a picture button's one tool: its whole client area
 constexpr COLORREF warning_colour = 0x2020E0;  // red: this button's effect does not play
 constexpr float warning_corner = 12;           // the side of the red corner
+constexpr int smallest_lit_caption = 9;        // pixels: the smallest a lit caption is drawn to fit
+constexpr int unbounded_height = 1000;         // a layout height no caption reaches
 
 const ControlSkinOptions& options() { return skin_state().options; }
 
@@ -51,6 +53,24 @@ void draw_caption(drawing::Graphics& g, ButtonSkin& skin, HWND button, const gp:
     format.set_hotkey_prefix(gp::HotkeyPrefixHide);
     g.draw_string(skin.text, skin.text_font(skin.text), box, format,
                   drawing::SolidBrush(argb_from_colorref(text_colour(button))));
+}
+
+// A lit button's caption above the time: a caption of two lines that does not fit there in its own
+// size is drawn smaller, down to a size still read, rather than run into the time.
+void draw_lit_caption(drawing::Graphics& g, ButtonSkin& skin, HWND button, const gp::RectF& box) {
+    if (skin.text.empty()) return;
+    drawing::StringFormat format(0, gp::StringAlignmentCenter, gp::StringAlignmentCenter);
+    format.set_hotkey_prefix(gp::HotkeyPrefixHide);
+    const drawing::SolidBrush brush(argb_from_colorref(text_colour(button)));
+    const gp::RectF unbounded(box.X, 0, box.Width, static_cast<float>(unbounded_height));
+    for (int size = skin.font.size;; --size) {
+        const drawing::Font font(skin.text, drawing::TextFont{skin.font.face, static_cast<float>(size), skin.font.style},
+                                 gp::UnitPixel);
+        if (size <= smallest_lit_caption || g.measure_string(skin.text, font, unbounded, format).Height <= box.Height + 1) {
+            g.draw_string(skin.text, font, box, format, brush);
+            return;
+        }
+    }
 }
 
 bool checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -199,8 +219,8 @@ void draw_push_face(drawing::Graphics& g, ButtonSkin& skin, HWND button, UINT st
     }
     if (skin.countdown) paint_lit_body(g, body, w, h, skin.countdown->warning);
     if (!skin.warning.empty()) paint_warning_mark(g, fw, fh);
-    const gp::RectF caption = skin.countdown ? CountdownLayout::of(w, h).caption : rectf(0, 2, fw, fh);
-    draw_caption(g, skin, button, caption, gp::StringAlignmentCenter, gp::StringAlignmentCenter);
+    if (skin.countdown) draw_lit_caption(g, skin, button, CountdownLayout::of(w, h).caption);
+    else draw_caption(g, skin, button, rectf(0, 2, fw, fh), gp::StringAlignmentCenter, gp::StringAlignmentCenter);
 }
 
 // A counting button's face: its lit body drawn when anything that decides it changed (`key`), the

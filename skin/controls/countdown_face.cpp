@@ -18,11 +18,11 @@ namespace {
 
 constexpr int fill_height = 3;
 constexpr int fill_inset = 3;     // from the face's sides and bottom: clear of its rounded corners
-constexpr int time_height = 14;   // the time's line, above the fill
+constexpr int time_height = 12;   // the time's line, above the fill
 constexpr int caption_top = 1;
 constexpr int lit_alpha_top = 90, lit_alpha_bottom = 170;  // the tint, stronger than a hover's
 constexpr int track_alpha = 60;
-constexpr drawing::TextFont time_font{"宋体", 12, gp::FontStyleBold};
+constexpr drawing::TextFont time_font{"宋体", 11, gp::FontStyleBold};
 
 COLORREF fill_colour(bool warning) {
     return warning ? countdown_warning_colour : skin_state().options.accent_colour;

@@ -205,6 +205,7 @@ TEST_F(ButtonCountdownTest, TheSameCountdownAgainPaintsNothingAndOnlyAChangeThat
         EXPECT_EQ(button_countdown(button), s.countdown);
     }
     // A tick's face is the face the button's own paint draws.
+    set_button_countdown(button, counting("-0:05", 0.9f, true));
     const std::vector<COLORREF> ticked = screen_pixels(button);
     RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_EQ(screen_pixels(button), ticked);
@@ -271,7 +272,8 @@ TEST_F(ButtonCountdownTest, AButtonOnAPageMadeAfterTheFirstPaintLightsWhenItsPag
         paint_container(tab);
         EXPECT_FALSE(shows_marker(b)) << "painted with its container";
         WindowDc dc(b);
-        EXPECT_NEAR(fill_pixels(dc.get(), accent), CountdownLayout::of(button_width, button_height).fill_track.right - 3, 1);
+        const RECT track = CountdownLayout::of(button_width, button_height).fill_track;
+        EXPECT_NEAR(fill_pixels(dc.get(), accent), track.right - track.left, 1);
         // Exactly the face the button's own paint draws.
         Picture own(button_width, button_height);
         paint_push_button(b, own.dc(), 0, button_area);
