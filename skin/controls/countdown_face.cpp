@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/platform/gdi_owners.h"
+#include "core/platform/installed_fonts.h"
+#include "core/text/utf16.h"
 #include "drawing/colour.h"
 #include "drawing/linear_gradient_brush.h"
 #include "drawing/solid_brush.h"
@@ -22,7 +24,8 @@ constexpr int time_height = 12;   // the time's line, above the fill
 constexpr int caption_top = 1;
 constexpr int lit_alpha_top = 90, lit_alpha_bottom = 170;  // the tint, stronger than a hover's
 constexpr int track_alpha = 60;
-constexpr drawing::TextFont time_font{"宋体", 11, gp::FontStyleBold};
+constexpr const char* time_face = "宋体";
+constexpr int time_font_height = 11;  // pixels
 
 COLORREF fill_colour(bool warning) {
     return warning ? countdown_warning_colour : skin_state().options.accent_colour;
@@ -72,6 +75,25 @@ void CountdownFace::take_body(std::uint64_t key, HDC picture, int w, int h) {
     fill_shown_ = -1;
 }
 
+void CountdownFace::draw_time(const std::string& text, const RECT& line) {
+    if (text.empty()) return;
+    // The loop mark ("循环") is Chinese: a family with its glyphs, as every skinned text.
+    std::string family = readable_family(time_face, text);
+    if (!time_font_ || family != time_font_family_) {
+        time_font_.reset(CreateFontW(-time_font_height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH,
+                                     to_utf16(family).c_str()));
+        time_font_family_ = std::move(family);
+    }
+    HDC dc = shown_.dc();
+    const SelectScope font(dc, time_font_.get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, dark_text_ ? black : white);
+    std::wstring wide = to_utf16(text);
+    RECT box = line;
+    DrawTextW(dc, wide.data(), static_cast<int>(wide.size()), &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
 bool CountdownFace::shows(const ButtonCountdown& countdown) const {
     return fill_shown_ >= 0 && countdown.time_left == text_shown_ && countdown.warning == warning_shown_ &&
            CountdownLayout::of(width_, height_).fill_length(countdown.fraction_played) == fill_shown_;
@@ -84,12 +106,9 @@ void CountdownFace::show(const ButtonCountdown& countdown, HDC target, int x, in
     // A new time, warning or a fill that went back: the body again, then the time on it.
     if (fill_shown_ < 0 || countdown.time_left != text_shown_ || countdown.warning != warning_shown_ || fill < fill_shown_) {
         BitBlt(shown_.dc(), 0, 0, width_, height_, body_.dc(), 0, 0, SRCCOPY);
-        if (!countdown.time_left.empty()) {
-            drawing::Graphics g(shown_.dc());
-            g.draw_string(countdown.time_left, drawing::Font(countdown.time_left, time_font, gp::UnitPixel), layout.time,
-                          drawing::StringFormat(0, gp::StringAlignmentCenter, gp::StringAlignmentCenter),
-                          drawing::SolidBrush(argb_from_colorref(dark_text_ ? black : white)));
-        }
+        const gp::RectF& t = layout.time;
+        draw_time(countdown.time_left, RECT{static_cast<LONG>(t.X), static_cast<LONG>(t.Y), static_cast<LONG>(t.X + t.Width),
+                                            static_cast<LONG>(t.Y + t.Height)});
         text_shown_ = countdown.time_left;
         warning_shown_ = countdown.warning;
         fill_shown_ = 0;

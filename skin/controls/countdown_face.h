@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/platform/gdi_owners.h"
 #include "drawing/buffer_dc.h"
 #include "drawing/graphics.h"
 
@@ -56,7 +57,12 @@ private:
     std::uint64_t body_key_ = 0;
     int width_ = 0, height_ = 0;
     BufferDc body_, shown_;
+    // Draws the time on `shown_`: with GDI, whose text costs a tenth of GDI+'s under Wine.
+    void draw_time(const std::string& text, const RECT& line);
+
     bool dark_text_ = true;  // over this body, black text reads better than white
+    UniqueFont time_font_;   // in a family that has glyphs for the time shown
+    std::string time_font_family_;
     std::string text_shown_;
     bool warning_shown_ = false;
     int fill_shown_ = -1;  // -1: `shown_` holds no face yet
