@@ -87,17 +87,28 @@ int main() {
     };
 
     std::vector<double> all, text_changed, lit, put_out;
-    for (int round = 0; round < 20; ++round) {
-        double start = now_ms();
+    auto light_all = [&] {
         for (size_t i = 0; i < buttons.size(); ++i) control_skins::set_button_countdown(buttons[i], countdown(0, i));
+    };
+    auto put_out_all = [&] {
+        for (HWND b : buttons) control_skins::set_button_countdown(b, std::nullopt);
+    };
+    double start = now_ms();
+    light_all();
+    const double first_lit = now_ms() - start;
+    put_out_all();
+    pump();
+    for (int round = 0; round < 20; ++round) {
+        start = now_ms();
+        light_all();
         lit.push_back(now_ms() - start);
         pump();
         start = now_ms();
-        for (HWND b : buttons) control_skins::set_button_countdown(b, std::nullopt);
+        put_out_all();
         put_out.push_back(now_ms() - start);
         pump();
     }
-    for (size_t i = 0; i < buttons.size(); ++i) control_skins::set_button_countdown(buttons[i], countdown(0, i));
+    light_all();
     for (int tick = 1; tick <= ticks; ++tick) {
         bool new_text = false;
         std::array<control_skins::ButtonCountdown, sounding> next;
@@ -105,7 +116,7 @@ int main() {
             next[i] = countdown(tick, i);
             new_text = new_text || next[i].time_left != countdown(tick - 1, i).time_left;
         }
-        const double start = now_ms();
+        start = now_ms();
         for (size_t i = 0; i < buttons.size(); ++i) control_skins::set_button_countdown(buttons[i], next[i]);
         const double took = now_ms() - start;
         all.push_back(took);
@@ -128,7 +139,8 @@ int main() {
     std::printf("six effects sounding, their buttons counting down (%d ticks of 50 ms):\n", ticks);
     print_spread("a tick: six countdowns set", all);
     print_spread("  of which: ticks on which a time changed", text_changed);
-    print_spread("six buttons lit at once", lit);
+    std::printf("%-52s        %7.3f ms\n", "six buttons lit at once, the first time", first_lit);
+    print_spread("six buttons lit at once again", lit);
     print_spread("six buttons put out at once", put_out);
     window.destroy();
     return 0;

@@ -169,10 +169,10 @@ bool set_button_countdown(HWND button, const std::optional<ButtonCountdown>& cou
     if (!skin) return false;
     if (skin->countdown == countdown) return true;
     const std::optional<ButtonCountdown> before = std::exchange(skin->countdown, countdown);
-    if (!countdown) skin->lit.reset();
     // A hidden button (another page's) shows its countdown when its page is painted.
     if (!IsWindowVisible(button)) return true;
-    if (countdown && skin->lit && skin->lit->shows(*countdown)) return true;  // a change too small to see
+    // A change too small to see on the lit face it shows (a button put out shows none).
+    if (before && countdown && skin->lit && skin->lit->shows(*countdown)) return true;
     WindowDc dc(button);
     // Another time or a longer fill over the same lit body: no snapshot, no key, no GDI+ face.
     if (before && countdown && before->warning == countdown->warning && skin->lit && skin->lit->has_body())
@@ -228,7 +228,7 @@ void draw_push_face(drawing::Graphics& g, ButtonSkin& skin, HWND button, UINT st
 void paint_lit_push_button(ButtonSkin& skin, HWND button, Canvas& canvas, std::uint64_t key, UINT state, HDC target,
                            const RECT& area) {
     if (!skin.lit) skin.lit = std::make_unique<CountdownFace>();
-    if (!skin.lit->holds_body(key)) {
+    if (!skin.lit->use_body(key)) {
         draw_push_face(canvas.graphics(), skin, button, state, canvas.width(), canvas.height());
         canvas.copy_to(nullptr);  // done drawing
         skin.lit->take_body(key, canvas.dc(), canvas.width(), canvas.height());

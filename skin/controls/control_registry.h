@@ -92,7 +92,7 @@ struct ButtonSkin final : ControlSkin {
     std::string warning;             // why the button is marked; empty: not marked
     drawing::FaceCache faces{kept_faces};  // the finished faces it showed last (push buttons)
     std::optional<ButtonCountdown> countdown;  // while its effect sounds: lit, with the time left
-    std::unique_ptr<CountdownFace> lit;        // the lit face's parts, while it counts down
+    std::unique_ptr<CountdownFace> lit;        // the lit face's parts, made when it first counts down
 };
 
 struct EditSkin final : ControlSkin {

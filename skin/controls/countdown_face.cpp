@@ -59,20 +59,37 @@ void paint_lit_body(drawing::Graphics& g, const drawing::Path& body, int w, int 
                                static_cast<float>(track.right - track.left), static_cast<float>(track.bottom - track.top)));
 }
 
+void CountdownFace::make_room(int w, int h) {
+    if (body_ && w == width_ && h == height_) return;
+    body_.create();
+    body_.select(make_argb_bitmap(w, h));
+    shown_.create();
+    shown_.select(make_argb_bitmap(w, h));
+    width_ = w;
+    height_ = h;
+    kept_bodies_.clear();
+}
+
+void CountdownFace::body_changed() {
+    const gp::RectF time = CountdownLayout::of(width_, height_).time;
+    dark_text_ = reads_dark(body_.dc(), 0, width_, static_cast<int>(time.Y + time.Height / 2));
+    fill_shown_ = -1;
+}
+
+bool CountdownFace::use_body(std::uint64_t key) {
+    if (body_ && key == body_key_) return true;
+    if (!body_ || !kept_bodies_.draw(key, body_.dc(), 0, 0)) return false;
+    body_key_ = key;
+    body_changed();
+    return true;
+}
+
 void CountdownFace::take_body(std::uint64_t key, HDC picture, int w, int h) {
-    if (!body_ || w != width_ || h != height_) {
-        body_.create();
-        body_.select(make_argb_bitmap(w, h));
-        shown_.create();
-        shown_.select(make_argb_bitmap(w, h));
-        width_ = w;
-        height_ = h;
-    }
+    make_room(w, h);
     BitBlt(body_.dc(), 0, 0, w, h, picture, 0, 0, SRCCOPY);
     body_key_ = key;
-    const gp::RectF time = CountdownLayout::of(w, h).time;
-    dark_text_ = reads_dark(body_.dc(), 0, w, static_cast<int>(time.Y + time.Height / 2));
-    fill_shown_ = -1;
+    kept_bodies_.remember(key, body_.dc(), RECT{0, 0, w, h});
+    body_changed();
 }
 
 void CountdownFace::draw_time(const std::string& text, const RECT& line) {

@@ -9,6 +9,7 @@
 
 #include "core/platform/gdi_owners.h"
 #include "drawing/buffer_dc.h"
+#include "drawing/face_cache.h"
 #include "drawing/graphics.h"
 
 namespace control_skins {
@@ -22,6 +23,9 @@ struct ButtonCountdown {
 
 // The colour of an effect's last seconds, as on the progress bar: amber.
 inline constexpr COLORREF countdown_warning_colour = RGB(255, 140, 0);
+
+// Lit bodies a button keeps: lit, lit in the last seconds, and one hovered or pressed.
+inline constexpr size_t kept_lit_bodies = 3;
 
 // Where a lit face's parts lie in a button of w x h.
 struct CountdownLayout {
@@ -39,14 +43,16 @@ struct CountdownLayout {
 void paint_lit_body(drawing::Graphics& g, const drawing::Path& body, int w, int h, bool warning);
 
 // What a lit button keeps of its face, apart from its cache of finished faces (a face that changes
-// at every tick would push the faces at rest out of it): the lit body with its caption, drawn when
-// its key changes; the face as shown, the time drawn on a copy of the body when the time changes and
-// the fill grown on it. A tick that changes nothing but the fill costs a rectangle and one copy.
+// at every tick would push the faces at rest out of it): the lit bodies with the caption, drawn when
+// their key changes and kept for the next countdown and the last seconds' colour; the face as shown,
+// the time drawn on a copy of the body when the time changes and the fill grown on it. A tick that
+// changes nothing but the fill costs a rectangle and one copy.
 class CountdownFace {
 public:
     bool has_body() const { return static_cast<bool>(body_); }
-    bool holds_body(std::uint64_t key) const { return body_ && body_key_ == key; }
-    // Takes the lit body of a w x h button from (0, 0) of `picture`, under `key`.
+    // Makes the body kept under `key` the one shown; false when none is kept.
+    bool use_body(std::uint64_t key);
+    // Takes the lit body of a w x h button from (0, 0) of `picture` under `key`, and keeps it.
     void take_body(std::uint64_t key, HDC picture, int w, int h);
     // Whether `countdown` looks as the face shown last.
     bool shows(const ButtonCountdown& countdown) const;
@@ -54,9 +60,13 @@ public:
     void show(const ButtonCountdown& countdown, HDC target, int x, int y);
 
 private:
+    void make_room(int w, int h);
+    void body_changed();
+
     std::uint64_t body_key_ = 0;
     int width_ = 0, height_ = 0;
     BufferDc body_, shown_;
+    drawing::FaceCache kept_bodies_{kept_lit_bodies};
     // Draws the time on `shown_`: with GDI, whose text costs a tenth of GDI+'s under Wine.
     void draw_time(const std::string& text, const RECT& line);
 

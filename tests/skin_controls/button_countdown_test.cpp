@@ -100,6 +100,9 @@ TEST_F(ButtonCountdownTest, ALitButtonLooksApartAndPuttingItOutGivesBackTheUnlit
     EXPECT_EQ(button_countdown(button), std::nullopt);
     RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_EQ(screen_pixels(button), unlit) << "its own paint after the countdown";
+    // The same countdown once more: lit again, as the first time.
+    ASSERT_TRUE(set_button_countdown(button, counting("-0:07", 0.5f)));
+    EXPECT_EQ(screen_pixels(button), lit);
 }
 
 TEST_F(ButtonCountdownTest, TheFillFollowsTheFractionPlayedInTheAccentAndInAmberInTheLastSeconds) {
@@ -224,7 +227,6 @@ TEST_F(ButtonCountdownTest, TheLitFacesLeaveTheFacesAtRestInTheCache) {
     }
     EXPECT_EQ(skin.faces.size(), kept) << "no lit face in the cache";
     set_button_countdown(button, std::nullopt);
-    EXPECT_EQ(skin.lit, nullptr) << "the lit face's parts go with the countdown";
     for (auto [state, before] : {std::pair{0u, rest.get()}, std::pair{UINT{state_hover}, hover.get()}}) {
         const auto again = painted(state);
         for (int y = 0; y < button_height; ++y)
