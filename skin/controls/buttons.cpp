@@ -196,20 +196,24 @@ void draw_push_face(drawing::Graphics& g, ButtonSkin& skin, HWND button, UINT st
     const COLORREF accent = options().accent_colour;
     const drawing::Path body = round_rect(x, y, fw - 1, fh - 1, body_corner);
     g.fill_path(drawing::SolidBrush(argb(white, 120)), body);
+    // Lit, the state's marks go over the lit body: a lit button still shows the pointer and the press.
+    const bool lit = skin.countdown.has_value();
     if (state & state_disabled) {
         paint_disabled_face(g, x, y, fw, fh);
+        if (lit) paint_lit_body(g, body, w, h, skin.countdown->warning);
     } else {
         fill_vertical(g, body, x, y, y + fh - 1, argb(white, 0), argb(grey, 60));
         drawing::Path gloss;
         drawing::add_top_round_rect(gloss, x, y, fw - 1, fh / 2, body_corner);
         fill_vertical(g, gloss, x, y, y + fh / 2, argb(white, 50), argb(white, 10));
+        if (lit) paint_lit_body(g, body, w, h, skin.countdown->warning);
         if (state & state_hover) {
             fill_vertical(g, body, x, y, y + fh - 1, argb(accent, 60), argb(accent, 10));
             outline(g, body, argb_from_colorref(accent));
         } else if (state & state_focused) {
             drawing::draw_glow(g, body, 3, focus_halo_colour, 120);
             outline(g, body, argb(black, 70));
-        } else {
+        } else if (!lit) {
             outline(g, body, argb(black, 120));
         }
         if (state & state_pressed) {
@@ -217,9 +221,8 @@ void draw_push_face(drawing::Graphics& g, ButtonSkin& skin, HWND button, UINT st
             fill_vertical(g, inner, 2, 2, fh - 2, argb(accent, 60), argb(white, 100));
         }
     }
-    if (skin.countdown) paint_lit_body(g, body, w, h, skin.countdown->warning);
     if (!skin.warning.empty()) paint_warning_mark(g, fw, fh);
-    if (skin.countdown) draw_lit_caption(g, skin, button, CountdownLayout::of(w, h).caption);
+    if (lit) draw_lit_caption(g, skin, button, CountdownLayout::of(w, h).caption);
     else draw_caption(g, skin, button, rectf(0, 2, fw, fh), gp::StringAlignmentCenter, gp::StringAlignmentCenter);
 }
 
