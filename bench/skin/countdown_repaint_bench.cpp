@@ -12,17 +12,14 @@
 #include <vector>
 
 #include "bench/common/bench_report.h"
+#include "bench/common/effect_pages_window.h"
 #include "bench/common/program_skin.h"
-#include "core/forms/form.h"
 #include "core/text/time_left.h"
 #include "drawing/buffer_dc.h"
 #include "skin/controls/buttons.h"
-#include "skin/window/skin_engine.h"
 
 namespace {
 
-constexpr int per_page = 20, columns = 5;
-constexpr int column_step = 118, row_step = 48, button_width = 90, button_height = 40;
 constexpr double tick_seconds = 0.05;  // the progress timer's period
 constexpr int ticks = 1200;            // a minute of playing
 constexpr int sounding = 6;
@@ -61,22 +58,7 @@ int main() {
     start_program_skin(engine);
 
     Form window;
-    window.create("澜汐音效软件", 50, 50, 625, 685, WS_POPUP | WS_MINIMIZEBOX | WS_CLIPCHILDREN, nullptr);
-    window.add_control({"选择夹1", ControlKind::tab_control, 0, 109, 625, 232, ""});
-    window.add_page("选择夹1", "一");
-    for (int i = 0; i < per_page; ++i)
-        window.add_control({"音效" + std::to_string(i + 1), ControlKind::button, 27 + column_step * (i % columns),
-                            22 + row_step * (i / columns), button_width, button_height, "大雨(CTRL+F" + std::to_string(i + 1) + "键）",
-                            "选择夹1", 0});
-    AttachOptions options;
-    options.caption_height = 25;
-    options.resizable = false;
-    engine.attach_window(window.hwnd(), options);
-    ContainerOptions pages;
-    pages.framed = true;
-    engine.skin_tab_control(window.control("选择夹1"), pages);
-    ShowWindow(window.hwnd(), SW_SHOWNOACTIVATE);
-    UpdateWindow(window.hwnd());
+    make_effect_pages_window(window, engine, 1, [](int n) { return "大雨(CTRL+F" + std::to_string(n) + "键）"; });
     pump();
 
     std::array<HWND, sounding> buttons{};
@@ -128,8 +110,8 @@ int main() {
         control_skins::CountdownFace face;
         BufferDc body;
         body.create();
-        body.select(make_argb_bitmap(button_width, button_height));
-        face.take_body(1, body.dc(), button_width, button_height);
+        body.select(make_argb_bitmap(effect_button_width, effect_button_height));
+        face.take_body(1, body.dc(), effect_button_width, effect_button_height);
         int second = 0;
         report("  one lit face's time drawn anew (memory DC)", 400, [&] {
             const std::string text = "-0:" + std::to_string(10 + ++second % 50);
