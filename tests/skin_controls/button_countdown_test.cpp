@@ -91,7 +91,7 @@ TEST_F(ButtonCountdownTest, ALitButtonLooksApartAndPuttingItOutGivesBackTheUnlit
     int differing = 0;
     for (size_t i = 0; i < lit.size(); ++i) differing += lit[i] != unlit[i];
     EXPECT_GT(differing, button_width * button_height / 2) << "the lit face is a face of its own";
-    // Accent-tinted body, in the middle above the time.
+    // An accent-tinted body, beside the caption.
     EXPECT_TRUE(accent_tinted(lit[static_cast<size_t>(8 * button_width + 6)])) << std::hex << lit[8 * button_width + 6];
     EXPECT_EQ(button_countdown(button), counting("-0:07", 0.5f));
 
@@ -115,7 +115,8 @@ TEST_F(ButtonCountdownTest, TheFillFollowsTheFractionPlayedInTheAccentAndInAmber
         int expected;
     };
     const Case cases[] = {{0, false, 0},      {0.25f, false, length / 4}, {0.5f, false, length / 2},
-                          {1, false, length}, {0.9f, true, length * 9 / 10}, {1.5f, true, length}};
+                          {1, false, length}, {0.9f, true, length * 9 / 10}, {1.5f, true, length},
+                          {0.1f, true, length / 10}};  // back, as an effect started again
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fraction << (c.warning ? " warning" : ""));
         ASSERT_TRUE(set_button_countdown(button, counting("-0:03", c.fraction, c.warning)));
