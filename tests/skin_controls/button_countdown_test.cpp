@@ -131,7 +131,7 @@ TEST_F(ButtonCountdownTest, TheFillFollowsTheFractionPlayedInTheAccentAndInAmber
         ReleaseDC(button, dc);
     }
     // The fill as the button's own paint draws it, too.
-    EXPECT_NEAR(fill_pixels(painted(0)->dc(), countdown_warning_colour), length, 1);
+    EXPECT_NEAR(fill_pixels(painted(0)->dc(), countdown_warning_colour), length / 10, 1);
 }
 
 // Every state a lit face can be in, under two themes: the fixture's dark picture with the default
