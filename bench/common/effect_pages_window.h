@@ -1,7 +1,7 @@
 #pragma once
 // A window laid out and skinned as the main window's effect pages, for the benches that measure
 // them: the tab control "选择夹1" with 20 effect buttons "音效N" per page in the board's grid, the
-// window attached to the skin and the pages skinned as a framed container, then shown and painted.
+// window attached to the skin and the pages skinned as a framed container (the caller shows it).
 #include <windows.h>
 
 #include <functional>
@@ -39,6 +39,4 @@ inline void make_effect_pages_window(Form& window, SkinEngine& engine, int pages
     ContainerOptions framed;
     framed.framed = true;
     engine.skin_tab_control(window.control(effect_pages_name), framed);
-    ShowWindow(window.hwnd(), SW_SHOWNOACTIVATE);
-    UpdateWindow(window.hwnd());
 }

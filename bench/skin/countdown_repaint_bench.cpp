@@ -59,6 +59,8 @@ int main() {
 
     Form window;
     make_effect_pages_window(window, engine, 1, [](int n) { return "大雨(CTRL+F" + std::to_string(n) + "键）"; });
+    ShowWindow(window.hwnd(), SW_SHOWNOACTIVATE);
+    UpdateWindow(window.hwnd());
     pump();
 
     std::array<HWND, sounding> buttons{};

@@ -59,6 +59,8 @@ int main() {
         }
     });
     HWND tab = window.control(effect_pages_name);
+    ShowWindow(window.hwnd(), SW_SHOWNOACTIVATE);
+    UpdateWindow(window.hwnd());
 
     int page = 0;
     auto switch_page = [&] {
