@@ -38,8 +38,9 @@ struct CountdownLayout {
     int fill_length(float fraction_played) const;
 };
 
-// What makes a face lit, drawn over the body in its state before the caption: a tint in the accent
-// (the warning colour in the last seconds) and the track the fill runs along.
+// What makes a face lit, drawn over the body before its state's marks (hover, focus, press) and the
+// caption: a tint in the accent (the warning colour in the last seconds), its outline and the track
+// the fill runs along.
 void paint_lit_body(drawing::Graphics& g, const drawing::Path& body, int w, int h, bool warning);
 
 // What a lit button keeps of its face, apart from its cache of finished faces (a face that changes
@@ -62,13 +63,13 @@ public:
 private:
     void make_room(int w, int h);
     void body_changed();
+    // Draws the time on `shown_` with GDI: under Wine a GDI+ text cost about a hundred times more.
+    void draw_time(const std::string& text, const RECT& line);
 
     std::uint64_t body_key_ = 0;
     int width_ = 0, height_ = 0;
     BufferDc body_, shown_;
     drawing::FaceCache kept_bodies_{kept_lit_bodies};
-    // Draws the time on `shown_`: with GDI, whose text costs a tenth of GDI+'s under Wine.
-    void draw_time(const std::string& text, const RECT& line);
 
     bool dark_text_ = true;  // over this body, black text reads better than white
     UniqueFont time_font_;   // in a family that has glyphs for the time shown
