@@ -8,6 +8,7 @@
 
 #include "audio/audio_engine.h"
 #include "board/board_names.h"
+#include "board/button_countdowns.h"
 #include "board/live_settings.h"
 #include "board/main_window.h"
 #include "board/notice.h"
@@ -171,6 +172,7 @@ void connect_command_path(MainWindow& window) {
     // A new main window starts with nothing sounding of the board's (a window before it, in a test,
     // heard no report of its effects' ends).
     forget_sounding_effects();
+    connect_button_countdowns(window);
     window.on_message(run_posted_message, [](WPARAM, LPARAM, LRESULT*) {
         run_posted();
         return true;
@@ -178,6 +180,7 @@ void connect_command_path(MainWindow& window) {
     window.on_message(stream_report_message, [](WPARAM wparam, LPARAM lparam, LRESULT*) {
         note_stream_report(static_cast<uint32_t>(wparam), static_cast<StreamReport>(lparam));
         if (static_cast<StreamReport>(lparam) == StreamReport::ended) tell_gate_if_idle();
+        update_button_countdowns();
         return true;
     });
     window.on_message(WM_DESTROY, [](WPARAM, LPARAM, LRESULT*) {

@@ -13,6 +13,7 @@
 #include "board/sounding_effects.h"
 #include "core/platform/file_io.h"
 #include "core/store/effect_store.h"
+#include "skin/controls/buttons.h"
 #include "tests/audio/wav_writer.h"
 #include "tests/common/alsa_capture.h"
 #include "tests/common/message_pump.h"
@@ -130,12 +131,15 @@ TEST_F(CommandPathTest, ThePressModesOfASecondPress) {
     pump_messages_for(200);
     auto heard = hear_while_pumping(400, [] { run(CommandKind::play, long_slot); });
     EXPECT_TRUE(is_silent(last(heard, 150)));
-    // layer: two copies sound together, louder than one.
+    // layer: two copies sound together (of one tone, started apart: their sum may be louder or
+    // softer, so the engine is asked).
     choose(long_slot, [](EffectChoices& c) { c.press = PressMode::layer; });
-    auto one = hear_while_pumping(400, [] { run(CommandKind::play, long_slot); });
-    auto two = hear_while_pumping(400, [] { run(CommandKind::play, long_slot); });
-    EXPECT_EQ(2u, streams_of(long_slot).size());
-    EXPECT_GT(rms(last(two, 150)), rms(last(one, 150)) * 1.05);
+    run(CommandKind::play, long_slot);
+    pump_messages_for(200);
+    run(CommandKind::play, long_slot);
+    pump_messages_for(200);
+    ASSERT_EQ(2u, streams_of(long_slot).size());
+    for (uint32_t stream : streams_of(long_slot)) EXPECT_TRUE(engine().stream_sounding(stream));
     // restart (the default): one copy again, even with overlap.
     choose(long_slot, [](EffectChoices& c) { c.press = PressMode::restart; });
     run(CommandKind::play, long_slot);
@@ -234,6 +238,39 @@ TEST_F(CommandPathTest, TheEngineReportsEachEffectsStartAndEnd) {
     EXPECT_EQ(short_slot, sounding_effects()[0].slot);
     // Its 0.4 s end is heard and reported, without anything polled.
     EXPECT_TRUE(pump_messages_until([] { return sounding_effects().empty(); }, 3000));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommandPathTest, EverySoundingButtonCountsDownItsOwnTimeAndGoesOutAtItsEnd) {
+    overlap_on();
+    window->set_value("选择夹1", 0);
+    run(CommandKind::play, long_slot);
+    run(CommandKind::play, other_slot);  // on a page made after the first paint
+    pump_messages_for(400);
+    auto long_button = control_skins::button_countdown(window->control("音效3"));
+    auto other_button = control_skins::button_countdown(window->control("音效15"));
+    ASSERT_TRUE(long_button && other_button);
+    EXPECT_EQ("-0:06", long_button->time_left);
+    EXPECT_GT(long_button->fraction_played, 0.0f);
+    EXPECT_FALSE(long_button->warning) << "a 6 s effect is over too soon to warn";
+    EXPECT_NE(0u, window->timer_period("时钟3"));
+    pump_messages_for(1100);
+    // It counts down as it plays (by how much depends on how busy the machine is).
+    const std::string later = control_skins::button_countdown(window->control("音效3"))->time_left;
+    EXPECT_LT(later, "-0:06");
+    EXPECT_GE(later, "-0:03");
+    // Stopped, the buttons go out and the timer stops.
+    run(CommandKind::stop_effect, long_slot);
+    pump_messages_for(200);
+    EXPECT_FALSE(control_skins::button_countdown(window->control("音效3")));
+    EXPECT_TRUE(control_skins::button_countdown(window->control("音效15")));
+    run(CommandKind::stop_all);
+    pump_messages_for(200);
+    EXPECT_FALSE(control_skins::button_countdown(window->control("音效15")));
+    EXPECT_EQ(0u, window->timer_period("时钟3"));
 }
 
 }  // namespace
