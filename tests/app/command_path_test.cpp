@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <complex>
+#include <numbers>
 #include <thread>
 
 #include "audio/audio_engine.h"
@@ -66,6 +68,18 @@ protected:
         PlaybackSettings s = remembered_playback();
         s.overlap = true;
         change_playback(s);
+    }
+    // The amplitude of the `hz` component of a stretch of samples.
+    static double amplitude_at(std::span<const float> samples, double hz) {
+        std::complex<double> sum;
+        for (size_t i = 0; i < samples.size(); ++i)
+            sum += static_cast<double>(samples[i]) * std::polar(1.0, -2 * std::numbers::pi * hz * static_cast<double>(i) / kCaptureRate);
+        return 2 * std::abs(sum) / static_cast<double>(samples.size());
+    }
+    static float peak_of(std::span<const float> samples) {
+        float p = 0;
+        for (float s : samples) p = std::max(p, std::fabs(s));
+        return p;
     }
     // The last `ms` of a longer listen.
     static std::span<const float> last(const std::vector<float>& heard, int ms) {
@@ -177,7 +191,8 @@ TEST_F(CommandPathTest, StopAllSilencesOverlappingEffectsAndFadeAllFadesThem) {
     overlap_on();
     run(CommandKind::play, long_slot);
     auto both = hear_while_pumping(400, [] { run(CommandKind::play, other_slot); });
-    ASSERT_FALSE(is_silent(last(both, 150)));
+    EXPECT_GT(amplitude_at(last(both, 150), long_hz), 0.2);
+    EXPECT_GT(amplitude_at(last(both, 150), other_hz), 0.2);
     auto stopped = hear_while_pumping(300, [] { run(CommandKind::stop_all); });
     EXPECT_TRUE(is_silent(last(stopped, 150)));
     EXPECT_FALSE(main_output_sounding());
@@ -271,6 +286,32 @@ TEST_F(CommandPathTest, EverySoundingButtonCountsDownItsOwnTimeAndGoesOutAtItsEn
     pump_messages_for(200);
     EXPECT_FALSE(control_skins::button_countdown(window->control("音效15")));
     EXPECT_EQ(0u, window->timer_period("时钟3"));
+}
+
+}  // namespace
+
+namespace {
+
+class CommandPathWithSettingsTest : public CommandPathTest {
+protected:
+    void prepare_run_directory() override {
+        CommandPathTest::prepare_run_directory();
+        const std::string text = "[playback]\r\noverlap=1\r\n[slot.3]\r\npress=toggle\r\n";
+        write_file(run_dir.path() + L"\\settings.ini", std::vector<uint8_t>(text.begin(), text.end()));
+    }
+};
+
+TEST_F(CommandPathWithSettingsTest, ChoicesReadAtStartAreInForce) {
+    EXPECT_TRUE(engine().overlaps());
+    auto first = hear_while_pumping(500, [&] { SendMessageW(window->control("音效3"), BM_CLICK, 0, 0); });
+    EXPECT_NEAR(long_hz, dominant_frequency(last(first, 200)), 3.0);
+    window->set_value("选择夹1", 0);
+    auto both = hear_while_pumping(500, [&] { run(CommandKind::play, other_slot); });
+    EXPECT_EQ(1u, streams_of(long_slot).size());
+    EXPECT_EQ(1u, streams_of(other_slot).size());
+    // Both heard, each at the remembered volume (50 %).
+    EXPECT_GT(amplitude_at(last(both, 150), long_hz), 0.2);
+    EXPECT_GT(amplitude_at(last(both, 150), other_hz), 0.2);
 }
 
 }  // namespace

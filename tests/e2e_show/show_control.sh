@@ -34,19 +34,25 @@ e2e_start_program || fail "no window with the show settings"
 step "toggle: the second click stops the effect"
 mark=$(e2e_capture_size)
 e2e_click $(at 1)
-hz=$(e2e_wait_frequency_since "$mark" "$quiet")
-[ "$hz" -ge 680 ] && [ "$hz" -le 720 ] || fail "the first click played ${hz} Hz, not the 700 Hz effect"
+e2e_wait_sound_since "$mark" "$quiet" || fail "the first click played nothing"
+sleep 1.1  # the tone is judged over its first second: the median of 50 ms windows, which a gap does not move
+hz=$(python3 "$(dirname "$0")/../e2e_common/capture.py" tone "$E2E_ALSA_FILE" "$mark")
+[ "$hz" -ge 690 ] && [ "$hz" -le 710 ] || fail "the first click played ${hz} Hz, not the 700 Hz effect"
 e2e_click $(at 1)
 e2e_wait_silence "$quiet" || fail "the second click of a toggle effect did not stop it"
 
 step "the stop-all hotkey silences two effects that overlap"
+mark=$(e2e_capture_size)
 e2e_click $(at 1)
+e2e_wait_sound_since "$mark" "$quiet" || fail "the toggle effect did not start again"
+echo "   first: $(e2e_frequency_since "$mark") Hz"
 e2e_click $(at 2)
 sleep 0.8
 mark=$(e2e_capture_size)
 sleep 0.3
 together=$(e2e_peak_since "$mark"); echo "   together: peak $together, $(e2e_frequency_since "$mark") Hz"
-[ "$together" -gt 14000 ] || fail "the two effects did not sound together (peak $together)"
+# Each alone peaks at half its 12000 (the volume at start is 50): together they reach about 12000.
+[ "$together" -gt 9000 ] || fail "the two effects did not sound together (peak $together)"
 import -window root "$shots/two_effects.png"
 xdotool key ctrl+alt+s
 e2e_wait_silence "$quiet" 3000 || fail "Ctrl+Alt+S did not stop everything"
