@@ -31,6 +31,23 @@ for f in 热烈掌声 欢呼声 鼓声滚奏; do tone "$E2E_DIR/music/$f.mp3" 50
 printf '[playback]\r\noverlap=1\r\nmonitor=Out: monitor\r\n[commands]\r\nstop_all=CTRL+ALT+S键\r\n[slot.1]\r\npress=toggle\r\n[slot.3]\r\ngain_db=-12\r\n[slot.4]\r\nhold=1\r\n' > "$E2E_DIR/settings.ini"
 e2e_start_program || fail "no window with the show settings"
 
+# How far apart two screenshots are inside the box around 音效2 (its face), 0..255 on average.
+face_change() {  # shot1 shot2
+  python3 - "$1" "$2" "$X" "$Y" <<'PY'
+import sys
+sys.path.insert(0, __import__('os').path.join(__import__('os').environ['E2E_COMMON'], ''))
+from pixels import crop
+a, b, x, y = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+box = (x + 190 - 40, y + 151 - 16, 80, 32)
+_, _, pa = crop(a, *box)
+_, _, pb = crop(b, *box)
+print(round(sum(abs(p - q) for u, v in zip(pa, pb) for p, q in zip(u, v)) / (3 * len(pa))))
+PY
+}
+export E2E_COMMON="$(cd "$(dirname "$0")/../e2e_common" && pwd)"
+eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
+import -window root "$shots/at_rest.png"
+
 step "toggle: the second click stops the effect"
 mark=$(e2e_capture_size)
 e2e_click $(at 1)
@@ -45,15 +62,14 @@ step "the stop-all hotkey silences two effects that overlap"
 mark=$(e2e_capture_size)
 e2e_click $(at 1)
 e2e_wait_sound_since "$mark" "$quiet" || fail "the toggle effect did not start again"
-echo "   first: $(e2e_frequency_since "$mark") Hz"
 e2e_click $(at 2)
 sleep 0.8
+import -window root "$shots/two_effects.png"
 mark=$(e2e_capture_size)
 sleep 0.3
 together=$(e2e_peak_since "$mark"); echo "   together: peak $together, $(e2e_frequency_since "$mark") Hz"
 # Each alone peaks at half its 12000 (the volume at start is 50): together they reach about 12000.
 [ "$together" -gt 9000 ] || fail "the two effects did not sound together (peak $together)"
-import -window root "$shots/two_effects.png"
 xdotool key ctrl+alt+s
 e2e_wait_silence "$quiet" 3000 || fail "Ctrl+Alt+S did not stop everything"
 
@@ -75,11 +91,19 @@ sleep 0.5
 xdotool mouseup 1
 e2e_wait_silence "$quiet" 2000 || fail "the hold effect sounded on after the release"
 
-step "Escape stops"
+step "a sounding effect's button is lit and counts down; Escape stops it and the button goes out"
 e2e_click $(at 2)
-sleep 0.5
+sleep 1
+import -window root "$shots/counting_down.png"
+lit=$(face_change "$shots/at_rest.png" "$shots/counting_down.png")
+echo "   the face while it counts down differs by $lit"
+[ "$lit" -ge 8 ] || fail "the button's face did not change while its effect sounded ($lit)"
 e2e_keys_to "$E2E_WINDOW" Escape
 e2e_wait_silence "$quiet" 3000 || fail "Escape did not stop the effect"
+sleep 0.3
+import -window root "$shots/gone_out.png"
+out=$(face_change "$shots/at_rest.png" "$shots/gone_out.png")
+[ "$out" -le 2 ] || fail "the button stayed lit after its effect ended ($out)"
 
 step "试听 plays on the monitor alone"
 main_mark=$(e2e_capture_size)
