@@ -37,12 +37,8 @@ void tell_gate_if_idle() {
 
 // Plays the slot on the main output once its gate lets it (at once without one).
 void start_on_main(int slot, PlayAs how) {
-    if (!main_output_gate.before_start) {
-        play_slot_as(slot, how);
-        return;
-    }
     // A slot with nothing to play needs no key pressed for it.
-    if (!slot_file(slot)) {
+    if (!main_output_gate.before_start || !main_output_gate.engaged() || !slot_file(slot)) {
         play_slot_as(slot, how);
         return;
     }

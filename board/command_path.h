@@ -22,6 +22,7 @@ void connect_command_path(MainWindow& window);
 // What the main output waits for before an effect starts on it, and is told when it falls silent:
 // push-to-talk holds a key down around the effects. Without a gate effects start at once.
 struct MainOutputGate {
+    std::function<bool()> engaged;                                  // whether it holds anything up now
     std::function<void(std::function<void()> start)> before_start;  // runs `start`, now or later
     std::function<void()> idle;                                     // nothing sounds on the main output
     std::function<void()> release_now;                              // stop all: let go at once

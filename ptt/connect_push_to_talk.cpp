@@ -87,7 +87,7 @@ void connect_push_to_talk(MainWindow& window) {
     read_settings();
     add_main_menu_entry({menu_caption, choice_entry(menu_choices)});
     // Every effect that starts on the main output goes through the key; stop all lets go of it.
-    set_main_output_gate(MainOutputGate{ptt_before_main_output, ptt_main_output_idle, [] {
+    set_main_output_gate(MainOutputGate{[] { return ptt_settings().key != 0; }, ptt_before_main_output, ptt_main_output_idle, [] {
                                             ptt_cancel_pending();
                                             ptt_release_now();
                                         }});

@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,8 @@
 #include "board/effect_levels.h"
 #include "board/live_settings.h"
 #include "board/main_window.h"
+#include "board/program.h"
+#include "board/slot_files.h"
 #include "core/platform/file_io.h"
 #include "core/store/effect_store.h"
 #include "tests/audio/fixture_files.h"
@@ -60,15 +61,16 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("  %-30s %22s %22s %7s\n", "effect", "command path", "old call", "ratio");
     for (const Effect& e : effects) {
         std::vector<double> through_path, old_call;
-        const std::wstring path = music + L"\\" + std::wstring(e.file, e.file + std::strlen(e.file));
         for (int i = 0; i < 2 * runs; ++i) {
             Sleep(kBetweenClicksMs);
             const double start = now_ms();
             if (i % 2 == 0) {
                 run_command(Command{CommandKind::play, e.slot});
             } else {
+                // As the click handler did: the store asked for the slot's file, the slider read back.
+                const std::string file = slot_file(e.slot).value_or("");
                 p.audio_engine->set_volume(p.main_window->value(control::volume_slider));
-                p.audio_engine->play_file(path, chosen_device(), slot_loops(e.slot), effect_gain(e.file));
+                p.audio_engine->play_file(music_path(p.run_directory, file), chosen_device(), slot_loops(e.slot), effect_gain(file));
             }
             (i % 2 == 0 ? through_path : old_call).push_back(now_ms() - start);
         }
