@@ -53,10 +53,11 @@ void register_one(CommandHotkey& h) {
     if (c.key_code != 0) h.identifier = register_hotkey(window, c.modifiers, c.key_code);
 }
 
-// "全部停止" and the like, with the hotkey's name when it has one.
+// "全部停止快捷键…", with the hotkey's name when it has one: "全部停止快捷键…（CTRL+ALT+S键）".
 std::string menu_caption(const CommandHotkey& h) {
     const auto c = stored_combination(h);
-    return c.key_code ? std::string(h.caption) + "\t" + hotkey_text(c.modifiers, c.key_code) : std::string(h.caption);
+    const std::string caption = std::string(h.caption) + "快捷键…";
+    return c.key_code ? caption + "（" + hotkey_text(c.modifiers, c.key_code) + "）" : caption;
 }
 
 void choose_hotkey(CommandKind kind) {
@@ -127,8 +128,8 @@ void connect_command_hotkeys(MainWindow&) {
                              std::vector<MenuChoice> choices;
                              for (const CommandHotkey& h : command_hotkeys) {
                                  const CommandKind kind = h.kind;
-                                 choices.push_back({menu_caption(h) + " 快捷键…", false, [kind] { choose_hotkey(kind); }});
-                                 choices.push_back({std::string(h.caption) + " 取消快捷键", false, [kind] { set_command_hotkey(kind, 0, 0); }});
+                                 choices.push_back({menu_caption(h), false, [kind] { choose_hotkey(kind); }});
+                                 choices.push_back({std::string(h.caption) + "取消快捷键", false, [kind] { set_command_hotkey(kind, 0, 0); }});
                              }
                              choices.push_back({"全部淡出时长（" + std::to_string(read_int(live_settings_document(), kFadeAllKey)) + " 毫秒）…", false, ask_fade_all_ms});
                              return choices;
