@@ -7,9 +7,9 @@
 #include "board/command_path.h"
 #include "board/live_settings.h"
 #include "board/main_window.h"
-#include "board/message_box.h"
 #include "board/program.h"
-#include "core/forms/input_box.h"
+#include "board/notice.h"
+#include "core/forms/dialogs.h"
 #include "core/forms/popup_menu.h"
 #include "editing/current_slot.h"
 #include "hotkeys/hold_release.h"
@@ -27,11 +27,11 @@ std::string gain_caption(double db) { return (db > 0 ? "+" : "") + gain_db_text(
 
 void ask_gain() {
     HWND owner = program().main_window->hwnd();
-    auto text = input_box(owner, "音量增益（dB，-30 到 +12）：", "音量增益", gain_db_text(effect_choices(current_slot).gain_db));
+    auto text = dialogs().input_box(owner, "音量增益（dB，-30 到 +12）：", "音量增益", gain_db_text(effect_choices(current_slot).gain_db));
     if (!text) return;
     double db = 0;
     if (!parse_gain_db(*text, db)) {
-        show_message_box(owner, "音量增益应为 -30 到 +12 之间的数（dB）", "音量增益", MB_OK);
+        show_notice("音量增益应为 -30 到 +12 之间的数（dB），没有改动");
         return;
     }
     change_choices([db](EffectChoices& c) { c.gain_db = db; });

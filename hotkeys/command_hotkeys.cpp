@@ -10,7 +10,8 @@
 #include "board/message_box.h"
 #include "board/program.h"
 #include "board/program_store.h"
-#include "core/forms/input_box.h"
+#include "board/notice.h"
+#include "core/forms/dialogs.h"
 #include "core/store/effect_store.h"
 #include "core/store/numeric.h"
 #include "hotkeys/capture_window.h"
@@ -66,13 +67,13 @@ void choose_hotkey(CommandKind kind) {
 
 void ask_fade_all_ms() {
     const int now = read_int(live_settings_document(), kFadeAllKey);
-    auto text = input_box(program().main_window->hwnd(), "全部淡出的时长（毫秒，0-10000）：", "全部淡出", std::to_string(now));
+    auto text = dialogs().input_box(program().main_window->hwnd(), "全部淡出的时长（毫秒，0-10000）：", "全部淡出", std::to_string(now));
     if (!text) return;
     IniDocument probe;
     probe.set(kCommandsSection, kFadeAllKey.key, *text);
     const int ms = read_int(probe, kFadeAllKey);
     if (std::to_string(ms) != *text) {
-        show_message_box(program().main_window->hwnd(), "时长应为0到10000之间的整数（毫秒）", "全部淡出", MB_OK);
+        show_notice("全部淡出的时长应为 0 到 10000 之间的整数（毫秒），没有改动");
         return;
     }
     change_live_settings([ms](IniDocument& doc) { write_int(doc, kFadeAllKey, ms); });

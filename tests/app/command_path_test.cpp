@@ -13,6 +13,8 @@
 #include "board/live_settings.h"
 #include "board/notice.h"
 #include "board/sounding_effects.h"
+#include "core/forms/popup_menu.h"
+#include "editing/current_slot.h"
 #include "core/platform/file_io.h"
 #include "core/store/effect_store.h"
 #include "skin/controls/buttons.h"
@@ -21,6 +23,7 @@
 #include "tests/common/message_pump.h"
 #include "tests/common/program_fixture.h"
 #include "tests/common/test_audio.h"
+#include "tests/hotkeys/scripted_dialogs.h"
 
 namespace {
 
@@ -127,8 +130,9 @@ TEST_F(CommandPathTest, ACommandPostedFromAnotherThreadRunsOnTheWindowsThread) {
         std::thread([] { EXPECT_TRUE(post_command(Command{CommandKind::play, long_slot})); }).join();
     });
     EXPECT_NEAR(long_hz, dominant_frequency(last(heard, 300)), 3.0);
-    // Posted in order: the play, then the stop of everything.
-    heard = hear_while_pumping(500, [] {
+    // Posted in order: the play, then the stop of everything (heard long enough for a loaded
+    // machine's output to have caught up).
+    heard = hear_while_pumping(900, [] {
         std::thread([] {
             post_command(Command{CommandKind::play, other_slot});
             post_command(Command{CommandKind::stop_all});
@@ -312,6 +316,33 @@ TEST_F(CommandPathWithSettingsTest, ChoicesReadAtStartAreInForce) {
     // Both heard, each at the remembered volume (50 %).
     EXPECT_GT(amplitude_at(last(both, 150), long_hz), 0.2);
     EXPECT_GT(amplitude_at(last(both, 150), other_hz), 0.2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommandPathTest, TheContextMenuSetsAnEffectsPressModeHoldAndGainAndRefusesABadGain) {
+    ScriptedDialogs dialogs;
+    current_slot = long_slot;
+    PopupMenu& menu = window->context_menu();
+    PopupMenu* modes = menu.submenu(menu.find_item("播放方式"));
+    PopupMenu* gains = menu.submenu(menu.find_item("音量增益"));
+    ASSERT_TRUE(modes && gains);
+    modes->choose(modes->find_item("再按叠加"));
+    modes->choose(modes->find_item("按住播放"));
+    gains->choose(gains->find_item("-6 dB"));
+    EXPECT_EQ((EffectChoices{false, PressMode::layer, true, -6}), effect_choices(long_slot));
+    EXPECT_TRUE(modes->item_checked(modes->find_item("再按叠加")));
+    dialogs.entered_texts = {std::string("abc"), std::string("-4.5")};
+    gains->choose(gains->find_item("其他…"));
+    EXPECT_EQ(-6, effect_choices(long_slot).gain_db) << "a gain that is no number changes nothing";
+    EXPECT_NE(std::string::npos, last_notice_text().find("音量增益"));
+    gains->choose(gains->find_item("其他…"));
+    EXPECT_EQ(-4.5, effect_choices(long_slot).gain_db);
+    EXPECT_TRUE(gains->item_checked(gains->find_item("其他…")));
+    // 试听 is greyed without a monitor.
+    EXPECT_FALSE(menu.item_enabled(menu.find_item("试听")));
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <memory>
+
 #include "audio/audio_engine.h"
 #include "board/command_path.h"
 #include "board/live_settings.h"
+#include "board/main_menu.h"
+#include "core/forms/popup_menu.h"
 #include "board/sounding_effects.h"
 #include "hotkeys/command_hotkeys.h"
 #include "hotkeys/hold_release.h"
@@ -75,6 +79,26 @@ TEST_F(HoldHotkeyTest, ACommandsHotkeyMayNotTakeAnEffectsAndStopsEverythingWhenF
     press_and_settle({VK_CONTROL, VK_MENU, 'S'});
     EXPECT_TRUE(pump_messages_until([] { return sounding_effects().empty(); }, 3000)) << "Ctrl+Alt+S did not stop everything";
     set_command_hotkey(CommandKind::stop_all, 0, 0);
+}
+
+TEST_F(HoldHotkeyTest, TheMainMenuShowsTheCommandsHotkeysAndTakesOnlyAFadeLengthInRange) {
+    ASSERT_TRUE(set_command_hotkey(CommandKind::fade_all, 3, 'F'));
+    auto settings_menu = [] {
+        auto menu = std::make_unique<PopupMenu>();
+        build_main_menu(*menu);
+        return menu;
+    };
+    auto menu = settings_menu();
+    PopupMenu* sub = menu->submenu(menu->find_item("全部停止/淡出设置"));
+    ASSERT_TRUE(sub);
+    EXPECT_GE(sub->find_item("全部淡出快捷键…（CTRL+SHIFT+F键）"), 0);
+    EXPECT_GE(sub->find_item("全部停止快捷键…"), 0);
+    const int length_item = sub->item_count() - 1;
+    EXPECT_EQ("全部淡出时长（2000 毫秒）…", sub->item_caption(length_item));
+    dialog_script.entered_texts = {std::string("abc"), std::string("20000"), std::string("500")};
+    for (int i = 0; i < 3; ++i) settings_menu()->submenu(menu->find_item("全部停止/淡出设置"))->choose(length_item);
+    EXPECT_EQ(500, read_int(live_settings_document(), kFadeAllKey)) << "only the value in range was taken";
+    set_command_hotkey(CommandKind::fade_all, 0, 0);
 }
 
 }  // namespace
