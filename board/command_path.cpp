@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -35,21 +36,25 @@ void tell_gate_if_idle() {
     if (main_output_gate.idle && !main_output_sounding()) main_output_gate.idle();
 }
 
-// Plays the slot on the main output once its gate lets it (at once without one).
+// Slots whose trigger is down now (a hold effect sounds until it comes up).
+std::vector<int> held_slots;
+
+bool is_held(int slot) { return std::find(held_slots.begin(), held_slots.end(), slot) != held_slots.end(); }
+
+// Plays the slot on the main output once its gate lets it (at once without one). A hold effect let
+// go before the gate opened does not start.
 void start_on_main(int slot, PlayAs how) {
     // A slot with nothing to play needs no key pressed for it.
     if (!main_output_gate.before_start || !main_output_gate.engaged() || !slot_file(slot)) {
         play_slot_as(slot, how);
         return;
     }
-    main_output_gate.before_start([slot, how] {
-        // Nothing was heard when its file did not play: the key goes up without a tail.
-        if (play_slot_as(slot, how) == 0 && !main_output_sounding() && main_output_gate.release_now) main_output_gate.release_now();
+    main_output_gate.before_start([slot, how, held = is_held(slot)] {
+        // Nothing heard (let go already, or its file did not play): the key goes up without a tail.
+        const bool played = !(held && !is_held(slot)) && play_slot_as(slot, how) != 0;
+        if (!played && !main_output_sounding() && main_output_gate.release_now) main_output_gate.release_now();
     });
 }
-
-// Slots whose trigger is down now (a hold effect sounds until it comes up).
-std::vector<int> held_slots;
 
 void stop_streams(const std::vector<uint32_t>& streams, int fade_ms = -1) {
     for (uint32_t stream : streams) {
@@ -77,7 +82,7 @@ void press_slot(int slot) {
 
 void hold_down(int slot) {
     if (!effect_choices(slot).hold) return press_slot(slot);
-    if (std::find(held_slots.begin(), held_slots.end(), slot) != held_slots.end()) return;  // key repeat
+    if (is_held(slot)) return;  // key repeat
     held_slots.push_back(slot);
     press_slot(slot);
 }
