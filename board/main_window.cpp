@@ -48,8 +48,8 @@ void MainWindow::connect_events() {
             if (effect_choices(s).hold) run_command(Command{CommandKind::press, s});
         }, [s] { run_command(Command{CommandKind::release, s}); });
     }
-    // Escape is "停止" (a second one during the fade cuts at once); every other key does nothing.
-    on_key_press([](int key_code, int modifiers) {
+    // Escape is "停止" (a second one during the fade cuts at once); the keys do what they did before.
+    watch_keys([](int key_code, int modifiers) {
         if (key_code == VK_ESCAPE && modifiers == 0) run_command(Command{CommandKind::stop});
     });
     on_click(control::stop_button, [] { run_command(Command{CommandKind::stop}); });

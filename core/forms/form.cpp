@@ -372,6 +372,7 @@ void Form::raise_feedback(std::string_view name, int argument) {
 }
 void Form::on_message(UINT message, MessageHandler handler) { message_handlers_[message].push_back(std::move(handler)); }
 void Form::on_key_press(KeyHandler handler) { key_press_ = std::move(handler); }
+void Form::watch_keys(KeyHandler handler) { key_watch_ = std::move(handler); }
 
 namespace {
 
@@ -388,6 +389,7 @@ int held_modifiers() {
 // Key presses go to the key handler; the rest of the keyboard traffic is swallowed, so that Space
 // does not push a focused button, and Alt or F10 do not open the system menu.
 bool Form::handle_key(UINT message, WPARAM wparam) {
+    if (key_watch_ && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)) key_watch_(static_cast<int>(wparam), held_modifiers());
     if (!key_press_) return false;
     switch (message) {
     case WM_KEYDOWN:

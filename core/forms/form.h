@@ -118,6 +118,9 @@ public:
     // Every key pressed while the form or one of its buttons has the focus, Alt combinations and F10
     // included; the keys then do nothing else (no button is pushed, no system menu opens).
     void on_key_press(KeyHandler handler);
+    // Every key pressed while the form or one of its controls has the focus is shown to `handler`
+    // first; the keys then do what they always do (a tab strip's arrows switch its pages).
+    void watch_keys(KeyHandler handler);
 
     // Adds a page to a tab control; controls placed on it with ControlSpec::page show with it.
     void add_page(std::string_view tab_name, std::string_view caption);
@@ -147,6 +150,7 @@ private:
     std::unordered_map<std::string, Control*, NameHash, std::equal_to<>> by_name_;
     void keep(std::unique_ptr<Control> control);
     bool handle_key(UINT message, WPARAM wparam);
+    KeyHandler key_watch_;
 
     // A deque: a handler may add handlers while it runs without moving the one running.
     std::map<UINT, std::deque<MessageHandler>> message_handlers_;

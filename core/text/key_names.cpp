@@ -60,14 +60,15 @@ int modifier_bit(const std::string& word) {
     return 0;
 }
 
-// The code whose name is `name` (compared without "键" and the ASCII case); 0 for none.
-int key_code_named(std::string name) {
-    if (name.ends_with(key_suffix)) name.resize(name.size() - key_suffix.size());
+// The code whose name is `name`, written whole ("F1键") or without its "键" ("F1"), in any ASCII
+// case; 0 for none.
+int key_code_named(const std::string& name) {
     if (name.empty()) return 0;
     for (int code = 1; code <= last_key_code; ++code) {
-        std::string known = key_name(code);
-        if (known.ends_with(key_suffix)) known.resize(known.size() - key_suffix.size());
-        if (!known.empty() && upper_ascii(known) == name) return code;
+        const std::string known = upper_ascii(key_name(code));
+        if (known.empty()) continue;
+        const bool has_suffix = known.ends_with(key_suffix);
+        if (name == known || (has_suffix && name == known.substr(0, known.size() - key_suffix.size()))) return code;
     }
     return 0;
 }
