@@ -9,7 +9,9 @@
 #include "app/command_hand_over.h"
 #include "board/board_names.h"
 #include "board/main_window.h"
+#include "board/program.h"
 #include "core/forms/form.h"
+#include "navbar/nav_bar.h"
 #include "tests/common/message_pump.h"
 #include "tests/common/program_fixture.h"
 
@@ -38,6 +40,9 @@ TEST_F(CommandHandOverTest, TheRunningCopyDoesTheCommandAndTheWindowInFrontKeeps
     EXPECT_EQ(hand_command_to_running_copy(show_page(3), mark.c_str()), OtherCopy::handed_over);
     EXPECT_TRUE(pump_messages_until([&] { return window->value(control::effect_pages) == 2; }, 2000));
     EXPECT_EQ(GetForegroundWindow(), front.hwnd()) << "the running copy came to the front";
+    // The navigation bar shows the page's item, so that a click on the first item goes back.
+    EXPECT_TRUE(program().nav_bar->is_item_selected(3));
+    EXPECT_FALSE(program().nav_bar->is_item_selected(1));
 }
 
 TEST_F(CommandHandOverTest, WhatIsNoCommandIsRefusedAndChangesNothing) {

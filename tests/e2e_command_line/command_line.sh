@@ -16,7 +16,9 @@ out=$(mktemp) err=$(mktemp)
 run_with() {
   ( cd "$E2E_DIR" && exec "$E2E_WINE_RUN" "./$E2E_PROGRAM" "$@" >"$out" 2>"$err" ) && code=0 || code=$?
 }
-trap 'rm -f "$out" "$err"; e2e_teardown' EXIT
+front_pid=
+# The other program's window goes too: left running, it would hold the test's output open.
+trap '[ -z "$front_pid" ] || kill "$front_pid" 2>/dev/null; rm -f "$out" "$err"; e2e_teardown' EXIT
 
 step "wrong command lines: exit code 2, one line naming the problem, nothing made or written"
 bad_lines=("--play abc|--play" "--play 0|“0”" "--play 141|“141”" "--play|--play" "--page 7|“7”"
@@ -61,9 +63,9 @@ first=$E2E_WINDOW
 settings_before=$(cat "$E2E_DIR/settings.ini" 2>/dev/null || true)
 
 # Another program's window in front, holding the focus.
-xmessage -geometry 300x80+900+700 "another program" &
+xmessage -geometry 300x80+900+700 "another program" 2>/dev/null &
 front_pid=$!
-front=$(xdotool search --sync --onlyvisible --pid "$front_pid" 2>/dev/null | head -1)
+front=$(e2e_wait_window '^xmessage$') || fail "the other program's window did not appear"
 xdotool windowfocus --sync "$front"
 focus=$(xdotool getwindowfocus)
 
@@ -79,7 +81,9 @@ step "--play 1 to the running copy"
 sleep 1
 mark=$(e2e_capture_size)
 hand_over --play 1
-frequency=$(e2e_wait_frequency_since "$mark" "$quiet")
+e2e_wait_sound_since "$mark" "$quiet" || fail "--play 1 to the running copy was not heard"
+sleep 1.1  # the tone is judged over its first second
+frequency=$(python3 "$(dirname "$0")/../e2e_common/capture.py" tone "$E2E_ALSA_FILE" "$mark")
 [ "$frequency" -ge 680 ] && [ "$frequency" -le 720 ] || fail "--play 1 was not heard as 开场音乐's 700 Hz (got $frequency Hz)"
 
 step "--stop-all silences it"
@@ -127,5 +131,4 @@ effect_area "$shots/page3_by_item.png"
   fail "--page 3 left the first page shown"
 
 [ "$settings_before" = "$(cat "$E2E_DIR/settings.ini" 2>/dev/null || true)" ] || fail "a command changed settings.ini"
-kill "$front_pid" 2>/dev/null || true
 echo "command line: all checks passed"
