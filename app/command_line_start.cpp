@@ -21,30 +21,31 @@ bool is_console(HANDLE handle) {
     return GetConsoleMode(handle, &mode) != 0;
 }
 
-void write_bytes(HANDLE file, const std::string& bytes) {
+bool write_bytes(HANDLE file, const std::string& bytes) {
     for (size_t done = 0; done < bytes.size();) {
         DWORD written = 0;
         const DWORD piece = static_cast<DWORD>(bytes.size() - done);
-        if (!WriteFile(file, bytes.data() + done, piece, &written, nullptr) || written == 0) return;
+        if (!WriteFile(file, bytes.data() + done, piece, &written, nullptr) || written == 0) return false;
         done += written;
     }
+    return true;
 }
 
-void write_console(HANDLE console, const std::string& text) {
+bool write_console(HANDLE console, const std::string& text) {
     const std::wstring wide = to_utf16(text);
     DWORD written = 0;
-    WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
 }
 
 // A program of the GUI subsystem has no console of its own: a redirected stream is inherited as a
 // handle (written as UTF-8), a console is the parent's, which it attaches to for the one write.
 void write_out(DWORD stream, const std::string& text) {
     const HANDLE inherited = GetStdHandle(stream);
-    if (inherited && inherited != INVALID_HANDLE_VALUE) {
-        if (is_console(inherited)) write_console(inherited, text);
-        else write_bytes(inherited, text);
+    // A console handle is usable only while this process is attached to its console: one that
+    // does not take the text is left for the parent's console.
+    if (inherited && inherited != INVALID_HANDLE_VALUE &&
+        (is_console(inherited) ? write_console(inherited, text) : write_bytes(inherited, text)))
         return;
-    }
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
     UniqueFile console(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    nullptr, OPEN_EXISTING, 0, nullptr));
