@@ -18,14 +18,19 @@
 #include "core/store/store_cipher.h"
 #include "core/store/store_settings.h"
 #include "navbar/nav_bar.h"
+#include "ptt/push_to_talk.h"
 #include "skin/window/skin_engine.h"
 #include "skin/window/skin_state.h"
 
 namespace {
 
 // Destroys the global objects in the order they were made, the audio engine first: its teardown
-// frees the audio library and ends the process, so nothing after it runs.
-void exit_procedure() { delete program().audio_engine; }
+// frees the audio library and ends the process, so nothing after it runs. A push-to-talk key still
+// down goes up before that.
+void exit_procedure() {
+    ptt_release_now();
+    delete program().audio_engine;
+}
 
 int run_message_loop() {
     MSG msg;

@@ -19,6 +19,7 @@
 #include "hotkeys/connect_hotkeys.h"
 #include "hotkeys/reload_slots.h"
 #include "navbar/nav_bar.h"
+#include "ptt/connect_push_to_talk.h"
 #include "skin/controls/control_pass.h"
 #include "skin/window/skin_engine.h"
 #include "skin/window/skin_state.h"
@@ -103,6 +104,7 @@ void run_created_procedure(MainWindow& window) {
     window.set_timer_period(control::banner_timer, banner_period_ms);
     window.fill_device_list();
     connect_live_settings(window);
+    connect_push_to_talk(window);
     show_board();
 }
 

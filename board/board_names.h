@@ -19,6 +19,7 @@ inline constexpr std::string_view hotkey_feedback_label = "标签4";  // raises 
 inline constexpr std::string_view banner_box = "图片框2";
 inline constexpr std::string_view progress_timer = "时钟1";
 inline constexpr std::string_view banner_timer = "时钟2";
+inline constexpr std::string_view countdown_timer = "时钟3";  // the buttons' countdowns, while effects sound
 
 // The effect button of slot 1 to 120: "音效1" ... "音效120".
 inline std::string effect_button(int slot) { return "音效" + std::to_string(slot); }

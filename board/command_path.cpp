@@ -8,11 +8,13 @@
 
 #include "audio/audio_engine.h"
 #include "board/board_names.h"
+#include "board/button_countdowns.h"
 #include "board/live_settings.h"
 #include "board/main_window.h"
 #include "board/notice.h"
 #include "board/play_slot.h"
 #include "board/program.h"
+#include "board/slot_files.h"
 #include "board/sounding_effects.h"
 
 namespace {
@@ -25,6 +27,30 @@ constexpr UINT stream_report_message = WM_APP + 21;
 std::mutex posted_lock;
 std::deque<Command> posted;
 HWND command_window = nullptr;  // under posted_lock
+
+MainOutputGate main_output_gate;
+
+// The main output fell silent, or a start gave nothing: the gate may let go.
+void tell_gate_if_idle() {
+    if (main_output_gate.idle && !main_output_sounding()) main_output_gate.idle();
+}
+
+// Plays the slot on the main output once its gate lets it (at once without one).
+void start_on_main(int slot, PlayAs how) {
+    if (!main_output_gate.before_start) {
+        play_slot_as(slot, how);
+        return;
+    }
+    // A slot with nothing to play needs no key pressed for it.
+    if (!slot_file(slot)) {
+        play_slot_as(slot, how);
+        return;
+    }
+    main_output_gate.before_start([slot, how] {
+        // Nothing was heard when its file did not play: the key goes up without a tail.
+        if (play_slot_as(slot, how) == 0 && !main_output_sounding() && main_output_gate.release_now) main_output_gate.release_now();
+    });
+}
 
 // Slots whose trigger is down now (a hold effect sounds until it comes up).
 std::vector<int> held_slots;
@@ -43,14 +69,14 @@ void press_slot(int slot) {
     case PressMode::toggle:
         if (!own.empty()) return stop_streams(own);
         break;
-    case PressMode::layer: play_slot_as(slot, PlayAs::layer); return;
+    case PressMode::layer: start_on_main(slot, PlayAs::layer); return;
     case PressMode::restart:
         // Without overlap the new play cuts every effect anyway; with it, the slot's own copies go
         // as a newer effect would cut them.
         if (program().audio_engine->overlaps()) stop_streams(own);
         break;
     }
-    play_slot_as(slot, PlayAs::effect);
+    start_on_main(slot, PlayAs::effect);
 }
 
 void hold_down(int slot) {
@@ -77,7 +103,7 @@ void preview_slot(int slot) {
 }
 
 void fade_everything(int ms) {
-    if (ms < 0) ms = read_int(live_document(), kFadeAllKey);
+    if (ms < 0) ms = read_int(live_settings_document(), kFadeAllKey);
     for (const SoundingEffect& e : sounding_effects()) note_effect_stopping(e.stream);
     program().audio_engine->fade_all(ms);
 }
@@ -85,6 +111,7 @@ void fade_everything(int ms) {
 void stop_everything() {
     held_slots.clear();
     program().audio_engine->stop_all();
+    if (main_output_gate.release_now) main_output_gate.release_now();
 }
 
 void run_posted() {
@@ -109,7 +136,7 @@ void run_command(const Command& command) {
     case CommandKind::play: press_slot(command.slot); break;
     case CommandKind::toggle:
         if (std::vector<uint32_t> own = streams_of(command.slot); !own.empty()) stop_streams(own);
-        else play_slot_as(command.slot, PlayAs::effect);
+        else start_on_main(command.slot, PlayAs::effect);
         break;
     case CommandKind::stop_effect: stop_streams(streams_of(command.slot, true)); break;
     case CommandKind::press: hold_down(command.slot); break;
@@ -135,17 +162,25 @@ bool post_command(const Command& command) {
     return true;
 }
 
+void set_main_output_gate(MainOutputGate gate) { main_output_gate = std::move(gate); }
+
 void connect_command_path(MainWindow& window) {
     {
         std::lock_guard hold(posted_lock);
         command_window = window.hwnd();
     }
+    // A new main window starts with nothing sounding of the board's (a window before it, in a test,
+    // heard no report of its effects' ends).
+    forget_sounding_effects();
+    connect_button_countdowns(window);
     window.on_message(run_posted_message, [](WPARAM, LPARAM, LRESULT*) {
         run_posted();
         return true;
     });
     window.on_message(stream_report_message, [](WPARAM wparam, LPARAM lparam, LRESULT*) {
         note_stream_report(static_cast<uint32_t>(wparam), static_cast<StreamReport>(lparam));
+        if (static_cast<StreamReport>(lparam) == StreamReport::ended) tell_gate_if_idle();
+        update_button_countdowns();
         return true;
     });
     window.on_message(WM_DESTROY, [](WPARAM, LPARAM, LRESULT*) {

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 #include "audio/audio_engine.h"
 #include "board/board_names.h"
@@ -127,12 +128,28 @@ void put_in_force(MainWindow& window) {
     apply_to_engine(settings);
 }
 
+std::vector<std::function<void()>>& reload_listeners() {
+    static std::vector<std::function<void()>> listeners;
+    return listeners;
+}
+
 }  // namespace
 
 void reload_live_settings(MainWindow& window) {
     put_in_force(window);
     start_effect_levels();
+    for (const auto& listener : reload_listeners()) listener();
 }
+
+const IniDocument& live_settings_document() { return document(); }
+
+void change_live_settings(const std::function<void(IniDocument&)>& edit) {
+    const std::string before = document().text();
+    edit(document());
+    if (document().text() != before) write_document();
+}
+
+void on_live_settings_reload(std::function<void()> listener) { reload_listeners().push_back(std::move(listener)); }
 
 void connect_live_settings(MainWindow& window) {
     // Beside the window's own handling of the two controls, which goes on as before.
@@ -167,12 +184,6 @@ void set_effect_choices(int slot, const EffectChoices& choices) {
     write_document();
 }
 
-const IniDocument& live_document() { return document(); }
-
-void change_live_document(const std::function<void(IniDocument&)>& change) {
-    change(document());
-    write_document();
-}
 
 int chosen_device() { return device_chosen; }
 

@@ -7,6 +7,7 @@
 // what failed: once for a run of failing saves, again after one that worked.
 #include <functional>
 
+#include "core/settings/ini_document.h"
 #include "core/settings/playback_settings.h"
 
 class MainWindow;
@@ -26,10 +27,6 @@ bool slot_loops(int slot);
 EffectChoices effect_choices(int slot);
 void set_effect_choices(int slot, const EffectChoices& choices);
 
-// The settings as they are in force, and a change of them, written at once: for the keys of the
-// layers above the board.
-const IniDocument& live_document();
-void change_live_document(const std::function<void(IniDocument&)>& change);
 
 // The device number effects play on (-1: the library's default): the device list writes it when
 // the user picks a device and when the settings are put in force; a play never reads the list.
@@ -47,3 +44,12 @@ PlaybackSettings remembered_playback();
 // Puts the monitor, its level, the fade and overlap of `settings` in force in the audio engine at
 // once and writes settings.ini when anything changed. Device and volume follow their controls.
 void change_playback(const PlaybackSettings& settings);
+
+// settings.ini as read at start with every change made since: for the settings of the layers above
+// the board, which keep their own sections in the same file.
+const IniDocument& live_settings_document();
+// Applies `edit` to the document and writes settings.ini as every other change is written (a failure
+// told once in a notice, the change in force for the run).
+void change_live_settings(const std::function<void(IniDocument&)>& edit);
+// Runs `listener` whenever settings.ini has been put in force again: at start, after a restore.
+void on_live_settings_reload(std::function<void()> listener);

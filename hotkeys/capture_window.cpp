@@ -8,7 +8,7 @@
 #include "core/platform/carried_resource_ids.h"
 #include "core/store/effect_store.h"
 #include "hotkeys/hotkey_facility.h"
-#include "hotkeys/key_names.h"
+#include "core/text/key_names.h"
 #include "hotkeys/reload_slots.h"
 #include "skin/window/skin_engine.h"
 
@@ -66,7 +66,8 @@ bool HotkeyCaptureWindow::create_for_choice(HWND owner) {
 }
 
 void HotkeyCaptureWindow::key_pressed(int key_code, int modifiers) {
-    if (std::optional<std::string> text = capture_label_text(key_code, modifiers)) {
+    const bool picking = slot_ == 0 && !for_choice_;  // one key alone, whatever modifiers are held
+    if (std::optional<std::string> text = capture_label_text(key_code, picking ? 0 : modifiers)) {
         set_caption("透明标签2", *text);
         shown_ = Combination{key_code, modifiers};
     }
@@ -79,6 +80,11 @@ void HotkeyCaptureWindow::add() {
     if (!shown_) return;
     if (for_choice_) {
         chosen_ = shown_;
+        close();
+        return;
+    }
+    if (slot_ == 0) {
+        picked_key_ = shown_->key_code;
         close();
         return;
     }
@@ -110,4 +116,11 @@ std::optional<HotkeyCaptureWindow::Combination> choose_combination() {
     if (!window.create_for_choice(owner)) return std::nullopt;
     window.run_modal(owner);
     return window.chosen();
+}
+
+std::optional<int> pick_key(HWND owner) {
+    HotkeyCaptureWindow window;
+    if (!window.create_for(owner, 0)) return std::nullopt;
+    window.run_modal(owner);
+    return window.picked_key();
 }

@@ -15,7 +15,7 @@
 #include "core/store/numeric.h"
 #include "hotkeys/capture_window.h"
 #include "hotkeys/hotkey_facility.h"
-#include "hotkeys/key_names.h"
+#include "core/text/key_names.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ CommandHotkey* find(CommandKind kind) {
 // The combination settings.ini holds for the command; key 0 when none or unreadable.
 HotkeyCaptureWindow::Combination stored_combination(const CommandHotkey& h) {
     HotkeyCaptureWindow::Combination c{0, 0};
-    const std::string text = live_document().get(kCommandsSection, h.key).value_or("");
+    const std::string text = live_settings_document().get(kCommandsSection, h.key).value_or("");
     if (!text.empty() && !parse_hotkey_text(text, c.modifiers, c.key_code)) c = {0, 0};
     return c;
 }
@@ -64,7 +64,7 @@ void choose_hotkey(CommandKind kind) {
 }
 
 void ask_fade_all_ms() {
-    const int now = read_int(live_document(), kFadeAllKey);
+    const int now = read_int(live_settings_document(), kFadeAllKey);
     auto text = input_box(program().main_window->hwnd(), "全部淡出的时长（毫秒，0-10000）：", "全部淡出", std::to_string(now));
     if (!text) return;
     IniDocument probe;
@@ -74,7 +74,7 @@ void ask_fade_all_ms() {
         show_message_box(program().main_window->hwnd(), "时长应为0到10000之间的整数（毫秒）", "全部淡出", MB_OK);
         return;
     }
-    change_live_document([ms](IniDocument& doc) { write_int(doc, kFadeAllKey, ms); });
+    change_live_settings([ms](IniDocument& doc) { write_int(doc, kFadeAllKey, ms); });
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ bool set_command_hotkey(CommandKind kind, int modifiers, int key_code) {
         }
     }
     const std::string text = key_code ? hotkey_text(modifiers, key_code) : std::string();
-    change_live_document([&](IniDocument& doc) { doc.set(kCommandsSection, h->key, text); });
+    change_live_settings([&](IniDocument& doc) { doc.set(kCommandsSection, h->key, text); });
     register_one(*h);
     return true;
 }
@@ -130,7 +130,7 @@ void connect_command_hotkeys(MainWindow&) {
                                  choices.push_back({menu_caption(h) + " 快捷键…", false, [kind] { choose_hotkey(kind); }});
                                  choices.push_back({std::string(h.caption) + " 取消快捷键", false, [kind] { set_command_hotkey(kind, 0, 0); }});
                              }
-                             choices.push_back({"全部淡出时长（" + std::to_string(read_int(live_document(), kFadeAllKey)) + " 毫秒）…", false, ask_fade_all_ms});
+                             choices.push_back({"全部淡出时长（" + std::to_string(read_int(live_settings_document(), kFadeAllKey)) + " 毫秒）…", false, ask_fade_all_ms});
                              return choices;
                          })});
 }

@@ -13,7 +13,7 @@
 #include "core/store/numeric.h"
 #include "hotkeys/command_hotkeys.h"
 #include "hotkeys/hotkey_facility.h"
-#include "hotkeys/key_names.h"
+#include "core/text/key_names.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/common/bench_report.h"
+#include "bench/common/effect_pages_window.h"
 #include "bench/common/program_skin.h"
 #include "core/forms/form.h"
 #include "core/platform/carried_file.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int pages = 6, buttons_per_page = 20;
+constexpr int pages = 6;
 
 void send_click(HWND host, POINT p) {
     const LPARAM at = MAKELPARAM(p.x, p.y);
@@ -36,23 +37,10 @@ int main() {
     NavBar bar;
     start_program_skin(engine);
     Form window;
-    window.create("澜汐音效软件", 50, 50, 625, 685, WS_POPUP | WS_MINIMIZEBOX | WS_CLIPCHILDREN, nullptr);
-    window.add_control({"图片框1", ControlKind::picture_box, 8, 29, 616, 80, ""});
-    window.add_control({"选择夹1", ControlKind::tab_control, 0, 109, 625, 232, ""});
-    for (int page = 0; page < pages; ++page) {
-        window.add_page("选择夹1", "页");
-        for (int b = 0; b < buttons_per_page; ++b)
-            window.add_control({"音效" + std::to_string(page * buttons_per_page + b + 1), ControlKind::button,
-                                27 + 118 * (b % 5), 22 + 48 * (b / 5), 90, 40, "音效", "选择夹1", page});
-    }
-    AttachOptions options;
-    options.caption_height = 25;
-    options.resizable = false;
-    engine.attach_window(window.hwnd(), options);
     // The effect pages as the program skins them: a framed container whose buttons are skinned.
-    ContainerOptions framed;
-    framed.framed = true;
-    engine.skin_tab_control(window.control("选择夹1"), framed);
+    make_effect_pages_window(window, engine, pages, [](int) { return std::string("音效"); }, [&](HWND) {
+        window.add_control({"图片框1", ControlKind::picture_box, 8, 29, 616, 80, ""});
+    });
 
     NavHostOptions host;
     host.caption_colour = 0xFF0000;

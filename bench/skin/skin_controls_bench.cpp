@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/common/bench_report.h"
+#include "bench/common/effect_pages_window.h"
 #include "bench/common/program_skin.h"
 #include "core/forms/form.h"
 #include "core/platform/carried_file.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr int per_page = 20, columns = 5;
-constexpr int column_step = 118, row_step = 48, button_width = 90, button_height = 40;
 constexpr int header_columns = 3, header_column_width = 90;
 
 HWND make_child(HWND parent, const wchar_t* cls, DWORD style, DWORD ex_style, RECT r) {
@@ -43,37 +42,23 @@ int main() {
     start_program_skin(engine);
 
     Form window;
-    window.create("澜汐音效软件", 50, 50, 625, 685, WS_POPUP | WS_MINIMIZEBOX | WS_CLIPCHILDREN, nullptr);
-    window.add_control({"选择夹1", ControlKind::tab_control, 0, 109, 625, 232, ""});
-    window.add_page("选择夹1", "一");
-    window.add_page("选择夹1", "二");
-    for (int i = 0; i < 2 * per_page; ++i) {
-        const int on_page = i % per_page;
-        window.add_control({"音效" + std::to_string(i + 1), ControlKind::button, 27 + column_step * (on_page % columns),
-                            22 + row_step * (on_page / columns), button_width, button_height, "音效", "选择夹1",
-                            i / per_page});
-    }
+    HWND list = nullptr, updown = nullptr, header = nullptr;
     // Below the pages: a list, an up-down and a header with three columns.
-    HWND list = make_child(window.hwnd(), WC_LISTBOXW, LBS_NOTIFY, WS_EX_CLIENTEDGE, {20, 400, 170, 500});
-    HWND updown = make_child(window.hwnd(), UPDOWN_CLASSW, 0, 0, {200, 400, 220, 440});
-    HWND header = make_child(window.hwnd(), WC_HEADERW, HDS_BUTTONS, 0, {240, 400, 540, 424});
-    for (int i = 0; i < header_columns; ++i) {
-        wchar_t text[] = L"名称";
-        HDITEMW item{};
-        item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
-        item.cxy = header_column_width;
-        item.pszText = text;
-        item.fmt = HDF_LEFT | HDF_STRING;
-        SendMessageW(header, HDM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-    }
-    AttachOptions options;
-    options.caption_height = 25;
-    options.resizable = false;
-    engine.attach_window(window.hwnd(), options);
-    ContainerOptions pages;
-    pages.framed = true;
-    HWND tab = window.control("选择夹1");
-    engine.skin_tab_control(tab, pages);
+    make_effect_pages_window(window, engine, 2, [](int) { return std::string("音效"); }, [&](HWND parent) {
+        list = make_child(parent, WC_LISTBOXW, LBS_NOTIFY, WS_EX_CLIENTEDGE, {20, 400, 170, 500});
+        updown = make_child(parent, UPDOWN_CLASSW, 0, 0, {200, 400, 220, 440});
+        header = make_child(parent, WC_HEADERW, HDS_BUTTONS, 0, {240, 400, 540, 424});
+        for (int i = 0; i < header_columns; ++i) {
+            wchar_t text[] = L"名称";
+            HDITEMW item{};
+            item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+            item.cxy = header_column_width;
+            item.pszText = text;
+            item.fmt = HDF_LEFT | HDF_STRING;
+            SendMessageW(header, HDM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        }
+    });
+    HWND tab = window.control(effect_pages_name);
     ShowWindow(window.hwnd(), SW_SHOWNOACTIVATE);
     UpdateWindow(window.hwnd());
 
@@ -102,8 +87,8 @@ int main() {
         report_samples("  of which: the pages painted", painted);
     }
     report("the container's face painted, on its own DC", 100, [&] { control_skins::paint_container(tab); });
-    HWND a = window.control("音效" + std::to_string(page * per_page + 1));
-    HWND b = window.control("音效" + std::to_string(page * per_page + 2));
+    HWND a = window.control("音效" + std::to_string(page * effect_buttons_per_page + 1));
+    HWND b = window.control("音效" + std::to_string(page * effect_buttons_per_page + 2));
     // The pointer really over the button it enters, as when a person moves it: tracking its leaving
     // then holds, where a pointer elsewhere makes every TrackMouseEvent call end at once.
     auto hover_steps = [&](const char* what, const std::function<void(HWND)>& step) {
@@ -127,7 +112,7 @@ int main() {
     });
     {
         WindowDc dc(a);
-        const RECT area{0, 0, button_width, button_height};
+        const RECT area{0, 0, effect_button_width, effect_button_height};
         report("one push button painted, with its caption", 200,
                [&] { control_skins::paint_push_button(a, dc.get(), 0, area); });
         int caption = 0;  // a new caption each time: the face is drawn, not found

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <utility>
 
 #include "core/platform/carried_file.h"
 #include "core/platform/carried_resource_ids.h"
@@ -35,6 +37,8 @@ constexpr COLORREF grey = 0x808080;
 constexpr UINT_PTR tooltip_id = 1;  // a picture button's one tool: its whole client area
 constexpr COLORREF warning_colour = 0x2020E0;  // red: this button's effect does not play
 constexpr float warning_corner = 12;           // the side of the red corner
+constexpr int smallest_lit_caption = 9;        // pixels: the smallest a lit caption is drawn to fit
+constexpr int unbounded_height = 1000;         // a layout height no caption reaches
 
 const ControlSkinOptions& options() { return skin_state().options; }
 
@@ -49,6 +53,24 @@ void draw_caption(drawing::Graphics& g, ButtonSkin& skin, HWND button, const gp:
     format.set_hotkey_prefix(gp::HotkeyPrefixHide);
     g.draw_string(skin.text, skin.text_font(skin.text), box, format,
                   drawing::SolidBrush(argb_from_colorref(text_colour(button))));
+}
+
+// A lit button's caption above the time: a caption of two lines that does not fit there in its own
+// size is drawn smaller, down to a size still read, rather than run into the time.
+void draw_lit_caption(drawing::Graphics& g, ButtonSkin& skin, HWND button, const gp::RectF& box) {
+    if (skin.text.empty()) return;
+    drawing::StringFormat format(0, gp::StringAlignmentCenter, gp::StringAlignmentCenter);
+    format.set_hotkey_prefix(gp::HotkeyPrefixHide);
+    const drawing::SolidBrush brush(argb_from_colorref(text_colour(button)));
+    const gp::RectF unbounded(box.X, 0, box.Width, static_cast<float>(unbounded_height));
+    for (int size = skin.font.size;; --size) {
+        const drawing::Font font(skin.text, drawing::TextFont{skin.font.face, static_cast<float>(size), skin.font.style},
+                                 gp::UnitPixel);
+        if (size <= smallest_lit_caption || g.measure_string(skin.text, font, unbounded, format).Height <= box.Height + 1) {
+            g.draw_string(skin.text, font, box, format, brush);
+            return;
+        }
+    }
 }
 
 bool checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -70,6 +92,10 @@ UINT owner_draw_state(HWND button) {
     return (state & BST_PUSHED ? state_pressed : 0) | (state & BST_FOCUS ? state_focused : 0);
 }
 
+UINT own_paint_state(HWND button) {
+    return owner_draw_state(button) | (IsWindowEnabled(button) ? 0 : state_disabled);
+}
+
 // Everything a push button's finished face depends on: the background under it, the state bits its
 // painter reads, its size, text, font and colours.
 // `under` is where the button stands in `background`.
@@ -82,10 +108,19 @@ std::uint64_t push_face_key(const ButtonSkin& skin, HWND button, UINT state, HDC
     key.add_value(options().accent_colour).add_value(text_colour(button));
     key.add(skin.text).add(skin.font.face).add_value(skin.font.size).add_value(skin.font.style);
     key.add_value(skin.warning.empty());
+    // Lit, and in its last seconds: the lit faces are kept apart, never in the faces cache.
+    key.add_value(skin.countdown.has_value()).add_value(skin.countdown && skin.countdown->warning);
     return key.value();
 }
 
 LRESULT CALLBACK button_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// The skin of a skinned push button, the one kind that carries per-button marks (a warning, a
+// countdown); null for any other button or window.
+ButtonSkin* skinned_push_button(HWND button) {
+    ButtonSkin* skin = find_skin<ButtonSkin>(button);
+    return skin && skin->kind == push_button ? skin : nullptr;
+}
 
 // A warned button: a red outline and a red corner at its top right, under the caption.
 void paint_warning_mark(drawing::Graphics& g, float w, float h) {
@@ -97,8 +132,8 @@ void paint_warning_mark(drawing::Graphics& g, float w, float h) {
 }  // namespace
 
 bool set_button_warning(HWND button, const std::string& why) {
-    ButtonSkin* skin = find_skin<ButtonSkin>(button);
-    if (!skin || skin->family != Family::button || skin->kind != push_button) return false;
+    ButtonSkin* skin = skinned_push_button(button);
+    if (!skin) return false;
     if (skin->warning == why) return true;
     skin->warning = why;
     if (why.empty()) {
@@ -118,34 +153,67 @@ std::string button_warning(HWND button) {
     return skin && skin->family == Family::button ? skin->warning : std::string();
 }
 
-void paint_push_button(HWND button, HDC target, UINT state, const RECT& area) {
-    ButtonSkin* skin = find_skin<ButtonSkin>(button);
-    if (!skin) return;
-    const int w = area.right - area.left, h = area.bottom - area.top;
-    Canvas canvas(button, area);
-    if (!canvas) return;
-    const std::uint64_t key = push_face_key(*skin, button, state, canvas.dc(), RECT{0, 0, w, h});
-    if (skin->faces.draw(key, target, area.left, area.top)) return;
-    drawing::Graphics& g = canvas.graphics();
-    // The snapshot starts at the button's corner: draw at (0, 0).
+namespace {
+
+// The state a push button shows now: its own, and hovered while the pointer is over it.
+UINT shown_state(HWND button, const ButtonSkin& skin) {
+    const WindowSkin* r = owner_record(button);
+    const bool hovered = r && r->control_hover.family == hover_button && r->control_hover.shown == skin.index;
+    return own_paint_state(button) | (hovered ? state_hover : 0);
+}
+
+}  // namespace
+
+bool set_button_countdown(HWND button, const std::optional<ButtonCountdown>& countdown) {
+    ButtonSkin* skin = skinned_push_button(button);
+    if (!skin) return false;
+    if (skin->countdown == countdown) return true;
+    const std::optional<ButtonCountdown> before = std::exchange(skin->countdown, countdown);
+    // A hidden button (another page's) shows its countdown when its page is painted.
+    if (!IsWindowVisible(button)) return true;
+    // A change too small to see on the lit face it shows (a button put out shows none).
+    if (before && countdown && skin->lit && skin->lit->shows(*countdown)) return true;
+    WindowDc dc(button);
+    // Another time or a longer fill over the same lit body: no snapshot, no key, no GDI+ face.
+    if (before && countdown && before->warning == countdown->warning && skin->lit && skin->lit->has_body())
+        skin->lit->show(*countdown, dc.get(), 0, 0);
+    else
+        paint_push_button(button, dc.get(), shown_state(button, *skin), client_area(button));
+    return true;
+}
+
+std::optional<ButtonCountdown> button_countdown(HWND button) {
+    const ButtonSkin* skin = skinned_push_button(button);
+    return skin ? skin->countdown : std::nullopt;
+}
+
+namespace {
+
+// The push button's face in `state` on `g`, a surface of its size over its background: lit while it
+// counts down, its caption then moved up over the time's line.
+void draw_push_face(drawing::Graphics& g, ButtonSkin& skin, HWND button, UINT state, int w, int h) {
     const float x = 0, y = 0, fw = static_cast<float>(w), fh = static_cast<float>(h);
     const COLORREF accent = options().accent_colour;
     const drawing::Path body = round_rect(x, y, fw - 1, fh - 1, body_corner);
     g.fill_path(drawing::SolidBrush(argb(white, 120)), body);
+    // Lit, the state's marks go over the lit body: a lit button still shows the pointer and the press.
+    const bool lit = skin.countdown.has_value();
     if (state & state_disabled) {
         paint_disabled_face(g, x, y, fw, fh);
+        if (lit) paint_lit_body(g, body, w, h, skin.countdown->warning);
     } else {
         fill_vertical(g, body, x, y, y + fh - 1, argb(white, 0), argb(grey, 60));
         drawing::Path gloss;
         drawing::add_top_round_rect(gloss, x, y, fw - 1, fh / 2, body_corner);
         fill_vertical(g, gloss, x, y, y + fh / 2, argb(white, 50), argb(white, 10));
+        if (lit) paint_lit_body(g, body, w, h, skin.countdown->warning);
         if (state & state_hover) {
             fill_vertical(g, body, x, y, y + fh - 1, argb(accent, 60), argb(accent, 10));
             outline(g, body, argb_from_colorref(accent));
         } else if (state & state_focused) {
             drawing::draw_glow(g, body, 3, focus_halo_colour, 120);
             outline(g, body, argb(black, 70));
-        } else {
+        } else if (!lit) {
             outline(g, body, argb(black, 120));
         }
         if (state & state_pressed) {
@@ -153,8 +221,37 @@ void paint_push_button(HWND button, HDC target, UINT state, const RECT& area) {
             fill_vertical(g, inner, 2, 2, fh - 2, argb(accent, 60), argb(white, 100));
         }
     }
-    if (!skin->warning.empty()) paint_warning_mark(g, fw, fh);
-    draw_caption(g, *skin, button, rectf(0, 2, fw, fh), gp::StringAlignmentCenter, gp::StringAlignmentCenter);
+    if (!skin.warning.empty()) paint_warning_mark(g, fw, fh);
+    if (lit) draw_lit_caption(g, skin, button, CountdownLayout::of(w, h).caption);
+    else draw_caption(g, skin, button, rectf(0, 2, fw, fh), gp::StringAlignmentCenter, gp::StringAlignmentCenter);
+}
+
+// A counting button's face: its lit body drawn when anything that decides it changed (`key`), the
+// time and the fill put on it by its countdown face.
+void paint_lit_push_button(ButtonSkin& skin, HWND button, Canvas& canvas, std::uint64_t key, UINT state, HDC target,
+                           const RECT& area) {
+    if (!skin.lit) skin.lit = std::make_unique<CountdownFace>();
+    if (!skin.lit->use_body(key)) {
+        draw_push_face(canvas.graphics(), skin, button, state, canvas.width(), canvas.height());
+        canvas.copy_to(nullptr);  // done drawing
+        skin.lit->take_body(key, canvas.dc(), canvas.width(), canvas.height());
+    }
+    skin.lit->show(*skin.countdown, target, area.left, area.top);
+}
+
+}  // namespace
+
+void paint_push_button(HWND button, HDC target, UINT state, const RECT& area) {
+    ButtonSkin* skin = find_skin<ButtonSkin>(button);
+    if (!skin) return;
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    Canvas canvas(button, area);
+    if (!canvas) return;
+    const std::uint64_t key = push_face_key(*skin, button, state, canvas.dc(), RECT{0, 0, w, h});
+    if (skin->countdown) return paint_lit_push_button(*skin, button, canvas, key, state, target, area);
+    if (skin->faces.draw(key, target, area.left, area.top)) return;
+    // The snapshot starts at the button's corner: draw at (0, 0).
+    draw_push_face(canvas.graphics(), *skin, button, state, w, h);
     canvas.copy_to(target, area.left, area.top);
     skin->faces.remember(key, canvas.dc(), RECT{0, 0, w, h});
 }
@@ -164,14 +261,6 @@ bool painted_by_container(HWND button) {
     return skin && skin->family == Family::button && skin->kind == push_button &&
            (GetWindowLongPtrW(button, GWL_STYLE) & WS_VISIBLE);
 }
-
-namespace {
-
-UINT own_paint_state(HWND button) {
-    return owner_draw_state(button) | (IsWindowEnabled(button) ? 0 : state_disabled);
-}
-
-}  // namespace
 
 std::uint64_t composed_face_key(HWND button, HDC background, const RECT& under) {
     const ButtonSkin* skin = find_skin<ButtonSkin>(button);

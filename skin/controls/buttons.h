@@ -5,8 +5,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "skin/controls/countdown_face.h"
 #include "skin/window/skin_state.h"
 
 namespace control_skins {
@@ -30,6 +32,14 @@ bool skin_picture_button(HWND button, const PictureButtonLooks& looks, const std
 bool set_button_warning(HWND button, const std::string& why);
 // Why the button is marked; empty when it is not.
 std::string button_warning(HWND button);
+
+// Lights a skinned push button while its effect sounds, with the time left under its caption and a
+// fill along its bottom edge; nullopt puts it out. Only what changed is painted, at once, and only
+// when the button is shown: the same time and fill set again paint nothing, and a hidden button
+// shows its countdown when it is shown. False when the button is not a skinned push button.
+bool set_button_countdown(HWND button, const std::optional<ButtonCountdown>& countdown);
+// The countdown the button shows; nullopt when it is not lit.
+std::optional<ButtonCountdown> button_countdown(HWND button);
 
 // Paints a skinned owner-drawn button for WM_DRAWITEM; false when the item is none.
 bool draw_owner_button(WindowSkin& parent, const DRAWITEMSTRUCT& item);

@@ -15,6 +15,7 @@
 #include "drawing/face_cache.h"
 #include "drawing/font.h"
 #include "drawing/tooltip_window.h"
+#include "skin/controls/countdown_face.h"
 #include "skin/window/skin_state.h"
 #include "skin/window/window_skin.h"
 
@@ -90,6 +91,8 @@ struct ButtonSkin final : ControlSkin {
     drawing::ToolTipWindow tooltip;  // a picture button's, or a warned push button's: made when given a text
     std::string warning;             // why the button is marked; empty: not marked
     drawing::FaceCache faces{kept_faces};  // the finished faces it showed last (push buttons)
+    std::optional<ButtonCountdown> countdown;  // while its effect sounds: lit, with the time left
+    std::unique_ptr<CountdownFace> lit;        // the lit face's parts, made when it first counts down
 };
 
 struct EditSkin final : ControlSkin {

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "skin/controls/control_registry.h"
 #include "skin/controls/painting.h"
 #include "skin/controls/statics.h"
+#include "skin/controls/text_contrast.h"
 
 namespace control_skins {
 
@@ -26,26 +26,6 @@ const ProgressOverlay* overlay_of(HWND bar) {
     return it == overlays().end() ? nullptr : &it->second;
 }
 
-// Above this relative luminance black text stands out more than white (4.58:1 either way at it).
-constexpr double dark_text_luminance = 0.179;
-
-double channel_luminance(int channel) {
-    const double c = channel / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-// The mean relative luminance of row `y` of the picture between `left` and `right`.
-double mean_luminance(HDC picture, int left, int right, int y) {
-    double sum = 0;
-    int count = 0;
-    for (int x = left; x < right; ++x, ++count) {
-        const COLORREF c = GetPixel(picture, x, y);
-        sum += 0.2126 * channel_luminance(GetRValue(c)) + 0.7152 * channel_luminance(GetGValue(c)) +
-               0.0722 * channel_luminance(GetBValue(c));
-    }
-    return count ? sum / count : 1;
-}
-
 // The text centred on the bar in the labels' halo style: black on a white halo where the bar is light,
 // white on a black halo where it is dark (the skin's picture may darken the empty part), judged apart
 // for the filled part (left of `fill_end`) and the rest.
@@ -58,8 +38,7 @@ void draw_overlay_text(drawing::Graphics& g, HDC picture, const std::string& tex
     const drawing::TextAlignment centred{gp::StringAlignmentCenter, gp::StringAlignmentCenter};
     for (auto [from, to] : parts) {
         if (to <= from) continue;
-        const bool dark = mean_luminance(picture, static_cast<int>(from), static_cast<int>(to), static_cast<int>(h / 2)) >
-                          dark_text_luminance;
+        const bool dark = reads_dark(picture, static_cast<int>(from), static_cast<int>(to), static_cast<int>(h / 2));
         g.set_clip(gp::RectF(from, 0, to - from, h));
         drawing::draw_halo_text(g, text, gp::RectF(0, 0, w, h), dark ? black : white, dark ? white : black,
                                 label_halo_factor, drawing::halo_text_font, centred);

@@ -206,3 +206,23 @@ TEST_F(CaptureWindowTest, BindingAnotherSlotsCombinationGivesTheLaterRecordNoReg
 
 
 }  // namespace
+
+namespace {
+
+// Picking one key for a setting (slot 0): the label names the key alone, "添加" hands it back and
+// closes the window, and no slot's record changes.
+TEST_F(CaptureWindowTest, PickingAKeyHandsItBackWithoutBindingASlot) {
+    const std::vector<StoredSlot> before = slots();
+    open_for(0);
+    click_add();
+    EXPECT_FALSE(capture().picked_key());  // nothing shown yet: nothing picked
+    EXPECT_TRUE(IsWindow(capture().hwnd()));
+    press_in_window({VK_CONTROL, 'V'}, 'V', ctrl);
+    EXPECT_EQ("V键", label());
+    click_add();
+    EXPECT_EQ(capture().picked_key(), 'V');
+    EXPECT_FALSE(IsWindow(capture().hwnd()));
+    EXPECT_EQ(before, slots());
+}
+
+}  // namespace

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "hotkeys/key_names.h"
+#include "core/text/key_names.h"
 
 namespace {
 
@@ -73,6 +73,37 @@ TEST(KeyName, CaptionsOfCapturedHotkeys) {
     EXPECT_EQ(modifier_prefix(1) + key_name(9), "CTRL+");
     EXPECT_EQ(modifier_prefix(6) + key_name(112), "ALT+SHIFT+F1键");
     EXPECT_EQ(modifier_prefix(0) + key_name(3), "Break");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HotkeyText, CombinationsReadAsTheCaptionsAndUsersWriteThem) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int modifiers, key;
+    };
+    const Case cases[] = {
+        {"CTRL+ALT+S键", true, 5, 'S'}, {"Ctrl+Alt+S", true, 5, 'S'}, {"alt+ctrl+s", true, 5, 'S'}, {"V键", true, 0, 'V'},
+        {"V", true, 0, 'V'},            {"F12键", true, 0, 123},      {"SHIFT+空格键", true, 2, 32}, {"加号键", true, 0, 107},
+        {"CTRL+加号键", true, 1, 107},  {"Ctrl+Ctrl键", true, 1, 17}, {"CTRL+", false, 0, 0},      {"CTRL+CTRL+A", false, 0, 0},
+        {"WIN+A", false, 0, 0},         {"", false, 0, 0},            {"键", false, 0, 0},         {"F25", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int modifiers = -1, key = -1;
+        EXPECT_EQ(c.ok, parse_hotkey_text(c.text, modifiers, key)) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(c.modifiers, modifiers) << c.text;
+            EXPECT_EQ(c.key, key) << c.text;
+            // What the captions write reads back the same.
+            int m2 = -1, k2 = -1;
+            EXPECT_TRUE(parse_hotkey_text(hotkey_text(modifiers, key), m2, k2)) << hotkey_text(modifiers, key);
+            EXPECT_EQ(modifiers, m2);
+            EXPECT_EQ(key, k2);
+        }
+    }
 }
 
 }  // namespace

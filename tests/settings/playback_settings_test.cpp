@@ -98,3 +98,62 @@ TEST(PlaybackSettings, AnOutOfRangeValueIsWrittenAsTheDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EffectChoices, BadValuesInEveryKeyReadAsTheirDefaultsAndKeepTheRest) {
+    struct Case {
+        const char* text;
+        EffectChoices expected;
+    };
+    const Case cases[] = {
+        {"[slot.4]\npress=toggle\nhold=1\ngain_db=-6\n", {false, PressMode::toggle, true, -6}},
+        {"[slot.4]\npress=layer\ngain_db=+2.5dB\n", {false, PressMode::layer, false, 2.5}},
+        {"[slot.4]\npress=TOGGLE\nhold=2\ngain_db=13\n", {}},
+        {"[slot.4]\npress=\nhold=yes\ngain_db=-30.5\n", {}},
+        {"[slot.4]\npress=1\nhold=-1\ngain_db=abc\n", {}},
+        {"[slot.4]\ngain_db=nan\nloop=1\n", {true, PressMode::restart, false, 0}},
+        {"[slot.4]\ngain_db=1e400\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto doc = IniDocument::parse(std::string(c.text) + "[commands]\nfade_all_ms=abc\nfuture=kept\n");
+        EXPECT_EQ(read_effect_choices(doc, 4), c.expected);
+        EXPECT_EQ(read_int(doc, kFadeAllKey), 2000);
+        EXPECT_EQ(doc.get("commands", "future"), "kept");
+    }
+}
+
+TEST(EffectChoices, WrittenChoicesReadBackAndOnlyChangedKeysAreWritten) {
+    auto doc = IniDocument::parse("[slot.9]\nloop=1\n");
+    EffectChoices c = read_effect_choices(doc, 9);
+    c.press = PressMode::layer;
+    c.gain_db = -4.5;
+    write_effect_choices(doc, 9, c);
+    EXPECT_EQ(read_effect_choices(IniDocument::parse(doc.text()), 9), c);
+    EXPECT_EQ(doc.get("slot.9", "gain_db"), "-4.5");
+    EXPECT_EQ(doc.get("slot.9", "hold"), std::nullopt) << "an unchanged default is not written";
+    write_effect_choices(doc, 141, c);  // no such effect slot
+    EXPECT_EQ(doc.get("slot.141", "press"), std::nullopt);
+}
+
+TEST(EffectChoices, GainsAsAUserTypesThem) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double db;
+    };
+    const Case cases[] = {{"-6", true, -6},   {"+3", true, 3},    {" 2.5 dB", true, 2.5}, {"12", true, 12},  {"-30", true, -30},
+                          {"12.01", false, 0}, {"-31", false, 0}, {"", false, 0},         {"dB", false, 0}, {"3x", false, 0}};
+    for (const Case& c : cases) {
+        double db = 0;
+        EXPECT_EQ(c.ok, parse_gain_db(c.text, db)) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(c.db, db) << c.text;
+        }
+    }
+    EXPECT_EQ("-6", gain_db_text(-6));
+    EXPECT_EQ("0", gain_db_text(-0.0));
+}
+
+}  // namespace

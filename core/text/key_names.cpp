@@ -1,4 +1,4 @@
-#include "hotkeys/key_names.h"
+#include "core/text/key_names.h"
 
 #include <algorithm>
 #include <array>
