@@ -6,6 +6,8 @@
 
 #include "audio/audio_engine.h"
 #include "audio/end_own_process.h"
+#include "app/command_hand_over.h"
+#include "app/command_line_start.h"
 #include "app/one_copy.h"
 #include "app/start.h"
 #include "board/main_window.h"
@@ -43,8 +45,13 @@ int run_message_loop() {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Before anything is made, registered or deployed.
-    const OtherCopy other_copy = hand_over_to_running_copy();
+    const CommandLineRequest request = read_command_line();
+    if (request.what == CommandLineRequest::What::help || request.what == CommandLineRequest::What::error)
+        return answer_on_console(request);
+    const bool has_command = request.what == CommandLineRequest::What::command;
+    const OtherCopy other_copy = has_command ? hand_command_to_running_copy(request.command) : hand_over_to_running_copy();
     if (other_copy == OtherCopy::handed_over) return 0;
+    if (has_command) run_after_start(request.command);
     Program& p = program();
     p.run_directory = run_directory();
     // The store's key is the slowest step of a start: derived beside the engine and the window's

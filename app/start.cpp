@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "app/command_hand_over.h"
 #include "app/deployment.h"
 #include "board/board_names.h"
 #include "board/command_path.h"
@@ -89,6 +90,7 @@ void fill_navigation_bar(MainWindow& window) {
 void run_created_procedure(MainWindow& window) {
     skin_main_window(window);
     connect_command_path(window);
+    connect_command_hand_over(window);
     connect_main_menu(window);
     connect_board_backup(window);
     fill_navigation_bar(window);
@@ -112,6 +114,7 @@ void run_shown_procedure(MainWindow& window) {
     window.make_later_controls();
     program().main_skin->skin_new_controls(window.control(control::effect_pages));
     arm_board();
+    run_start_command();
 }
 
 }  // namespace

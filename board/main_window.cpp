@@ -9,6 +9,7 @@
 #include "board/page_heads.h"
 #include "board/play_slot.h"
 #include "board/program.h"
+#include "navbar/nav_bar.h"
 
 namespace {
 
@@ -77,5 +78,8 @@ void on_nav_item(int item) {
     // A page switched through the tab strip selects its item, which reports here: it is shown already.
     MainWindow& window = *program().main_window;
     if (window.value(control::effect_pages) != item - 1) window.set_value(control::effect_pages, item - 1);
+    // A page shown by a command selects its item too (the selection reports here again, the page
+    // shown): a click on the item selected before then goes back to its page.
+    if (NavBar* bar = program().nav_bar; bar && !bar->is_item_selected(item)) bar->set_item_selected(item, true);
     keep_page_heads(item - 1);
 }

@@ -49,9 +49,10 @@ e2e_teardown() {
 
 e2e_app_data() { ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming 2>/dev/null | head -1; }
 
-# Starts the program in its folder and waits (bounded) until its main window is on screen.
+# Starts the program in its folder (with any arguments given) and waits (bounded) until its main
+# window is on screen.
 e2e_start_program() {
-  ( cd "$E2E_DIR" && exec "$E2E_WINE_RUN" "./$E2E_PROGRAM" >/dev/null 2>&1 ) &
+  ( cd "$E2E_DIR" && exec "$E2E_WINE_RUN" "./$E2E_PROGRAM" "$@" >/dev/null 2>&1 ) &
   E2E_PID=$!
   for _ in $(seq 600); do
     E2E_WINDOW=$(xdotool search --onlyvisible --name '^澜汐音效软件$' 2>/dev/null | head -1 || true)
