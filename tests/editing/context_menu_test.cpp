@@ -1,6 +1,9 @@
 // The context menu of the slot buttons and the modal windows its items open, on the real main window.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/forms/input_box.h"
 #include "editing/current_slot.h"
 #include "hotkeys/capture_window.h"
@@ -16,14 +19,11 @@ protected:
     }
 };
 
-TEST_F(ContextMenuTest, MenuHoldsItsFiveItemsInOrder) {
+TEST_F(ContextMenuTest, MenuHoldsItsItemsInOrder) {
     PopupMenu& menu = window->context_menu();
-    ASSERT_EQ(5, menu.item_count());
-    EXPECT_EQ("添加快捷键", menu.item_caption(0));
-    EXPECT_EQ("删除快捷键", menu.item_caption(1));
-    EXPECT_EQ("添加音效", menu.item_caption(2));
-    EXPECT_EQ("删除音效", menu.item_caption(3));
-    EXPECT_EQ("循环播放", menu.item_caption(4));
+    const std::vector<std::string> captions{"添加快捷键", "删除快捷键", "添加音效", "删除音效", "循环播放", "试听", "播放方式", "音量增益"};
+    ASSERT_EQ(static_cast<int>(captions.size()), menu.item_count());
+    for (size_t i = 0; i < captions.size(); ++i) EXPECT_EQ(captions[i], menu.item_caption(static_cast<int>(i)));
 }
 
 TEST_F(ContextMenuTest, ARightClickRecordsTheSlotAndPopsTheMenuUpAtThePointer) {
@@ -32,6 +32,9 @@ TEST_F(ContextMenuTest, ARightClickRecordsTheSlotAndPopsTheMenuUpAtThePointer) {
         SCOPED_TRACE(name);
         window->set_value("选择夹1", slot <= 120 ? (slot - 1) / 20 : 0);  // the button's page shows
         current_slot = 0;
+        // The real pointer away from where the menu opens: over one of its submenu items it would open
+        // that submenu, another menu window.
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
         HWND button = window->control(name);
         POINT pointer{12, 9};
         ClientToScreen(button, &pointer);
