@@ -54,12 +54,15 @@ e2e_app_data() { ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming 2>/dev/null
 e2e_start_program() {
   ( cd "$E2E_DIR" && exec "$E2E_WINE_RUN" "./$E2E_PROGRAM" "$@" >/dev/null 2>&1 ) &
   E2E_PID=$!
-  for _ in $(seq 600); do
+  # A start on a Wine server that the last stop took down starts that server again: on a machine
+  # running the other worker's tests beside it, that has taken over a minute.
+  for _ in $(seq 1200); do
     E2E_WINDOW=$(xdotool search --onlyvisible --name '^澜汐音效软件$' 2>/dev/null | head -1 || true)
     [ -n "$E2E_WINDOW" ] && { sleep 0.5; return 0; }
+    e2e_program_running || { echo "the program ended before its main window appeared" >&2; return 1; }
     sleep 0.1
   done
-  echo "the main window did not appear within 60 s" >&2
+  echo "the main window did not appear within 120 s" >&2
   return 1
 }
 
