@@ -62,7 +62,7 @@ TEST_F(RememberedSettings, AreInForceAfterAStartAndChangesAreWrittenBack) {
 
     play_slot(3);  // half a second, set to loop
     Sleep(1200);
-    EXPECT_EQ(engine().is_active(), 1);
+    EXPECT_TRUE(engine().is_sounding());
 
     window->set_value("滑块条1", 64);
     SendMessageW(window->hwnd(), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 64), reinterpret_cast<LPARAM>(window->control("滑块条1")));

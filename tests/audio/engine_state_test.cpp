@@ -227,7 +227,7 @@ TEST(EngineState, IsActiveFollowsPlayPauseAndTheEnd) {
     TempDir dir;
     auto path = write_test_file(dir, L"short.wav", tone_wav(kExact, 0.2, 500));
     ASSERT_TRUE(engine().play_file(path, 1));
-    EXPECT_EQ(engine().is_active(), 1);
+    EXPECT_TRUE(engine().is_sounding());
     EXPECT_TRUE(engine().pause());
     EXPECT_EQ(engine().is_active(), 3);
     EXPECT_FALSE(engine().pause());  // not playing

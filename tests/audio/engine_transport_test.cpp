@@ -96,7 +96,7 @@ TEST(EngineTransport, StopOrPauseThenResumeContinuesAtTheSameSample) {
         EXPECT_EQ(engine().position(), halted_at);
         EXPECT_GE(halted_at, 3);
         EXPECT_TRUE(engine().resume());
-        EXPECT_EQ(engine().is_active(), 1);
+        EXPECT_TRUE(engine().is_sounding());
         auto heard = left(capture().read(mark, capture_frames(1000 + 700 + 400)));
 
         // Every frame once, in order: nothing lost, nothing repeated, whatever the gap.

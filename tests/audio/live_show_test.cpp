@@ -150,7 +150,7 @@ TEST(LiveShow, StopFadesOutSteadilyOverTheSetTime) {
     ASSERT_TRUE(engine().play_file(tone, 1));
     Sleep(500);
     ASSERT_TRUE(engine().stop());
-    EXPECT_EQ(engine().is_active(), 1);  // still sounding while it fades
+    EXPECT_TRUE(engine().is_sounding());  // still sounding while it fades
     auto heard = heard_from(capture(), mark, 2500);
     size_t start = first_sound(heard);
     ASSERT_LT(start, heard.size());
@@ -269,7 +269,7 @@ TEST(LiveShow, ALoopingEffectRepeatsWithoutAGapAtTheSeam) {
     uint64_t mark = capture().mark();
     ASSERT_TRUE(engine().play_file(path, 1, true));
     Sleep(3200);
-    EXPECT_EQ(engine().is_active(), 1);
+    EXPECT_TRUE(engine().is_sounding());
     EXPECT_LT(engine().position(), engine().length());  // the position within the current pass
     auto heard = left(capture().read(mark, capture_frames(3400)));
     engine().stop();

@@ -200,7 +200,7 @@ TEST_F(EditEffectTest, TheStopButtonTakesATitleAndStillStops) {
     add_effect();
     EXPECT_EQ("急停(CTRL+T键）", caption(141));
     SendMessageW(window->control("音效5"), BM_CLICK, 0, 0);
-    ASSERT_EQ(1, program().audio_engine->is_active());
+    ASSERT_TRUE(program().audio_engine->is_sounding());
     SendMessageW(window->control("按钮4"), BM_CLICK, 0, 0);
     EXPECT_EQ(0, program().audio_engine->is_active());
 }

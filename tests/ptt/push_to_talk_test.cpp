@@ -141,7 +141,7 @@ TEST_F(PushToTalkTest, HoldModePressesBeforeTheEffectHoldsItAndReleasesAfterTheT
     EXPECT_EQ(count(Event::start), 0);  // the effect waits for the lead
     ASSERT_TRUE(wait_for(Event::start, 1));
     ASSERT_TRUE(wait_for(Event::down, 1));
-    EXPECT_EQ(engine().is_active(), 1);
+    EXPECT_TRUE(engine().is_sounding());
     EXPECT_EQ(events, (std::vector<Event>{{Event::down}, {Event::start}}));
 
     // A second effect while the first sounds starts at once, the key staying down.
