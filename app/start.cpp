@@ -20,6 +20,7 @@
 #include "hotkeys/reload_slots.h"
 #include "navbar/nav_bar.h"
 #include "ptt/connect_push_to_talk.h"
+#include "remote/connect_remote.h"
 #include "skin/controls/control_pass.h"
 #include "skin/window/skin_engine.h"
 #include "skin/window/skin_state.h"
@@ -105,6 +106,7 @@ void run_created_procedure(MainWindow& window) {
     window.fill_device_list();
     connect_live_settings(window);
     connect_push_to_talk(window);
+    connect_remote_control(window);
     show_board();
 }
 
