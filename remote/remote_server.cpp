@@ -182,6 +182,7 @@ private:
     std::list<Client> clients_;  // stable addresses: each client keeps a reference to the context
 };
 
+RemoteServer::RemoteServer() = default;
 RemoteServer::~RemoteServer() { stop(); }
 
 bool RemoteServer::start(const RemoteSettings& settings, std::string& error) {

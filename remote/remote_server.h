@@ -20,7 +20,7 @@ inline constexpr unsigned kStatePushPeriodMs = 250;        // while something so
 
 class RemoteServer {
 public:
-    RemoteServer() = default;
+    RemoteServer();
     ~RemoteServer();
     RemoteServer(const RemoteServer&) = delete;
     RemoteServer& operator=(const RemoteServer&) = delete;
