@@ -2,7 +2,10 @@
 // the token, and paints the phone address as a QR code (read back from its pixels).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board/main_window.h"
+#include "core/platform/file_io.h"
 #include "remote/own_addresses.h"
 #include "remote/qr_view.h"
 #include "remote/remote_control.h"
