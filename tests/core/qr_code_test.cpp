@@ -252,6 +252,38 @@ TEST(QrPenaltyTest, CountsEachRule) {
     const int balance = 9 * 10;           // 5 dark of 121: 45.9 % off half
     EXPECT_EQ(qr_penalty(row_pattern, size), runs + finder_like + blocks + balance);
     EXPECT_EQ(qr_penalty(column_pattern, size), runs + finder_like + blocks + balance);
+
+    // With only three light modules on either side and dark beyond them, it is no finder.
+    const std::string hemmed = "11000101110100011";
+    constexpr int hemmed_size = 17;
+    std::vector<uint8_t> hemmed_row(hemmed_size * hemmed_size, 0);
+    for (size_t i = 0; i < hemmed.size(); ++i) hemmed_row[i] = hemmed[i] == '1';
+    const int hemmed_runs = 16 * (3 + 12)     // the sixteen light rows
+                            + 9 * (3 + 11)    // the columns under a dark module
+                            + 8 * (3 + 12);   // and under a light one
+    const int hemmed_blocks = (15 * 16 + 4) * 3;  // the light rows below; the pairs 2-3, 3-4, 12-13, 13-14 above them
+    const int hemmed_balance = 9 * 10;            // 9 dark of 289: 46.9 % off half
+    EXPECT_EQ(qr_penalty(hemmed_row, hemmed_size), hemmed_runs + hemmed_blocks + hemmed_balance);
+}
+
+// The top-left 6 x 6 modules each mask inverts (1), row by row: i the row, j the column.
+TEST(QrMatrixTest, EachMaskInvertsItsPattern) {
+    const std::string_view patterns[kQrMaskCount][6] = {
+        {"101010", "010101", "101010", "010101", "101010", "010101"},  // (i + j) mod 2 = 0
+        {"111111", "000000", "111111", "000000", "111111", "000000"},  // i mod 2 = 0
+        {"100100", "100100", "100100", "100100", "100100", "100100"},  // j mod 3 = 0
+        {"100100", "001001", "010010", "100100", "001001", "010010"},  // (i + j) mod 3 = 0
+        {"111000", "111000", "000111", "000111", "111000", "111000"},  // (i div 2 + j div 3) mod 2 = 0
+        {"111111", "100000", "100100", "101010", "100100", "100000"},  // ij mod 2 + ij mod 3 = 0
+        {"111111", "111000", "110110", "101010", "101101", "100011"},  // (ij mod 2 + ij mod 3) mod 2 = 0
+        {"101010", "000111", "100011", "010101", "111000", "011100"},  // ((i + j) mod 2 + ij mod 3) mod 2 = 0
+    };
+    for (int mask = 0; mask < kQrMaskCount; ++mask)
+        for (int row = 0; row < 6; ++row) {
+            std::string drawn;
+            for (int column = 0; column < 6; ++column) drawn += qr_mask_selects(mask, column, row) ? '1' : '0';
+            EXPECT_EQ(drawn, patterns[mask][row]) << "mask " << mask << " row " << row;
+        }
 }
 
 TEST(QrMatrixTest, AlignmentPositionsRunFromSixToTheFarSide) {
@@ -260,7 +292,7 @@ TEST(QrMatrixTest, AlignmentPositionsRunFromSixToTheFarSide) {
         ASSERT_EQ(positions.size(), static_cast<size_t>(version / 7 + 2)) << "version " << version;
         EXPECT_EQ(positions.front(), 6);
         EXPECT_EQ(positions.back(), qr_size_of_version(version) - 7) << "version " << version;
-        // Even steps, all equal but the first, which may be shorter... or longer.
+        // Even steps, equal but for the first from 6.
         for (size_t i = 2; i < positions.size(); ++i) {
             EXPECT_EQ(positions[i] - positions[i - 1], positions.back() - positions[positions.size() - 2]);
             EXPECT_EQ((positions[i] - positions[i - 1]) % 2, 0);
