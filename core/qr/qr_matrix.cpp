@@ -44,10 +44,10 @@ QrMatrix::QrMatrix(int version)
         set_function(i, kTimingLine, i % 2 == 0);
     }
     // The finders (drawn over the timing lines' ends) with their light separators.
-    const int far = size_ - 1 - kFinderSize / 2;
+    const int far_centre = size_ - 1 - kFinderSize / 2;
     draw_finder(kFinderSize / 2, kFinderSize / 2);
-    draw_finder(far, kFinderSize / 2);
-    draw_finder(kFinderSize / 2, far);
+    draw_finder(far_centre, kFinderSize / 2);
+    draw_finder(kFinderSize / 2, far_centre);
 
     const std::span<const uint8_t> positions = qr_alignment_positions(version);
     for (size_t i = 0; i < positions.size(); ++i)

@@ -18,7 +18,7 @@ unsigned mode_indicator(QrMode mode) {
     switch (mode) {
     case QrMode::numeric: return 0b0001;
     case QrMode::alphanumeric: return 0b0010;
-    case QrMode::byte: return 0b0100;
+    case QrMode::bytes: return 0b0100;
     }
     return 0;
 }
@@ -71,7 +71,7 @@ void append_characters(BitWriter& writer, std::string_view text, QrMode mode) {
                 writer.append(static_cast<uint32_t>(first), 6);
         }
         break;
-    case QrMode::byte:
+    case QrMode::bytes:
         for (const char c : text) writer.append(static_cast<unsigned char>(c), 8);
         break;
     }
@@ -85,7 +85,7 @@ QrMode qr_densest_mode(std::string_view text) {
         digits = digits && is_digit(c);
         alphanumeric = alphanumeric && kAlphanumericCharacters.find(c) != std::string_view::npos;
     }
-    return digits ? QrMode::numeric : alphanumeric ? QrMode::alphanumeric : QrMode::byte;
+    return digits ? QrMode::numeric : alphanumeric ? QrMode::alphanumeric : QrMode::bytes;
 }
 
 std::optional<size_t> qr_segment_bits(std::string_view text, QrMode mode, int version) {
@@ -95,7 +95,7 @@ std::optional<size_t> qr_segment_bits(std::string_view text, QrMode mode, int ve
     switch (mode) {
     case QrMode::numeric: data_bits = length / 3 * 10 + (length % 3 == 0 ? 0 : length % 3 * 3 + 1); break;
     case QrMode::alphanumeric: data_bits = length / 2 * 11 + length % 2 * 6; break;
-    case QrMode::byte: data_bits = length * 8; break;
+    case QrMode::bytes: data_bits = length * 8; break;
     }
     return kModeIndicatorBits + count_field + data_bits;
 }

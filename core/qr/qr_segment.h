@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-enum class QrMode { numeric, alphanumeric, byte };
+enum class QrMode { numeric, alphanumeric, bytes };  // "bytes": windows.h declares `byte`
 
 // Numeric when the text is all digits, alphanumeric when it is all "0-9", "A-Z" and " $%*+-./:",
 // byte otherwise (the empty text is numeric).

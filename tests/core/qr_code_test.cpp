@@ -76,9 +76,9 @@ TEST(QrSegmentTest, PicksTheDensestModeThatHoldsEveryCharacter) {
     } cases[] = {
         {"", QrMode::numeric},           {"0123456789", QrMode::numeric},
         {"HELLO WORLD", QrMode::alphanumeric}, {"HTTP://A.B/$%*+-:", QrMode::alphanumeric},
-        {"Hello", QrMode::byte},          {"12 3", QrMode::alphanumeric},
-        {"http://192.168.1.20:8731/", QrMode::byte}, {std::string_view("1\0" "2", 3), QrMode::byte},
-        {"澜汐", QrMode::byte},
+        {"Hello", QrMode::bytes},          {"12 3", QrMode::alphanumeric},
+        {"http://192.168.1.20:8731/", QrMode::bytes}, {std::string_view("1\0" "2", 3), QrMode::bytes},
+        {"澜汐", QrMode::bytes},
     };
     for (const auto& c : cases) EXPECT_EQ(qr_densest_mode(c.text), c.mode) << c.text;
 }
