@@ -23,3 +23,6 @@ inline void append_le32(std::vector<uint8_t>& out, uint32_t v) {
     append_le16(out, v & 0xffff);
     append_le16(out, v >> 16);
 }
+inline void append_be32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}

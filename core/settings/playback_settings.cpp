@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
 std::string slot_section(int slot) { return "slot." + std::to_string(slot); }
+
+namespace {
 
 IntKey loop_key(const std::string& section) { return IntKey{section, "loop", 0, 1, 0}; }
 

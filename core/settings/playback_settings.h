@@ -51,6 +51,9 @@ struct PlaybackSettings {
 PlaybackSettings read_playback(const IniDocument& doc);
 void write_playback(IniDocument& doc, const PlaybackSettings& settings);
 
+// The section of one effect's own settings, "slot.N".
+std::string slot_section(int slot);
+
 // Whether the effect in `slot` repeats until stopped; false for a slot outside 1..140.
 bool read_slot_loop(const IniDocument& doc, int slot);
 void write_slot_loop(IniDocument& doc, int slot, bool loop);
