@@ -1,5 +1,6 @@
 #include "core/bytes/base64.h"
 
+#include <array>
 #include <cstdint>
 
 namespace {
@@ -7,10 +8,15 @@ namespace {
 constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr int not_in_alphabet = -1;
 
-int sextet(char c) {
-    const size_t at = alphabet.find(c);
-    return at == std::string_view::npos ? not_in_alphabet : static_cast<int>(at);
-}
+// Each byte's value in the alphabet, not_in_alphabet for every other byte.
+constexpr std::array<int8_t, 256> sextets = [] {
+    std::array<int8_t, 256> table{};
+    table.fill(not_in_alphabet);
+    for (size_t i = 0; i < alphabet.size(); ++i) table[static_cast<uint8_t>(alphabet[i])] = static_cast<int8_t>(i);
+    return table;
+}();
+
+int sextet(char c) { return sextets[static_cast<uint8_t>(c)]; }
 
 }  // namespace
 
