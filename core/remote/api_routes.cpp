@@ -3,59 +3,45 @@
 #include <array>
 #include <string_view>
 
+#include "core/remote/remote_commands.h"
+
 namespace {
 
-enum class Operand { none, slot, page, optional_ms };
+// The board's commands live under /api/<name>, with the slot or page as one more step.
+constexpr std::string_view command_prefix = "/api/";
 
-struct RouteEntry {
-    std::string_view path;  // the whole path, or the part before the number when it ends in '/'
+// The GET-only paths.
+struct Reading {
+    std::string_view path;
     RouteKind kind;
-    CommandKind command;
-    Operand operand;
-    bool post_too;  // the board's commands take POST as well as GET
 };
 
-constexpr std::array<RouteEntry, 12> routes{{
-    {"/api/play/", RouteKind::command, CommandKind::play, Operand::slot, true},
-    {"/api/stop/", RouteKind::command, CommandKind::stop_effect, Operand::slot, true},
-    {"/api/toggle/", RouteKind::command, CommandKind::toggle, Operand::slot, true},
-    {"/api/press/", RouteKind::command, CommandKind::press, Operand::slot, true},
-    {"/api/release/", RouteKind::command, CommandKind::release, Operand::slot, true},
-    {"/api/page/", RouteKind::command, CommandKind::show_page, Operand::page, true},
-    {"/api/stop-all", RouteKind::command, CommandKind::stop_all, Operand::none, true},
-    {"/api/fade-all", RouteKind::command, CommandKind::fade_all, Operand::optional_ms, true},
-    {"/api/state", RouteKind::state, {}, Operand::none, false},
-    {"/api/slots", RouteKind::slots, {}, Operand::none, false},
-    {"/ws", RouteKind::websocket, {}, Operand::none, false},
-    {"/", RouteKind::page, {}, Operand::none, false},
+constexpr std::array<Reading, 4> readings{{
+    {"/api/state", RouteKind::state},
+    {"/api/slots", RouteKind::slots},
+    {"/ws", RouteKind::websocket},
+    {"/", RouteKind::page},
 }};
 
-const RouteEntry* find_entry(std::string_view path) {
-    for (const RouteEntry& entry : routes) {
-        const bool takes_number = entry.operand == Operand::slot || entry.operand == Operand::page;
-        if (takes_number ? path.starts_with(entry.path) : path == entry.path) return &entry;
-    }
-    return nullptr;
-}
+Route method_not_allowed(std::string allow) { return {RouteKind::method_not_allowed, {}, std::move(allow)}; }
 
-// The command of a matched entry with its number read; nullopt for a bad number.
-std::optional<Command> entry_command(const RouteEntry& entry, const HttpRequest& request) {
-    Command command{entry.command};
-    const std::string_view number = std::string_view(request.path).substr(entry.path.size());
-    switch (entry.operand) {
-    case Operand::slot:
-        if (!parse_number_in_range(number, first_command_slot, last_command_slot, command.slot)) return std::nullopt;
-        break;
-    case Operand::page:
-        if (!parse_number_in_range(number, first_command_page, last_command_page, command.page)) return std::nullopt;
-        break;
-    case Operand::optional_ms:
-        if (const auto ms = request.query_parameter("ms"); ms && !parse_number_in_range(*ms, 0, max_fade_all_ms, command.fade_ms))
-            return std::nullopt;
-        break;
-    case Operand::none: break;
-    }
-    return command;
+// /api/<name>[/<number>][?ms=M]: the command, or why there is none.
+Route command_route(const HttpRequest& request) {
+    const std::string_view rest = std::string_view(request.path).substr(command_prefix.size());
+    const std::string_view name = rest.substr(0, rest.find('/'));
+    const RemoteCommandName* known = find_remote_command(name);
+    if (!known) return {};
+    const bool number_in_path = known->operand == CommandOperand::slot || known->operand == CommandOperand::page;
+    if (number_in_path != (rest.size() > name.size())) return {};  // "/api/play", "/api/stop-all/"
+    if (request.method != "GET" && request.method != "POST") return method_not_allowed("GET, POST");
+
+    const OperandRange range = operand_range(known->operand);
+    int value = known->operand == CommandOperand::fade_ms ? -1 : 0;  // no ms: the board's setting
+    std::optional<std::string> number;
+    if (number_in_path) number = std::string(rest.substr(name.size() + 1));
+    else if (known->operand == CommandOperand::fade_ms) number = request.query_parameter(std::string(range.name));
+    if (number && !parse_number_in_range(*number, range.lowest, range.highest, value)) return {RouteKind::bad_number, {}, {}};
+    return {RouteKind::command, remote_command(*known, value), {}};
 }
 
 }  // namespace
@@ -70,14 +56,13 @@ int Route::status() const {
 }
 
 Route route_request(const HttpRequest& request) {
-    const RouteEntry* entry = find_entry(request.path);
-    if (!entry) return {};
-    const bool allowed = request.method == "GET" || (entry->post_too && request.method == "POST");
-    if (!allowed) return {RouteKind::method_not_allowed, {}, entry->post_too ? "GET, POST" : "GET"};
-    if (entry->kind != RouteKind::command) return {entry->kind, {}, {}};
-    const std::optional<Command> command = entry_command(*entry, request);
-    if (!command) return {RouteKind::bad_number, {}, {}};
-    return {RouteKind::command, *command, {}};
+    for (const Reading& reading : readings) {
+        if (request.path != reading.path) continue;
+        if (request.method != "GET") return method_not_allowed("GET");
+        return {reading.kind, {}, {}};
+    }
+    if (!request.path.starts_with(command_prefix)) return {};
+    return command_route(request);
 }
 
 HttpResponse route_error_response(const Route& route, HttpConnection connection) {

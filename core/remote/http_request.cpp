@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/text/ascii_case.h"
+
 namespace {
 
 constexpr std::string_view crlf = "\r\n";
-
-char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The characters of a method or a header name (RFC 9110's tchar).
 bool is_token_char(char c) {
@@ -31,8 +31,8 @@ std::string_view trim_spaces(std::string_view text) {
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
-    c = lower_ascii(c);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
 }
 
 constexpr int bad_request = 400, length_required = 411, body_too_large = 413, head_too_large = 431,
@@ -95,9 +95,9 @@ int read_header_line(std::string_view line, HttpRequest& request, std::optional<
     const std::string_view name = line.substr(0, colon);  // a folded line starts with a space: no token
     const std::string_view value = trim_spaces(line.substr(colon + 1));
     if (!is_token(name) || !std::all_of(value.begin(), value.end(), is_value_char)) return bad_request;
-    if (equals_ignoring_case(name, "Transfer-Encoding")) return length_required;
-    if (equals_ignoring_case(name, "Host") && request.header("Host")) return bad_request;
-    if (equals_ignoring_case(name, "Content-Length")) {
+    if (equals_ignoring_ascii_case(name, "Transfer-Encoding")) return length_required;
+    if (equals_ignoring_ascii_case(name, "Host") && request.header("Host")) return bad_request;
+    if (equals_ignoring_ascii_case(name, "Content-Length")) {
         if (content_length || value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos)
             return bad_request;
         size_t length = 0;
@@ -110,11 +110,6 @@ int read_header_line(std::string_view line, HttpRequest& request, std::optional<
 }
 
 }  // namespace
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower_ascii(x) == lower_ascii(y); });
-}
 
 std::optional<std::string> percent_decode(std::string_view text, bool plus_is_space) {
     std::string out;
@@ -135,7 +130,7 @@ std::optional<std::string> percent_decode(std::string_view text, bool plus_is_sp
 
 const std::string* HttpRequest::header(std::string_view name) const {
     for (const HttpHeader& h : headers)
-        if (equals_ignoring_case(h.name, name)) return &h.value;
+        if (equals_ignoring_ascii_case(h.name, name)) return &h.value;
     return nullptr;
 }
 
@@ -147,11 +142,11 @@ std::optional<std::string> HttpRequest::query_parameter(std::string_view name) c
 
 bool HttpRequest::header_lists(std::string_view name, std::string_view token) const {
     for (const HttpHeader& h : headers) {
-        if (!equals_ignoring_case(h.name, name)) continue;
+        if (!equals_ignoring_ascii_case(h.name, name)) continue;
         std::string_view list = h.value;
         while (!list.empty()) {
             const size_t comma = list.find(',');
-            if (equals_ignoring_case(trim_spaces(list.substr(0, comma)), token)) return true;
+            if (equals_ignoring_ascii_case(trim_spaces(list.substr(0, comma)), token)) return true;
             list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
         }
     }

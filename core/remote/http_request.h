@@ -53,9 +53,6 @@ struct HttpRequest {
 // two hex digits.
 std::optional<std::string> percent_decode(std::string_view text, bool plus_is_space);
 
-// Whether two ASCII texts are equal with letter case ignored.
-bool equals_ignoring_case(std::string_view a, std::string_view b);
-
 class HttpRequestParser {
 public:
     enum class Progress {

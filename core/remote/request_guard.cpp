@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/text/ascii_case.h"
+
 namespace {
 
 constexpr int allowed = 200, malformed = 400, unauthorized = 401, forbidden = 403;
-
-std::string lower_case(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 // A dotted quad's part: 1 to 3 digits, no leading zero, at most 255.
 bool is_quad_part(std::string_view part) {
@@ -44,7 +39,7 @@ bool host_accepted(const HostAndPort& host, const GuardPolicy& policy) {
     if (host.port != policy.port) return false;
     if (is_loopback_host(host.host)) return true;
     return policy.lan_access && std::any_of(policy.own_addresses.begin(), policy.own_addresses.end(),
-                                            [&](const std::string& own) { return lower_case(own) == host.host; });
+                                            [&](const std::string& own) { return ascii_lower(own) == host.host; });
 }
 
 // The Origin header, when present, names the page the server itself gave: http:// and the same host
@@ -52,7 +47,7 @@ bool host_accepted(const HostAndPort& host, const GuardPolicy& policy) {
 bool origin_accepted(const std::string* origin, const HostAndPort& host) {
     if (!origin) return true;
     constexpr std::string_view scheme = "http://";
-    if (origin->size() < scheme.size() || lower_case(origin->substr(0, scheme.size())) != scheme) return false;
+    if (origin->size() < scheme.size() || ascii_lower(origin->substr(0, scheme.size())) != scheme) return false;
     const std::optional<HostAndPort> origin_host = parse_host_and_port(std::string_view(*origin).substr(scheme.size()));
     return origin_host && origin_host->host == host.host && origin_host->port == host.port;
 }
@@ -83,7 +78,7 @@ bool access_tokens_equal(std::string_view given, std::string_view expected) {
 std::optional<std::string> request_access_token(const HttpRequest& request) {
     if (const std::string* authorization = request.header("Authorization")) {
         constexpr std::string_view scheme = "bearer ";
-        if (authorization->size() > scheme.size() && lower_case(authorization->substr(0, scheme.size())) == scheme)
+        if (authorization->size() > scheme.size() && ascii_lower(authorization->substr(0, scheme.size())) == scheme)
             return authorization->substr(scheme.size());
     }
     return request.query_parameter("token");
@@ -95,7 +90,7 @@ std::optional<HostAndPort> parse_host_and_port(std::string_view text) {
     if (text.starts_with('[')) {  // an IPv6 address
         const size_t close = text.find(']');
         if (close == std::string_view::npos) return std::nullopt;
-        result.host = lower_case(text.substr(1, close - 1));
+        result.host = ascii_lower(text.substr(1, close - 1));
         const bool hex_and_colons = result.host.find_first_not_of("0123456789abcdef:.") == std::string::npos;
         if (result.host.empty() || !hex_and_colons) return std::nullopt;
         text.remove_prefix(close + 1);
@@ -104,7 +99,7 @@ std::optional<HostAndPort> parse_host_and_port(std::string_view text) {
         if (text.starts_with(':') && port.empty()) return std::nullopt;
     } else {
         const size_t colon = text.find(':');
-        result.host = lower_case(text.substr(0, colon));
+        result.host = ascii_lower(text.substr(0, colon));
         if (result.host.empty() || !std::all_of(result.host.begin(), result.host.end(), is_host_char)) return std::nullopt;
         if (colon != std::string_view::npos) {
             port = text.substr(colon + 1);
@@ -123,7 +118,7 @@ std::optional<HostAndPort> parse_host_and_port(std::string_view text) {
 }
 
 bool is_loopback_host(std::string_view host) {
-    const std::string name = lower_case(host);
+    const std::string name = ascii_lower(host);
     return name == "localhost" || name == "::1" || is_loopback_ipv4(name);
 }
 
@@ -141,7 +136,7 @@ int guard_request(const HttpRequest& request, const GuardPolicy& policy) {
     const std::string* origin = request.header("Origin");
     if (host ? !origin_accepted(origin, *host) : origin != nullptr) return forbidden;
     const std::string* fetch_site = request.header("Sec-Fetch-Site");
-    if (fetch_site && equals_ignoring_case(*fetch_site, "cross-site")) return forbidden;
+    if (fetch_site && equals_ignoring_ascii_case(*fetch_site, "cross-site")) return forbidden;
     if (policy.lan_access) {
         const std::optional<std::string> token = request_access_token(request);
         if (!token || !access_tokens_equal(*token, policy.token)) return unauthorized;

@@ -6,6 +6,7 @@ target_sources(core_portable PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/api_routes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/request_guard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/websocket.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/remote_commands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/remote_json.cpp
 )
 # nlohmann-json stays inside remote_json.cpp: no header of ours includes it.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/remote/api_routes.h"
+#include "core/remote/remote_commands.h"
+#include "core/remote/remote_json.h"
 #include "tests/core/request_text.h"
 
 namespace {
@@ -83,6 +85,22 @@ TEST(ApiRoutes, RefusedRequestsAndTheirStatus) {
         EXPECT_EQ(c.status == 405, has_allow) << c.method << " " << c.target;
     }
     EXPECT_EQ("GET, POST", route_of("PUT", "/api/play/3").allow);
+}
+
+TEST(ApiRoutes, PathsAndWebSocketMessagesNameTheSameCommands) {
+    for (const RemoteCommandName& known : remote_command_names()) {
+        const std::string name(known.name);
+        const std::string key(operand_range(known.operand).name);
+        const bool in_path = known.operand == CommandOperand::slot || known.operand == CommandOperand::page;
+        const std::string target = "/api/" + name + (in_path ? "/2" : key.empty() ? "" : "?" + key + "=2");
+        const std::string message = R"({"cmd":")" + name + "\"" + (key.empty() ? "" : ",\"" + key + "\":2") + "}";
+        const Route route = route_of("POST", target);
+        const RemoteCommand parsed = parse_remote_command(message);
+        ASSERT_TRUE(parsed.command) << message << ": " << parsed.error;
+        EXPECT_EQ(RouteKind::command, route.kind) << target;
+        EXPECT_EQ(*parsed.command, route.command) << target << " and " << message;
+        EXPECT_TRUE(command_is_valid(route.command)) << target;
+    }
 }
 
 }  // namespace
