@@ -57,9 +57,9 @@ bool origin_accepted(const std::string* origin, const HostAndPort& host) {
 std::string make_access_token(const std::array<uint8_t, access_token_random_bytes>& random) {
     constexpr std::string_view digits = "0123456789abcdef";
     std::string token;
-    for (uint8_t byte : random) {
-        token += digits[byte >> 4];
-        token += digits[byte & 0xF];
+    for (uint8_t value : random) {
+        token += digits[value >> 4];
+        token += digits[value & 0xF];
     }
     return token;
 }
