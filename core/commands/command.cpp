@@ -88,3 +88,12 @@ bool parse_command_text(const std::string& text, Command& command) {
     command = c;
     return true;
 }
+
+bool parse_number_in_range(std::string_view text, int lowest, int highest, int& value) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    int parsed = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error != std::errc() || end != text.data() + text.size() || parsed < lowest || parsed > highest) return false;
+    value = parsed;
+    return true;
+}

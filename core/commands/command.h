@@ -3,6 +3,7 @@
 // command line and the remote control all say it in this one form, and the board's command path
 // (board/command_path.h) does it.
 #include <string>
+#include <string_view>
 
 enum class CommandKind {
     play,         // the effect of `slot` as its press mode says (restart, toggle or layer)
@@ -40,3 +41,8 @@ bool command_is_valid(const Command& command);
 // travels between processes. Parsing is strict: anything but a valid command gives false.
 std::string command_text(const Command& command);
 bool parse_command_text(const std::string& text, Command& command);
+
+// A number given from outside (the command line, the remote control): digits only, no sign or
+// spaces, whose value lies in lowest..highest. Anything else, an overflow too, gives false and leaves
+// `value` as it was.
+bool parse_number_in_range(std::string_view text, int lowest, int highest, int& value);

@@ -1,7 +1,6 @@
 #include "core/commands/command_line.h"
 
 #include <array>
-#include <charconv>
 #include <string_view>
 
 #include "core/text/utf8.h"
@@ -57,13 +56,6 @@ std::string quoted(std::string_view text) {
 // A following "-3" is a wrong number, not another option.
 bool looks_like_option(std::string_view argument) { return argument.starts_with("--"); }
 
-// Digits only (no sign, no spaces) whose value lies in lowest..highest.
-bool parse_in_range(std::string_view text, int lowest, int highest, int& value) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && value >= lowest && value <= highest;
-}
-
 // What the option's number must be, for its error line.
 std::string wanted(const Option& option) {
     const std::string name(option.name);
@@ -99,15 +91,15 @@ CommandLineRequest parse_option(const Option& option, const std::vector<std::str
     const std::string& text = arguments[1];
     switch (option.argument) {
     case Argument::slot:
-        if (!parse_in_range(text, first_command_slot, last_command_slot, value)) break;
+        if (!parse_number_in_range(text, first_command_slot, last_command_slot, value)) break;
         request.command.slot = value;
         return request;
     case Argument::page:
-        if (!parse_in_range(text, first_command_page, last_command_page, value)) break;
+        if (!parse_number_in_range(text, first_command_page, last_command_page, value)) break;
         request.command.page = value;
         return request;
     default:
-        if (!parse_in_range(text, 0, max_fade_all_ms, value)) break;
+        if (!parse_number_in_range(text, 0, max_fade_all_ms, value)) break;
         request.command.fade_ms = value;
         return request;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text/ascii_case.h"
 #include "core/text/utf8.h"
 
 namespace {
@@ -17,13 +18,6 @@ std::string_view trim(std::string_view s) {
     if (first == std::string_view::npos) return {};
     size_t last = s.find_last_not_of(kSpaces);
     return s.substr(first, last - first + 1);
-}
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 // Well-formed UTF-8 without zero bytes or other control characters than tab: text a person wrote.
@@ -44,7 +38,7 @@ std::string one_line(std::string_view value) {
 }
 
 // A section or key name given to get or set, as the lines' names are kept.
-std::string name_of(std::string_view given) { return lower(one_line(given)); }
+std::string name_of(std::string_view given) { return ascii_lower(one_line(given)); }
 
 bool ends_a_line(std::string_view ending) { return !ending.empty() && ending.back() == '\n'; }
 
@@ -99,13 +93,13 @@ void IniDocument::add_line(std::string_view raw, std::string_view ending, std::s
     if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
         // A header in another encoding still ends the section before it: the keys below it are not
         // that section's.
-        section = text ? lower(trim(t.substr(1, t.size() - 2))) : kForeignSection + std::string(raw);
+        section = text ? ascii_lower(trim(t.substr(1, t.size() - 2))) : kForeignSection + std::string(raw);
         line.section = section;
     } else if (text && !t.empty() && t.front() != ';' && t.front() != '#') {
         size_t equals = t.find('=');
         std::string_view key = equals == std::string_view::npos ? std::string_view{} : trim(t.substr(0, equals));
         if (!key.empty()) {
-            line.key = lower(key);
+            line.key = ascii_lower(key);
             line.value = std::string(trim(t.substr(equals + 1)));
         }
     }
