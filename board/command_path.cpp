@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/audio_engine.h"
+#include "board/board_events.h"
 #include "board/board_names.h"
 #include "board/button_countdowns.h"
 #include "board/live_settings.h"
@@ -182,6 +183,7 @@ void connect_command_path(MainWindow& window) {
         note_stream_report(static_cast<uint32_t>(wparam), static_cast<StreamReport>(lparam));
         if (static_cast<StreamReport>(lparam) == StreamReport::ended) tell_gate_if_idle();
         update_button_countdowns();
+        notify_board_changed();
         return true;
     });
     window.on_message(WM_DESTROY, [](WPARAM, LPARAM, LRESULT*) {

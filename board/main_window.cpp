@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "audio/audio_engine.h"
+#include "board/board_events.h"
 #include "board/board_names.h"
 #include "board/command_path.h"
 #include "board/live_settings.h"
@@ -82,4 +83,5 @@ void on_nav_item(int item) {
     // shown): a click on the item selected before then goes back to its page.
     if (NavBar* bar = program().nav_bar; bar && !bar->is_item_selected(item)) bar->set_item_selected(item, true);
     keep_page_heads(item - 1);
+    notify_board_changed();
 }

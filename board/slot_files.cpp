@@ -40,7 +40,7 @@ struct SlotFiles {
     std::optional<Written> when;     // the store file as it was read
     std::optional<FileStamp> stamp;  // its size and sealed header, which every write renews
     bool settled = false;            // read long enough after its last write for `when` to tell
-    std::map<int, std::string> files;
+    std::map<int, SlotRecord> records;
 
     bool current(const std::wstring& path) {
         if (!when || written(path) != when) return false;
@@ -53,42 +53,54 @@ struct SlotFiles {
 };
 
 // The store's records, read again when the store file is not the one read last.
-const std::map<int, std::string>& current_files() {
+const std::map<int, SlotRecord>& current_records() {
     static SlotFiles cached;
     const std::wstring path = program_store_path();
-    if (cached.current(path)) return cached.files;
+    if (cached.current(path)) return cached.records;
     cached.when = written(path);
     cached.stamp = file_stamp(path);
     cached.settled = cached.when && now_as_file_time() > cached.when->time + kCoarsestWriteTime;
-    cached.files.clear();
+    cached.records.clear();
     ProgramStore store;
     store.walk([&](int record) {
         const double number = store.number(record, field::slot);
         const double slot_index = std::round(number);
         // As a lookup by numeric equality finds it: the first record holding the slot.
-        if (numbers_equal(number, slot_index)) cached.files.emplace(static_cast<int>(slot_index), store.text(record, field::file));
+        if (numbers_equal(number, slot_index))
+            cached.records.emplace(static_cast<int>(slot_index),
+                                   SlotRecord{store.text(record, field::file), store.text(record, field::title),
+                                              number_is_nonzero(store.number(record, field::key)) ? store.integer(record, field::modifier) : 0,
+                                              number_is_nonzero(store.number(record, field::key)) ? store.integer(record, field::key) : 0});
         return false;
     });
-    return cached.files;
+    return cached.records;
 }
 
 }  // namespace
 
-std::optional<std::string> slot_file(int slot) {
-    const std::map<int, std::string>& files = current_files();
-    auto it = files.find(slot);
-    if (it == files.end()) return std::nullopt;
+const std::map<int, SlotRecord>& slot_records() { return current_records(); }
+
+std::optional<SlotRecord> slot_record(int slot) {
+    const std::map<int, SlotRecord>& records = current_records();
+    auto it = records.find(slot);
+    if (it == records.end()) return std::nullopt;
     return it->second;
+}
+
+std::optional<std::string> slot_file(int slot) {
+    std::optional<SlotRecord> record = slot_record(slot);
+    if (!record) return std::nullopt;
+    return record->file;
 }
 
 std::vector<std::string> page_files(int page) {
     std::vector<std::string> result;
     if (page < 0 || page >= slot::pages) return result;
-    const std::map<int, std::string>& files = current_files();
+    const std::map<int, SlotRecord>& records = current_records();
     const int first = slot::first_effect + page * slot::per_page;
     for (int s = first; s < first + slot::per_page; ++s) {
-        auto it = files.find(s);
-        if (it != files.end() && !it->second.empty()) result.push_back(it->second);
+        auto it = records.find(s);
+        if (it != records.end() && !it->second.file.empty()) result.push_back(it->second.file);
     }
     return result;
 }

@@ -75,6 +75,8 @@ void clear_unplayable(int slot) {
     keep_checking();
 }
 
+bool is_marked_unplayable(int slot) { return marks.contains(slot); }
+
 void check_unplayable_marks() {
     for (auto it = marks.begin(); it != marks.end();) {
         const std::optional<std::string> file = slot_file(it->first);

@@ -7,6 +7,8 @@
 // Marks slot `slot`'s button (1 to 120; other slots have no button) for its file `file` (the
 // store's file part), which did not play.
 void mark_unplayable(int slot, const std::string& file);
+// Whether slot `slot`'s button is marked.
+bool is_marked_unplayable(int slot);
 // Takes the mark off slot `slot`'s button: its file played.
 void clear_unplayable(int slot);
 // Takes the marks off every button whose file has changed on disk or whose slot now names another
