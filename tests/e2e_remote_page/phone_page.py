@@ -207,6 +207,14 @@ def check_reconnects(page, capture):
     capture.wait_silence('全部停止 after the reconnection', 3)
 
 
+def check_no_script_errors(driver):
+    """The page's script never failed (the socket's refused connections while the program was down
+    are the network's, not the script's)."""
+    errors = [entry['message'] for entry in driver.get_log('browser') if entry.get('source') == 'javascript']
+    if errors:
+        raise Failure(f'the page\'s script failed: {errors}')
+
+
 def main():
     base, capture_path, shots, profile = sys.argv[1:5]
     capture = Capture(capture_path)
@@ -228,6 +236,7 @@ def main():
         for name, step in steps:
             log(f'-- {name}')
             step()
+        check_no_script_errors(driver)
     except Failure as failure:
         driver.save_screenshot(os.path.join(shots, 'failure.png'))
         log(f'FAIL: {failure}')
