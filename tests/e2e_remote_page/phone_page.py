@@ -125,12 +125,12 @@ class PhonePage:
                        'return b.classList.contains("playing") ? b.querySelector(".meta").textContent : null', slot)
 
     def overflowing(self):
-        """The elements that reach past the right edge, and the document's scroll width."""
-        return self.js('const w = document.documentElement.clientWidth;'
+        """The document's scroll width, the phone screen's width and the elements that reach past it."""
+        return self.js('const w = screen.width;'
                        'const out = [...document.querySelectorAll("body *")].filter(e => {'
                        '  const r = e.getBoundingClientRect(); return r.width > 0 && r.right > w + 0.5; })'
                        '  .map(e => e.id || e.className || e.tagName);'
-                       'return [document.scrollingElement.scrollWidth, window.innerWidth, out]')
+                       'return [document.scrollingElement.scrollWidth, w, out]')
 
 
 def check_names(page, base):
@@ -143,10 +143,12 @@ def check_names(page, base):
 
 
 def check_fits_phone(page):
-    scroll_width, inner_width, out = page.overflowing()
-    log(f'   scroll width {scroll_width} in a window {inner_width} wide')
-    if inner_width != PHONE_WIDTH:
-        raise Failure(f'the browser window is {inner_width} px wide, not {PHONE_WIDTH}: the check would mean nothing')
+    # A page wider than the screen widens a phone's layout viewport (the browser zooms out to fit it),
+    # so the widths are held against the screen's, not the window's.
+    scroll_width, screen_width, out = page.overflowing()
+    log(f'   scroll width {scroll_width} on a screen {screen_width} wide')
+    if screen_width != PHONE_WIDTH:
+        raise Failure(f'the emulated screen is {screen_width} px wide, not {PHONE_WIDTH}: the check would mean nothing')
     if scroll_width > PHONE_WIDTH or out:
         raise Failure(f'the page scrolls sideways at {PHONE_WIDTH} px (scroll width {scroll_width}; past the edge: {out})')
 
