@@ -142,6 +142,15 @@ def check_names(page, base):
     log(f'   page 1: {", ".join(name for _, name in expected)}')
 
 
+def check_self_contained(page, base):
+    """Everything the page loaded came from the board's API: no script, font, picture or style from
+    anywhere else (a phone at a show may have no internet)."""
+    loaded = page.js('return performance.getEntriesByType("resource").map(e => e.name)')
+    foreign = [url for url in loaded if not url.startswith(base + '/api/')]
+    if foreign:
+        raise Failure(f'the page loaded more than the board\'s API: {foreign}')
+
+
 def check_fits_phone(page):
     # A page wider than the screen widens a phone's layout viewport (the browser zooms out to fit it),
     # so the widths are held against the screen's, not the window's.
@@ -228,6 +237,7 @@ def main():
         wait_for('the page did not connect to the board', page.connected, 15)
         steps = [
             ('the page shows the first page\'s effects', lambda: check_names(page, base)),
+            ('the page loads nothing but the board\'s API', lambda: check_self_contained(page, base)),
             ('the page fits a 360 px phone', lambda: check_fits_phone(page)),
             ('a screenshot', lambda: driver.save_screenshot(os.path.join(shots, 'phone_page.png'))),
             ('a tap plays, and the button is lit while it sounds', lambda: check_tap_plays_and_lights(page, capture, shots)),
