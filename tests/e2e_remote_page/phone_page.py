@@ -3,15 +3,18 @@ what the board plays. Run by remote_page.sh, which owns the program: when this d
 program stopped or started again it writes "stop-program" or "start-program" on standard output and
 waits for "ok" on standard input. Every other line it writes is for the log. Exit code 0: passed.
 
-    phone_page.py URL CAPTURE_FILE SHOTS_DIR PROFILE_DIR
+    phone_page.py URL TOKEN CAPTURE_FILE SHOTS_DIR PROFILE_DIR
 
-The board it expects: slot 1 a 700 Hz tone of about 3 s, slot 4 a hold effect (a long tone).
+The board it expects: slot 1 a 700 Hz tone of about 3 s, slot 4 a hold effect (a long tone), and the
+remote control open to the local network, where every request must carry the access token TOKEN: the
+page is opened as URL/?token=TOKEN, as the board's QR code gives it.
 """
 import json
 import os
 import re
 import sys
 import time
+import urllib.error
 import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'e2e_common'))
@@ -85,6 +88,14 @@ def read_json(url):
         return json.loads(answer.read().decode('utf-8'))
 
 
+def status_of(url):
+    try:
+        with urllib.request.urlopen(url, timeout=5) as answer:
+            return answer.status
+    except urllib.error.HTTPError as error:
+        return error.code
+
+
 def start_browser(profile):
     options = webdriver.ChromeOptions()
     options.binary_location = '/usr/bin/chromium'
@@ -133,9 +144,12 @@ class PhonePage:
                        'return [document.scrollingElement.scrollWidth, w, out]')
 
 
-def check_names(page, base):
-    """The first page's 20 buttons carry the names /api/slots gives, empty slots as empty."""
-    slots = read_json(base + '/api/slots')['slots']
+def check_names(page, base, token):
+    """The first page's 20 buttons carry the names /api/slots gives, empty slots as empty: read with
+    the token the page passed on (the board refuses a request without it)."""
+    if status_of(base + '/api/slots') != 401:
+        raise Failure('the board answers without the access token: the page\'s passing it on is not tried')
+    slots = read_json(f'{base}/api/slots?token={token}')['slots']
     expected = [[s['slot'], s['name']] for s in slots if s.get('page') == 1]
     wait_for('the page showed the first page of effects with the board\'s names',
              lambda: page.shown_names() == expected, 15)
@@ -227,16 +241,17 @@ def check_no_script_errors(driver):
 
 
 def main():
-    base, capture_path, shots, profile = sys.argv[1:5]
+    base, token, capture_path, shots, profile = sys.argv[1:6]
     capture = Capture(capture_path)
-    wait_for(f'the remote control did not answer at {base}', lambda: answers(base), PROGRAM_START_S)
+    wait_for(f'the remote control did not answer at {base}', lambda: answers(f'{base}/api/slots?token={token}'),
+             PROGRAM_START_S)
     driver = start_browser(profile)
     try:
         page = PhonePage(driver)
-        driver.get(base + '/')
+        driver.get(f'{base}/?token={token}')
         wait_for('the page did not connect to the board', page.connected, 15)
         steps = [
-            ('the page shows the first page\'s effects', lambda: check_names(page, base)),
+            ('the page shows the first page\'s effects', lambda: check_names(page, base, token)),
             ('the page loads nothing but the board\'s API', lambda: check_self_contained(page, base)),
             ('the page fits a 360 px phone', lambda: check_fits_phone(page)),
             ('a screenshot', lambda: driver.save_screenshot(os.path.join(shots, 'phone_page.png'))),
@@ -259,9 +274,9 @@ def main():
     return 0
 
 
-def answers(base):
+def answers(url):
     try:
-        read_json(base + '/api/slots')
+        read_json(url)
         return True
     except (OSError, ValueError):
         return False

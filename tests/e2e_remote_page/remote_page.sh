@@ -2,7 +2,8 @@
 # The remote control's phone page in a real browser: a headless Chromium on a phone's 360 px screen,
 # driven by phone_page.py, against the program under Wine with the remote control on. The page shows
 # the board's effects, a tap plays (heard in the capture) and lights the button while it sounds, the
-# page never scrolls sideways, and it reconnects by itself after the program restarts.
+# page never scrolls sideways, and it reconnects by itself after the program restarts. The remote
+# control is open to the local network, so that every request of the page must carry the access token.
 #   remote_page.sh WINE_RUN EXE
 source "$(dirname "$0")/../e2e_common/session.sh"
 e2e_setup "$1" "$2"
@@ -50,12 +51,14 @@ PY
 }
 tone "$E2E_DIR/music/开场音乐.mp3" 700 3
 tone "$E2E_DIR/music/鼓声滚奏.mp3" 500 6
-printf '[remote]\r\nenabled=1\r\nport=%d\r\nosc_port=%d\r\n[slot.4]\r\nhold=1\r\n' "$port" "$(( port + 1 ))" > "$E2E_DIR/settings.ini"
+token=5f0c9a8e2b7d4c61a3e8f0b92d6c7e14
+printf '[remote]\r\nenabled=1\r\nport=%d\r\nosc_port=%d\r\nlan=1\r\ntoken=%s\r\n[slot.4]\r\nhold=1\r\n' \
+  "$port" "$(( port + 1 ))" "$token" > "$E2E_DIR/settings.ini"
 e2e_start_program || fail "no window with the remote control on"
 
 step "the phone page in Chromium at http://127.0.0.1:$port/"
 profile="$E2E_DIR/browser-profile"  # a new empty profile, removed with the run folder
-coproc DRIVER { "$python" "$here/phone_page.py" "http://127.0.0.1:$port" "$E2E_ALSA_FILE" "$shots" "$profile"; }
+coproc DRIVER { "$python" "$here/phone_page.py" "http://127.0.0.1:$port" "$token" "$E2E_ALSA_FILE" "$shots" "$profile"; }
 driver_pid=$DRIVER_PID
 exec {from_driver}<&"${DRIVER[0]}" {to_driver}>&"${DRIVER[1]}"
 # The driver asks for what only this session can do: stop the program, start it again.
