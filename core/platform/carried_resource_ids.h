@@ -38,3 +38,6 @@
 #define IDR_BANNER_B 241
 #define IDR_BANNER_C 242
 #define IDR_BANNER_D 243
+
+// The remote control's phone page (UTF-8 HTML with its styles and script inline), served at GET /.
+#define IDR_PHONE_PAGE 244
