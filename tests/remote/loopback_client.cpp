@@ -75,8 +75,8 @@ std::optional<std::string> LoopbackClient::receive_response() {
 }
 
 bool LoopbackClient::peer_closed() {
-    char byte;
-    return recv(socket_.get(), &byte, 1, 0) == 0;
+    char octet;
+    return recv(socket_.get(), &octet, 1, 0) == 0;
 }
 
 int answer_status(std::string_view answer) {
@@ -114,18 +114,18 @@ std::string client_frame(uint8_t opcode, std::string_view payload) {
 
 std::optional<ServerFrame> read_server_frame(std::string_view bytes) {
     if (bytes.size() < 2) return std::nullopt;
-    const auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
-    size_t length = byte(1) & 0x7F, at = 2;
+    const auto octet = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+    size_t length = octet(1) & 0x7F, at = 2;
     if (length == 126) {
         if (bytes.size() < 4) return std::nullopt;
-        length = size_t{byte(2)} << 8 | byte(3);
+        length = size_t{octet(2)} << 8 | octet(3);
         at = 4;
     } else if (length == 127) {
         if (bytes.size() < 10) return std::nullopt;
         length = 0;
-        for (size_t i = 2; i < 10; ++i) length = length << 8 | byte(i);
+        for (size_t i = 2; i < 10; ++i) length = length << 8 | octet(i);
         at = 10;
     }
     if (bytes.size() < at + length) return std::nullopt;
-    return ServerFrame{static_cast<uint8_t>(byte(0) & 0x0F), std::string(bytes.substr(at, length)), at + length};
+    return ServerFrame{static_cast<uint8_t>(octet(0) & 0x0F), std::string(bytes.substr(at, length)), at + length};
 }

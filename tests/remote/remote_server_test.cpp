@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "board/board_names.h"
 #include "board/command_path.h"
 #include "board/notice.h"
 #include "board/sounding_effects.h"
