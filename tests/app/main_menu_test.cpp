@@ -79,7 +79,7 @@ TEST_F(MainMenuTest, HoldsItsEntriesInOrderWithEveryDeviceAndTheChoicesInForceCh
     PopupMenu menu;
     build_main_menu(menu);
     const std::vector<std::string> captions{"监听设备", "停止时淡出", "叠加播放", "监听音量", "音量均衡", "备份音效板…", "恢复音效板…",
-                                              "全部停止", "全部淡出", "全部停止/淡出设置", "按键通话"};
+                                              "全部停止", "全部淡出", "全部停止/淡出设置", "按键通话", "远程控制…", "MIDI 输入"};
     ASSERT_EQ(menu.item_count(), static_cast<int>(captions.size()));
     for (size_t i = 0; i < captions.size(); ++i) EXPECT_EQ(menu.item_caption(static_cast<int>(i)), captions[i]);
     PopupMenu* monitors = menu.submenu(0);

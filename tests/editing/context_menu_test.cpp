@@ -21,7 +21,7 @@ protected:
 
 TEST_F(ContextMenuTest, MenuHoldsItsItemsInOrder) {
     PopupMenu& menu = window->context_menu();
-    const std::vector<std::string> captions{"添加快捷键", "删除快捷键", "添加音效", "删除音效", "循环播放", "试听", "播放方式", "音量增益"};
+    const std::vector<std::string> captions{"添加快捷键", "删除快捷键", "添加音效", "删除音效", "循环播放", "试听", "播放方式", "音量增益", "MIDI 学习"};
     ASSERT_EQ(static_cast<int>(captions.size()), menu.item_count());
     for (size_t i = 0; i < captions.size(); ++i) EXPECT_EQ(captions[i], menu.item_caption(static_cast<int>(i)));
 }
