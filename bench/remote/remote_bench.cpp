@@ -2,7 +2,7 @@
 //  - from a trigger to the effect's first buffer on the device: a click through the command path, an
 //    HTTP request on a kept-alive loopback connection, and an OSC datagram, in turns;
 //  - a load of 1000 requests a second on loopback for 5 s (state, slots and page requests over 8
-//    kept-alive connections): answers counted against requests sent, and the process's private
+//    kept-alive connections): answers counted against requests sent, and the process's committed
 //    memory before and after.
 // Prints the figures; asserts nothing.
 //   remote_bench [RUNS]
@@ -55,10 +55,11 @@ void pump_for(DWORD ms) {
     }
 }
 
-size_t private_bytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-    return counters.PrivateUsage;
+// The process's committed memory (its page-file usage: Wine leaves PrivateUsage at 0).
+size_t committed_bytes() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PagefileUsage;
 }
 
 void measure_triggers(int port, int osc_port, int runs) {
@@ -102,7 +103,7 @@ void measure_triggers(int port, int osc_port, int runs) {
 void measure_load(int port) {
     std::atomic<int> sent{0}, answered{0};
     std::atomic<bool> done{false};
-    const size_t memory_before = private_bytes();
+    const size_t memory_before = committed_bytes();
     std::vector<std::thread> clients;
     for (int c = 0; c < kLoadConnections; ++c)
         clients.emplace_back([&, c] {
@@ -129,11 +130,11 @@ void measure_load(int port) {
     const double took = now_ms() - start;
     joiner.join();
     pump_for(500);
-    const size_t memory_after = private_bytes();
+    const size_t memory_after = committed_bytes();
     std::printf("load: %d requests over %d kept-alive connections in %.0f ms (%.0f a second)\n", sent.load(), kLoadConnections, took,
                 sent.load() * 1000.0 / took);
     std::printf("  answered 200: %d, lost: %d\n", answered.load(), sent.load() - answered.load());
-    std::printf("  private memory: %.1f MiB before, %.1f MiB after (%+.1f KiB)\n", memory_before / 1048576.0, memory_after / 1048576.0,
+    std::printf("  committed memory: %.1f MiB before, %.1f MiB after (%+.1f KiB)\n", memory_before / 1048576.0, memory_after / 1048576.0,
                 (static_cast<double>(memory_after) - static_cast<double>(memory_before)) / 1024.0);
 }
 
