@@ -1,6 +1,8 @@
 // The remote control measured beside the click it competes with, in one run:
-//  - from a trigger to the effect's first buffer on the device: a click through the command path, an
-//    HTTP request on a kept-alive loopback connection, and an OSC datagram, in turns;
+//  - from a trigger to the effect's first buffer on the device, in turns: the command path called
+//    directly; a click arriving as a click does, as a message to the button from another thread (the
+//    window's thread wakes for it as for a remote command); an HTTP request on a kept-alive loopback
+//    connection; and an OSC datagram;
 //  - a load of 1000 requests a second on loopback for 5 s (state, slots and page requests over 8
 //    kept-alive connections): answers counted against requests sent, and the process's committed
 //    memory before and after.
@@ -20,6 +22,7 @@
 #include "audio/bass_loader.h"
 #include "bench/common/bench_clock.h"
 #include "bench/common/program_objects.h"
+#include "board/board_names.h"
 #include "board/command_path.h"
 #include "core/platform/file_io.h"
 #include "core/remote/osc.h"
@@ -38,12 +41,15 @@ constexpr int kLoadConnections = 8, kLoadPerSecond = 1000, kLoadSeconds = 5;
 double pump_until_played(double start) {
     const uint32_t before = program().audio_engine->last_played();
     MSG msg;
-    while (program().audio_engine->last_played() == before) {
+    for (;;) {
         if (now_ms() - start > 2000) return -1;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        // Looked at after each message: what the play's own messages do next is not its time.
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&msg);
+            if (program().audio_engine->last_played() != before) return now_ms() - start;
+        }
     }
-    return now_ms() - start;
 }
 
 void pump_for(DWORD ms) {
@@ -72,14 +78,19 @@ void measure_triggers(int port, int osc_port, int runs) {
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const std::vector<uint8_t> packet = encode_osc_message(OscMessage{"/lanxi/play", {osc_int(kEffectSlot)}});
 
-    std::vector<double> click, over_http, over_osc;
-    for (int i = 0; i < 3 * runs; ++i) {
+    HWND button = program().main_window->control(control::effect_button(kEffectSlot));
+    std::vector<double> call, click, over_http, over_osc;
+    for (int i = 0; i < 4 * runs; ++i) {
         pump_for(kBetweenTriggersMs);
         const double start = now_ms();
-        switch (i % 3) {
+        switch (i % 4) {
         case 0:
             run_command(Command{CommandKind::play, kEffectSlot});
-            click.push_back(now_ms() - start);
+            call.push_back(now_ms() - start);
+            break;
+        case 3:
+            std::thread([button] { PostMessageW(button, BM_CLICK, 0, 0); }).join();
+            click.push_back(pump_until_played(start));
             break;
         case 1:
             http.send_text(request);
@@ -93,11 +104,13 @@ void measure_triggers(int port, int osc_port, int runs) {
             break;
         }
     }
-    const Spread a = spread_of(click), b = spread_of(over_http), c = spread_of(over_osc);
+    const Spread direct = spread_of(call), a = spread_of(click), b = spread_of(over_http), c = spread_of(over_osc);
     std::printf("trigger to first buffer (medians of %d, in turns)\n", runs);
-    std::printf("  click (command path)   %7.3f ms (p90 %6.3f)\n", a.median, a.p90);
-    std::printf("  HTTP request           %7.3f ms (p90 %6.3f)  %+.3f ms against the click\n", b.median, b.p90, b.median - a.median);
-    std::printf("  OSC datagram           %7.3f ms (p90 %6.3f)  %+.3f ms against the click\n", c.median, c.p90, c.median - a.median);
+    std::printf("  command path called    %7.3f ms (p90 %6.3f)\n", direct.median, direct.p90);
+    std::printf("  click (a posted click) %7.3f ms (p90 %6.3f)\n", a.median, a.p90);
+    for (auto [what, spread] : {std::pair{"HTTP request", b}, std::pair{"OSC datagram", c}})
+        std::printf("  %-22s %7.3f ms (p90 %6.3f)  %+.3f ms against the call, %+.3f ms against the click\n", what, spread.median,
+                    spread.p90, spread.median - direct.median, spread.median - a.median);
 }
 
 void measure_load(int port) {
