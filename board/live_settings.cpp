@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/audio_engine.h"
+#include "board/board_events.h"
 #include "board/board_names.h"
 #include "board/effect_levels.h"
 #include "board/main_window.h"
@@ -89,6 +90,7 @@ void remember_volume(int level) {
     PlaybackSettings settings = read_playback(document());
     settings.volume = level;
     save(settings);
+    notify_board_changed();
 }
 
 void apply_to_engine(const PlaybackSettings& settings) {
@@ -182,6 +184,7 @@ void set_effect_choices(int slot, const EffectChoices& choices) {
     if (effect_choices(slot) == choices) return;
     write_effect_choices(document(), slot, choices);
     write_document();
+    notify_board_changed();
 }
 
 
@@ -200,4 +203,5 @@ PlaybackSettings remembered_playback() { return read_playback(document()); }
 void change_playback(const PlaybackSettings& settings) {
     apply_to_engine(settings);
     save(settings);
+    notify_board_changed();
 }

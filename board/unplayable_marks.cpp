@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "board/board_events.h"
 #include "board/board_names.h"
 #include "board/main_window.h"
 #include "board/program.h"
@@ -67,17 +68,20 @@ void mark_unplayable(int slot, const std::string& file) {
     if (HWND button = button_of(slot)) control_skins::set_button_warning(button, why_unplayable(file, mark.state));
     marks[slot] = std::move(mark);
     keep_checking();
+    notify_board_changed();
 }
 
 void clear_unplayable(int slot) {
     if (marks.erase(slot) == 0) return;
     if (HWND button = button_of(slot)) control_skins::set_button_warning(button, "");
     keep_checking();
+    notify_board_changed();
 }
 
 bool is_marked_unplayable(int slot) { return marks.contains(slot); }
 
 void check_unplayable_marks() {
+    const size_t marked = marks.size();
     for (auto it = marks.begin(); it != marks.end();) {
         const std::optional<std::string> file = slot_file(it->first);
         const bool same = file && *file == it->second.file && state_of(*file) == it->second.state;
@@ -89,4 +93,5 @@ void check_unplayable_marks() {
         it = marks.erase(it);
     }
     keep_checking();
+    if (marks.size() != marked) notify_board_changed();
 }

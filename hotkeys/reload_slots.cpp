@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "board/board_events.h"
 #include "board/board_names.h"
 #include "board/live_settings.h"
 #include "board/main_window.h"
@@ -69,6 +70,7 @@ void reload_slots() {
     register_command_hotkeys();
     // At start and after every edit: the shown page's effects, as they now are, ready to play.
     keep_shown_page_heads();
+    notify_board_changed();  // names, hotkeys or files may have changed
 }
 
 void show_slot_captions() {

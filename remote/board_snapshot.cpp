@@ -69,10 +69,12 @@ std::vector<SlotInfo> board_slots() {
     return slots;
 }
 
-void publish() {
+// The slots change with the store, a file's mark or an effect's choices, never with time: the
+// four-times-a-second tick publishes the state alone.
+void publish(bool with_slots) {
     if (!publishing || !program().main_window || !program().audio_engine) return;
     publish_state(state_json(board_state()));
-    publish_slots(slots_json(board_slots()));
+    if (with_slots) publish_slots(slots_json(board_slots()));
     // While something sounds its position moves: published again four times a second.
     const bool sounding = !sounding_effects().empty();
     if (sounding) SetTimer(timer_window, kSnapshotTimer, kStatePushPeriodMs, nullptr);
@@ -83,7 +85,7 @@ void publish() {
 
 void start_board_snapshots(MainWindow& window) {
     static const bool listening = [] {
-        on_board_changed(publish);
+        on_board_changed([] { publish(true); });
         return true;
     }();
     (void)listening;
@@ -91,13 +93,13 @@ void start_board_snapshots(MainWindow& window) {
         timer_window = window.hwnd();
         window.on_message(WM_TIMER, [](WPARAM id, LPARAM, LRESULT* result) {
             if (id != kSnapshotTimer) return false;
-            publish();
+            publish(false);
             *result = 0;
             return true;
         });
     }
     publishing = true;
-    publish();
+    publish(true);
 }
 
 void stop_board_snapshots() {
@@ -105,4 +107,3 @@ void stop_board_snapshots() {
     if (timer_window) KillTimer(timer_window, kSnapshotTimer);
 }
 
-void publish_board_snapshot() { publish(); }

@@ -9,8 +9,10 @@
 
 #include "board/board_names.h"
 #include "board/command_path.h"
+#include "board/live_settings.h"
 #include "board/notice.h"
 #include "board/sounding_effects.h"
+#include "board/unplayable_marks.h"
 #include "core/midi/midi_message.h"
 #include "core/platform/file_io.h"
 #include "core/remote/osc.h"
@@ -133,6 +135,23 @@ TEST_F(RemoteServerTest, APlayIsHeardAndTheStateAndSlotsTellTheBoard) {
     EXPECT_TRUE(slots[long_slot - 1]["hotkey"].is_null());
     EXPECT_EQ(2, slots[short_slot - 1]["page"]);
     EXPECT_EQ(false, slots[0]["playable"]);  // no record
+}
+
+TEST_F(RemoteServerTest, TheSlotsAndStateFollowAChangeWithNothingSounding) {
+    EffectChoices held = effect_choices(long_slot);
+    held.hold = true;
+    set_effect_choices(long_slot, held);
+    mark_unplayable(short_slot, "short.wav");
+    PlaybackSettings louder = remembered_playback();
+    louder.overlap = true;
+    change_playback(louder);
+    const auto slots = nlohmann::json::parse(ask("GET /api/slots").body)["slots"];
+    EXPECT_EQ(true, slots[long_slot - 1]["hold"]);
+    EXPECT_EQ(false, slots[short_slot - 1]["playable"]);
+    EXPECT_EQ(true, nlohmann::json::parse(ask("GET /api/state").body)["overlap"]);
+    clear_unplayable(short_slot);
+    change_playback(PlaybackSettings{});
+    EXPECT_EQ(true, nlohmann::json::parse(ask("GET /api/slots").body)["slots"][short_slot - 1]["playable"]);
 }
 
 TEST_F(RemoteServerTest, RefusedRequestsAnswerTheirStatusAndPlayNothing) {
