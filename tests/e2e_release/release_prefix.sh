@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The release tests' fresh Wine prefix. Making a prefix takes most of a minute, so one is made per
+# test run (tools/test.sh makes it beside the workers; a test run by hand makes it when it is
+# missing) and each test gets its own copy: the program files Wine never writes into are linked, the
+# rest is copied, so that a copy takes a second and nothing a test does reaches the next one.
+#   release_prefix.sh WINE_RUN --make        makes the template again
+#   release_prefix.sh WINE_RUN --copy ROOT   gives ROOT (a new SOUNDBOARD_WINE_ROOT) a fresh prefix
+set -euo pipefail
+wine_run=$1
+template="$(cd "$(dirname "$wine_run")" && pwd)/wine/release-template"
+
+make_template() {
+  rm -rf "$template"
+  # Made for no worker: the template is the prefix itself.
+  env -u CTEST_RESOURCE_GROUP_0_WINE SOUNDBOARD_WINE_ROOT="$template" "$wine_run" --prepare
+  # The registry is on disk once the prefix's server has ended.
+  WINEPREFIX="$template/prefix" /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX="$template/prefix" /usr/lib/wine/wineserver -w >/dev/null 2>&1 || true
+  touch "$template/ready"
+}
+
+case "${2:-}" in
+  --make)
+    mkdir -p "$(dirname "$template")"
+    ( flock 9; make_template ) 9>"$template.lock" ;;
+  --copy)
+    root=$3
+    mkdir -p "$(dirname "$template")"
+    ( flock 9; [ -f "$template/ready" ] || make_template ) 9>"$template.lock"
+    # wine-run.sh puts a worker's prefix one folder down.
+    prefix=$(SOUNDBOARD_WINE_ROOT="$root" "$wine_run" --env | sed -n 's/^export WINEPREFIX=//p')
+    prefix=$(eval echo "$prefix")
+    mkdir -p "$prefix"
+    cp -al "$template/prefix/." "$prefix/"
+    # Only the built-in program files stay shared; every other file gets a copy of its own.
+    ( cd "$template/prefix" &&
+      find . -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.sys' -o -iname '*.ocx' \
+                         -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.ax' -o -iname '*.tlb' -o -iname '*.ttf' \) -print0 |
+      while IFS= read -r -d '' file; do cp -p --remove-destination "$file" "$prefix/$file"; done ) ;;
+  *)
+    echo "usage: release_prefix.sh WINE_RUN --make | --copy ROOT" >&2; exit 2 ;;
+esac

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The silent uninstall removes the program, its uninstaller, the Start-menu shortcut and the
+# uninstall entry, and keeps the board the program made: the store, every effect and settings.ini.
+#   uninstall_e2e.sh WINE_RUN EXE PACKAGES
+source "$(dirname "$0")/release_session.sh"
+release_setup "$1" "$2" "$3" e2e_release_uninstall
+
+step "install, and a first start that makes the board"
+release_install "$R_SETUP64" || fail "the installer ended with $?"
+release_start_installed || fail "the installed program showed no window"
+release_close_program || fail "the program did not end when its window was closed"
+[ -f "$R_INSTALL_DIR/settings.ini" ] || printf '[playback]\r\nvolume=40\r\n' > "$R_INSTALL_DIR/settings.ini"
+before=$(release_board_fingerprint "$R_INSTALL_DIR") || fail "no board after the first start"
+[ -n "$(release_entry_value "$(release_entry)" DisplayName)" ] || fail "no uninstall entry after the install"
+
+step "silent uninstall"
+# The uninstaller runs on from a copy of itself: it is done when its files are gone.
+release_wine "$R_INSTALL_DIR/uninstall.exe" /S || fail "the uninstaller ended with $?"
+for _ in $(seq 600); do
+  [ -e "$R_INSTALL_DIR/uninstall.exe" ] || [ -e "$R_INSTALL_DIR/LanxiSoundboard.exe" ] || break
+  sleep 0.1
+done
+WINEPREFIX="$WINEPREFIX" timeout 60 /usr/lib/wine/wineserver -w || true
+[ ! -e "$R_INSTALL_DIR/LanxiSoundboard.exe" ] || fail "the program is still there"
+[ ! -e "$R_INSTALL_DIR/uninstall.exe" ] || fail "the uninstaller is still there"
+[ ! -e "$R_SHORTCUT" ] || fail "the Start-menu shortcut is still there"
+[ -z "$(release_entry_value "$(release_entry)" DisplayName)" ] || fail "the uninstall entry is still there"
+[ "$before" = "$(release_board_fingerprint "$R_INSTALL_DIR")" ] || fail "the silent uninstall touched the board"
+echo "uninstall: all checks passed"
