@@ -47,7 +47,7 @@ TEST_F(CommandHandOverTest, TheRunningCopyDoesTheCommandAndTheWindowInFrontKeeps
 
 // An installer's `--exit`: the running copy's window goes through its close, as when its user closes it.
 TEST_F(CommandHandOverTest, TheExitCommandClosesTheRunningWindowAsItsCloseButtonDoes) {
-    const std::wstring mark = test_mark_name();
+    const std::wstring mark = test_mark_name() + L".exit";  // a mark this process does not keep yet
     ASSERT_EQ(hand_over_to_running_copy(mark.c_str()), OtherCopy::none) << "this copy runs";
     const HWND running = window->hwnd();
     bool closed_by_command = false;

@@ -35,7 +35,7 @@ for arch in win64 win32; do
   listing=$(7z l -ba -slt "$setup" | sed -n 's/^Path = //p' | sort | tr '\n' ' ')
   echo "   $listing"
   for name in LanxiSoundboard.exe uninstall.exe; do
-    grep -qw -- "$name" <<<"$listing" || fail "the $arch installer has no $name"
+    [[ " $listing" == *" $name "* ]] || fail "the $arch installer has no $name in the program's folder"
   done
   for board_file in yx.edb settings.ini loudness.ini music; do
     ! grep -qi -- "$board_file" <<<"$listing" || fail "the $arch installer carries $board_file (the program makes it)"

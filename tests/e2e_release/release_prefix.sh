@@ -22,14 +22,14 @@ make_template() {
 case "${2:-}" in
   --make)
     mkdir -p "$(dirname "$template")"
-    ( flock 9; make_template ) 9>"$template.lock" ;;
+    ( flock 9; make_template ) 9>"$template.making.lock" ;;
   --copy)
     root=$3
     mkdir -p "$(dirname "$template")"
-    ( flock 9; [ -f "$template/ready" ] || make_template ) 9>"$template.lock"
+    ( flock 9; [ -f "$template/ready" ] || make_template ) 9>"$template.making.lock"
     # wine-run.sh puts a worker's prefix one folder down.
     prefix=$(SOUNDBOARD_WINE_ROOT="$root" "$wine_run" --env | sed -n 's/^export WINEPREFIX=//p')
-    prefix=$(eval echo "$prefix")
+    prefix=$(realpath -m "$(eval echo "$prefix")")
     mkdir -p "$prefix"
     cp -al "$template/prefix/." "$prefix/"
     # Only the built-in program files stay shared; every other file gets a copy of its own.

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# The silent uninstall removes the program, its uninstaller, the Start-menu shortcut and the
-# uninstall entry, and keeps the board the program made: the store, every effect and settings.ini.
+# A silent install into a folder of the user's choice (/D=), then the silent uninstall: it removes
+# the program, its uninstaller, the Start-menu shortcut and the uninstall entry, and keeps the board
+# the program made there: the store, every effect and settings.ini.
 #   uninstall_e2e.sh WINE_RUN EXE PACKAGES
 source "$(dirname "$0")/release_session.sh"
 release_setup "$1" "$2" "$3" e2e_release_uninstall
 
-step "install, and a first start that makes the board"
-release_install "$R_SETUP64" || fail "the installer ended with $?"
+step "install into C:\\演出音效, and a first start that makes the board"
+R_INSTALL_DIR="$WINEPREFIX/drive_c/演出音效"
+release_install "$R_SETUP64" '/D=C:\演出音效' || fail "the installer ended with $?"
+[ -f "$R_INSTALL_DIR/LanxiSoundboard.exe" ] || fail "the program is not in the chosen folder"
+location=$(release_entry_value "$(release_entry)" InstallLocation)
+[ "$location" = 'C:\演出音效' ] || fail "InstallLocation is '$location'"
 release_start_installed || fail "the installed program showed no window"
 release_close_program || fail "the program did not end when its window was closed"
 [ -f "$R_INSTALL_DIR/settings.ini" ] || printf '[playback]\r\nvolume=40\r\n' > "$R_INSTALL_DIR/settings.ini"
