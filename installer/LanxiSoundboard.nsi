@@ -136,8 +136,9 @@ Section "un.${PRODUCT_NAME}（程序、快捷方式和卸载信息）" SectionUn
   Delete "$APPDATA\bass.dll"
 SectionEnd
 
-; Off unless the user ticks it (a silent uninstall keeps the board): the board the program made in
-; its folder, and what an interrupted first start or restore left beside it.
+; Off unless the user ticks it (a silent uninstall keeps the board unless /DELETEBOARD is given):
+; the board the program made in its folder, and what an interrupted first start or restore left
+; beside it. Other files of the user's there stay, and the folder with them.
 Section /o "un.同时删除音效板数据" SectionUninstallBoard
   Delete "$INSTDIR\yx.edb"
   Delete "$INSTDIR\settings.ini"
@@ -154,3 +155,14 @@ SectionEnd
 Section "-un.Folder"
   RMDir "$INSTDIR"
 SectionEnd
+
+; "uninstall.exe /S /DELETEBOARD" removes the board too (an administrator's clean removal); the
+; components page then shows it ticked.
+Function un.onInit
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/DELETEBOARD" $1
+  ${IfNot} ${Errors}
+    SectionSetFlags ${SectionUninstallBoard} ${SF_SELECTED}
+  ${EndIf}
+FunctionEnd
