@@ -19,24 +19,30 @@ make_template() {
   touch "$template/ready"
 }
 
+copy_template() {
+  local root=$1 prefix
+  # wine-run.sh puts a worker's prefix one folder down.
+  prefix=$(SOUNDBOARD_WINE_ROOT="$root" "$wine_run" --env | sed -n 's/^export WINEPREFIX=//p')
+  prefix=$(realpath -m "$(eval echo "$prefix")")
+  mkdir -p "$prefix"
+  cp -al "$template/prefix/." "$prefix/"
+  # Only the built-in program files stay shared; every other file gets a copy of its own.
+  ( cd "$template/prefix" &&
+    find . -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.sys' -o -iname '*.ocx' \
+                       -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.ax' -o -iname '*.tlb' -o -iname '*.ttf' \) -print0 |
+    while IFS= read -r -d '' file; do cp -p --remove-destination "$file" "$prefix/$file"; done )
+}
+
 case "${2:-}" in
   --make)
     mkdir -p "$(dirname "$template")"
+    # Before the run's tests: what tests that were killed left of their copies goes too.
+    rm -rf "$(dirname "$template")"/release-run.*
     ( flock 9; make_template ) 9>"$template.making.lock" ;;
   --copy)
-    root=$3
     mkdir -p "$(dirname "$template")"
-    ( flock 9; [ -f "$template/ready" ] || make_template ) 9>"$template.making.lock"
-    # wine-run.sh puts a worker's prefix one folder down.
-    prefix=$(SOUNDBOARD_WINE_ROOT="$root" "$wine_run" --env | sed -n 's/^export WINEPREFIX=//p')
-    prefix=$(realpath -m "$(eval echo "$prefix")")
-    mkdir -p "$prefix"
-    cp -al "$template/prefix/." "$prefix/"
-    # Only the built-in program files stay shared; every other file gets a copy of its own.
-    ( cd "$template/prefix" &&
-      find . -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.sys' -o -iname '*.ocx' \
-                         -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.ax' -o -iname '*.tlb' -o -iname '*.ttf' \) -print0 |
-      while IFS= read -r -d '' file; do cp -p --remove-destination "$file" "$prefix/$file"; done ) ;;
+    # Under the lock: a template is never copied while it is being made.
+    ( flock 9; [ -f "$template/ready" ] || make_template; copy_template "$3" ) 9>"$template.making.lock" ;;
   *)
     echo "usage: release_prefix.sh WINE_RUN --make | --copy ROOT" >&2; exit 2 ;;
 esac
