@@ -92,12 +92,21 @@ VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductVersion" "${VERSION}"
   ${EndIf}
 !macroend
 
+; The installer's closer is this release's program, which knows how to ask the running copy. (In a
+; function, so that the space a section needs counts the program once.)
+Function CloseRunningCopyWithThisRelease
+  !insertmacro PROGRAM_RUNS
+  Pop $7
+  ${If} $7 = 1
+    InitPluginsDir
+    File "/oname=$PLUGINSDIR\${PROGRAM_FILE}" "${PROGRAM}"
+    !insertmacro CLOSE_RUNNING_COPY "$PLUGINSDIR\${PROGRAM_FILE}"
+  ${EndIf}
+FunctionEnd
+
 Section "${PRODUCT_NAME}（程序和开始菜单快捷方式）" SectionProgram
   SectionIn RO
-  ; The closer is this release's program: it knows how to ask the running copy.
-  InitPluginsDir
-  File "/oname=$PLUGINSDIR\${PROGRAM_FILE}" "${PROGRAM}"
-  !insertmacro CLOSE_RUNNING_COPY "$PLUGINSDIR\${PROGRAM_FILE}"
+  Call CloseRunningCopyWithThisRelease
 
   SetOutPath "$INSTDIR"
   File "/oname=${PROGRAM_FILE}" "${PROGRAM}"
