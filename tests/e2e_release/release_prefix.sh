@@ -20,12 +20,17 @@ make_template() {
 }
 
 copy_template() {
-  local root=$1 prefix
+  local root=$1 prefix folder link target
   # wine-run.sh puts a worker's prefix one folder down.
-  prefix=$(SOUNDBOARD_WINE_ROOT="$root" "$wine_run" --env | sed -n 's/^export WINEPREFIX=//p')
-  prefix=$(realpath -m "$(eval echo "$prefix")")
+  eval "$(SOUNDBOARD_WINE_ROOT="$root" "$wine_run" --env | grep -E '^export (WINEPREFIX|SOUNDBOARD_WINE_DIR)=')"
+  prefix=$(realpath -m "$WINEPREFIX") folder=$(realpath -m "$SOUNDBOARD_WINE_DIR")
   mkdir -p "$prefix"
   cp -al "$template/prefix/." "$prefix/"
+  # The user's Desktop, Documents ... lead to the template's HOME: they lead to the copy's.
+  while IFS= read -r -d '' link; do
+    target=$(readlink "$link")
+    ln -sfn "$folder${target#"$template"}" "$link"
+  done < <(find "$prefix" -type l -lname "$template*" -print0)
   # Only the built-in program files stay shared; every other file gets a copy of its own.
   ( cd "$template/prefix" &&
     find . -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.sys' -o -iname '*.ocx' \
