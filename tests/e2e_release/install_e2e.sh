@@ -37,11 +37,11 @@ size_kib=$(( $(release_entry_value "$entry" EstimatedSize) ))
 [ "$size_kib" -ge $(( $(stat -c %s "$E2E_EXE") / 1024 )) ] || fail "EstimatedSize $size_kib KiB is less than the program"
 
 step "--version names the release"
-version_out=$(mktemp)
-( cd "$R_INSTALL_DIR" && "$E2E_WINE_RUN" ./LanxiSoundboard.exe --version </dev/null >"$version_out" 2>/dev/null ) &&
+version_out=$(mktemp) version_err=$(mktemp)
+( cd "$R_INSTALL_DIR" && "$E2E_WINE_RUN" ./LanxiSoundboard.exe --version </dev/null >"$version_out" 2>"$version_err" ) &&
   code=0 || code=$?
-line=$(cat "$version_out"); rm -f "$version_out"
-[ "$code" -eq 0 ] || fail "--version ended with $code"
+line=$(cat "$version_out") errors=$(cat "$version_err"); rm -f "$version_out" "$version_err"
+[ "$code" -eq 0 ] || fail "--version ended with $code: $errors"
 expected="$R_PRODUCT $R_VERSION ($(release_version_value commit))"
 [ "$line" = "$expected" ] || fail "--version printed '$line', not '$expected'"
 [ "$(ls "$R_INSTALL_DIR" | wc -l)" -eq 2 ] || fail "--version wrote into the folder"
