@@ -10,6 +10,15 @@ class MainWindow;
 // copy's window took it.
 OtherCopy hand_command_to_running_copy(const Command& command, const wchar_t* mark_name = kRunningMarkName);
 
+// How long `--exit` waits for the running copy to end, and its exit code when the copy did not.
+inline constexpr DWORD running_copy_exit_wait_ms = 30000;
+inline constexpr int copy_still_running_exit_code = 1;
+
+// Asks the running copy to close as its user would (an installer's `--exit`), and waits up to
+// running_copy_exit_wait_ms for its process to end. Returns this start's exit code: 0 when no copy
+// runs any more (or none ran), copy_still_running_exit_code when one does.
+int close_running_copy(const wchar_t* mark_name = kRunningMarkName);
+
 // Keeps `command` for this copy: run_start_command runs it once the board is armed.
 void run_after_start(const Command& command);
 // Hands the kept command, if any, to the board's command path. Once the start is complete.

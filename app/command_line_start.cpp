@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_version.h"
 #include "core/platform/unique_handle.h"
 #include "core/text/utf16.h"
 
@@ -70,6 +71,10 @@ int answer_on_console(const CommandLineRequest& request) {
     if (request.what == CommandLineRequest::What::help) {
         write_out(STD_OUTPUT_HANDLE, command_line_usage());
         return help_exit_code;
+    }
+    if (request.what == CommandLineRequest::What::version) {
+        write_out(STD_OUTPUT_HANDLE, program_version_line() + "\n");
+        return version_exit_code;
     }
     write_out(STD_ERROR_HANDLE, request.error + "\n");
     return bad_command_line_exit_code;

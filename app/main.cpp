@@ -46,9 +46,11 @@ int run_message_loop() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Before anything is made, registered or deployed.
     const CommandLineRequest request = read_command_line();
-    if (request.what == CommandLineRequest::What::help || request.what == CommandLineRequest::What::error)
+    if (request.what != CommandLineRequest::What::start && request.what != CommandLineRequest::What::command)
         return answer_on_console(request);
     const bool has_command = request.what == CommandLineRequest::What::command;
+    // Closing the running copy never starts one.
+    if (has_command && request.command.kind == CommandKind::exit) return close_running_copy();
     const OtherCopy other_copy = has_command ? hand_command_to_running_copy(request.command) : hand_over_to_running_copy();
     if (other_copy == OtherCopy::handed_over) return 0;
     if (has_command) run_after_start(request.command);

@@ -149,6 +149,10 @@ void run_command(const Command& command) {
     case CommandKind::stop_all: stop_everything(); break;
     case CommandKind::fade_all: fade_everything(command.fade_ms); break;
     case CommandKind::show_page: on_nav_item(command.page); break;
+    case CommandKind::exit:
+        // As the close button does it (posted: the window ends after this command has run).
+        if (MainWindow* window = program().main_window) PostMessageW(window->hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
     }
 }
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Configures and builds the trees under build/: native (ASan+UBSan), win64, win32.
-# Usage: tools/build.sh [--configure-only] [native|win64|win32]...   (default: all three)
+# Usage: tools/build.sh [--configure-only | --program-only] [native|win64|win32]...   (default: all three)
+#   --program-only  builds the program alone (tools/package.sh), not the tests and benches
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build_root="${SOUNDBOARD_BUILD_ROOT:-$top/build}"  # a helper working in parallel can build elsewhere
-configure_only=0
+configure_only=0 program_only=0
 if [ "${1:-}" = --configure-only ]; then configure_only=1; shift; fi
+if [ "${1:-}" = --program-only ]; then program_only=1; shift; fi
 trees=("$@"); [ ${#trees[@]} -gt 0 ] || trees=(native win64 win32)
 jobs=$(nproc)
 
@@ -36,6 +38,7 @@ for tree in "${trees[@]}"; do
   esac
   cmake -S "$top" -B "$dir" -G Ninja "${args[@]}" >/dev/null  # quick on a configured tree; takes changed settings
   [ "$configure_only" -eq 0 ] || continue
+  [ "$program_only" -eq 0 ] || targets=(--target LanxiSoundboard)
   echo "build.sh: building $tree"
   cmake --build "$dir" -j "$jobs" "${targets[@]}"
 done

@@ -13,8 +13,8 @@ packages=(
   fonts-wine fonts-liberation
   imagemagick sox libsox-fmt-mp3 lame espeak-ng python3
   libstb-dev nlohmann-json3-dev
-  # The installers, and the phone page tested in a real browser.
-  nsis zip unzip
+  # The installers (p7zip-full lists their content), and the phone page tested in a real browser.
+  nsis zip unzip p7zip-full
   chromium chromium-driver python3-selenium
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
   # Wine decodes WMA through GStreamer, whose ASF demuxer is in the "ugly" set.

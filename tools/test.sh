@@ -36,6 +36,9 @@ for tree in win64 native win32; do
   bash tools/build.sh "$tree"
   end_phase "build $tree"
 done
+# The release packages of these builds, which the release tests check, install and unpack.
+bash tools/package.sh
+end_phase "packages"
 
 wine_run="$top/build/win64/wine-run.sh"
 wine_root="$top/build/win64/wine"
@@ -78,6 +81,8 @@ prepare_worker() {
 }
 prepared=()
 for (( w = 0; w < workers; w++ )); do prepare_worker "$w" & prepared+=($!); done
+# The release tests' fresh prefix, made once per run; each of them works in a copy of it.
+DISPLAY=":$display_base" bash tests/e2e_release/release_prefix.sh "$wine_run" --make >/dev/null 2>&1 & prepared+=($!)
 
 passed=0 failed=0 status=0
 # Adds up one tree's ctest log; a log without ctest's summary line counts as a failure.

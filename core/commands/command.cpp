@@ -11,7 +11,7 @@ struct KindName {
     std::string_view name;
 };
 
-constexpr std::array<KindName, 11> kind_names{{
+constexpr std::array<KindName, 12> kind_names{{
     {CommandKind::play, "play"},
     {CommandKind::stop_effect, "stop_effect"},
     {CommandKind::toggle, "toggle"},
@@ -23,6 +23,7 @@ constexpr std::array<KindName, 11> kind_names{{
     {CommandKind::stop_all, "stop_all"},
     {CommandKind::fade_all, "fade_all"},
     {CommandKind::show_page, "show_page"},
+    {CommandKind::exit, "exit"},
 }};
 
 // A whole decimal number, nothing before or after it.

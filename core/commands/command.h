@@ -17,6 +17,7 @@ enum class CommandKind {
     stop_all,     // every effect at once, main output and monitor, loops too
     fade_all,     // every effect fades out over `fade_ms` (or the setting when it is negative)
     show_page,    // `page` 1..6 comes to the front
+    exit,         // the program closes as when its user closes the main window (an installer asks it)
 };
 
 struct Command {

@@ -21,14 +21,15 @@ struct Option {
     Argument argument;
 };
 
-constexpr std::string_view help_option = "--help";
-constexpr std::array<Option, 6> options{{
+constexpr std::string_view help_option = "--help", version_option = "--version";
+constexpr std::array<Option, 7> options{{
     {"--play", CommandKind::play, Argument::slot},
     {"--stop", CommandKind::stop_effect, Argument::slot},
     {"--toggle", CommandKind::toggle, Argument::slot},
     {"--stop-all", CommandKind::stop_all, Argument::none},
     {"--fade-all", CommandKind::fade_all, Argument::fade_ms},
     {"--page", CommandKind::show_page, Argument::page},
+    {"--exit", CommandKind::exit, Argument::none},
 }};
 
 // A user's text quoted in an error stays one short, readable line whatever it holds.
@@ -115,6 +116,8 @@ CommandLineRequest parse_command_line(const std::vector<std::string>& arguments)
     size_t used = 1;
     if (first == help_option) {
         request.what = CommandLineRequest::What::help;
+    } else if (first == version_option) {
+        request.what = CommandLineRequest::What::version;
     } else {
         const Option* option = nullptr;
         for (const Option& o : options)
@@ -141,7 +144,10 @@ std::string command_line_usage() {
            "  --stop-all        立即停止全部音效\n"
            "  --fade-all [MS]   全部音效在 MS 毫秒（0 到 10000）内淡出；不给 MS 时用设置里的时间\n"
            "  --page P          显示第 P 页（1 到 6）\n"
+           "  --exit            关闭正在运行的澜汐音效软件（如同点了关闭），等它退出；没有在运行的就什么也不做\n"
+           "  --version         显示版本\n"
            "  --help            显示这段说明\n"
            "N = (页 - 1) × 20 + 按钮（每页从左到右、从上到下数第几个），1 到 120；\n"
-           "121 到 140 是只有快捷键的位置。选项或编号不对时退出码为 2。\n";
+           "121 到 140 是只有快捷键的位置。选项或编号不对时退出码为 2；\n"
+           "--exit 等不到它退出时退出码为 1。\n";
 }

@@ -12,6 +12,7 @@ struct CommandLineRequest {
         start,    // no option: the plain start
         command,  // `command` for the running copy (or for this one, once it has started)
         help,     // print the usage and end
+        version,  // print the program's name, version and commit, and end
         error,    // `error` on standard error and end, nothing else done
     };
     What what = What::start;
@@ -21,8 +22,8 @@ struct CommandLineRequest {
     bool operator==(const CommandLineRequest&) const = default;
 };
 
-// Exit codes of a start that ends at once: the usage printed, or a command line refused.
-inline constexpr int help_exit_code = 0, bad_command_line_exit_code = 2;
+// Exit codes of a start that ends at once: the usage or the version printed, or a command line refused.
+inline constexpr int help_exit_code = 0, version_exit_code = 0, bad_command_line_exit_code = 2;
 
 CommandLineRequest parse_command_line(const std::vector<std::string>& arguments);
 

@@ -45,6 +45,21 @@ TEST_F(CommandHandOverTest, TheRunningCopyDoesTheCommandAndTheWindowInFrontKeeps
     EXPECT_FALSE(program().nav_bar->is_item_selected(1));
 }
 
+// An installer's `--exit`: the running copy's window goes through its close, as when its user closes it.
+TEST_F(CommandHandOverTest, TheExitCommandClosesTheRunningWindowAsItsCloseButtonDoes) {
+    const std::wstring mark = test_mark_name() + L".exit";  // a mark this process does not keep yet
+    ASSERT_EQ(hand_over_to_running_copy(mark.c_str()), OtherCopy::none) << "this copy runs";
+    const HWND running = window->hwnd();
+    bool closed_by_command = false;
+    window->on_message(WM_SYSCOMMAND, [&closed_by_command](WPARAM wparam, LPARAM, LRESULT*) {
+        closed_by_command = closed_by_command || (wparam & 0xFFF0) == SC_CLOSE;
+        return false;
+    });
+    EXPECT_EQ(hand_command_to_running_copy(Command{CommandKind::exit}, mark.c_str()), OtherCopy::handed_over);
+    EXPECT_TRUE(pump_messages_until([&] { return !IsWindow(running); }, 3000)) << "the window is still there";
+    EXPECT_TRUE(closed_by_command);
+}
+
 TEST_F(CommandHandOverTest, WhatIsNoCommandIsRefusedAndChangesNothing) {
     constexpr ULONG_PTR command_tag = 0x4C58434D, other_tag = 1;
     struct Case {

@@ -40,6 +40,7 @@ TEST(CommandLineTest, EachOptionGivesItsCommandWhichTravelsUnchanged) {
         {{"--fade-all", "10000"}, command(CommandKind::fade_all, 0, 0, 10000)},
         {{"--page", "1"}, command(CommandKind::show_page, 0, 1)},
         {{"--page", "6"}, command(CommandKind::show_page, 0, 6)},
+        {{"--exit"}, command(CommandKind::exit)},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
@@ -52,11 +53,13 @@ TEST(CommandLineTest, EachOptionGivesItsCommandWhichTravelsUnchanged) {
     }
 }
 
-TEST(CommandLineTest, NoOptionIsThePlainStartAndHelpIsTheUsage) {
+TEST(CommandLineTest, NoOptionIsThePlainStartHelpIsTheUsageAndVersionTheVersion) {
     EXPECT_EQ(parse_command_line({}).what, What::start);
     EXPECT_EQ(parse_command_line({"--help"}).what, What::help);
+    EXPECT_EQ(parse_command_line({"--version"}).what, What::version);
     const std::string usage = command_line_usage();
-    for (const char* option : {"--play N", "--stop N", "--toggle N", "--stop-all", "--fade-all [MS]", "--page P", "--help"})
+    for (const char* option : {"--play N", "--stop N", "--toggle N", "--stop-all", "--fade-all [MS]", "--page P", "--exit",
+                               "--version", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(usage.back(), '\n');
 }
@@ -91,6 +94,11 @@ TEST(CommandLineTest, EveryWrongCommandLineIsOneLineNamingWhatIsWrong) {
         {{"--play", "3", "--stop-all"}, {"一次只能给一个选项", "“--stop-all”"}},
         {{"--fade-all", "--page", "2"}, {"一次只能给一个选项", "“--page”"}},
         {{"--help", "--play", "1"}, {"一次只能给一个选项", "“--play”"}},
+        {{"--exit", "now"}, {"多余的参数", "“now”"}},
+        {{"--exit", "--play", "1"}, {"一次只能给一个选项", "“--play”"}},
+        {{"--version", "1"}, {"多余的参数", "“1”"}},
+        {{"--version", "--exit"}, {"一次只能给一个选项", "“--exit”"}},
+        {{"--Version"}, {"不认识的选项", "“--Version”"}},
         {{"--Play", "1"}, {"不认识的选项", "“--Play”", "--help"}},
         {{"-play", "1"}, {"“-play”"}},
         {{"play", "1"}, {"“play”"}},
