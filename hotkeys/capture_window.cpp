@@ -4,13 +4,11 @@
 #include "board/message_box.h"
 #include "board/program.h"
 #include "board/program_store.h"
-#include "core/platform/carried_file.h"
-#include "core/platform/carried_resource_ids.h"
+#include "board/second_window_skin.h"
 #include "core/store/effect_store.h"
 #include "hotkeys/hotkey_facility.h"
 #include "core/text/key_names.h"
 #include "hotkeys/reload_slots.h"
-#include "skin/window/skin_engine.h"
 
 int captured_key_code = 0;
 int captured_modifier = 0;
@@ -28,18 +26,6 @@ const ControlSpec capture_controls[] = {
     {"按钮1", ControlKind::button, 40, 117, 136, 24, "添加"},
 };
 
-// The skin with the carried background, tiled (the theme is shared: the main window follows), and
-// its close button, which is how the user leaves without binding, since the window takes every key.
-void skin_capture_window(HWND window) {
-    SkinEngine* skin = program().capture_skin;
-    if (!skin) return;
-    ThemeOptions theme;
-    const auto background = carried_file(IDR_BACKGROUND_JPEG);
-    theme.picture.assign(background.begin(), background.end());
-    skin->set_theme(theme);
-    skin->attach_window(window);
-}
-
 }  // namespace
 
 std::optional<std::string> capture_label_text(int key_code, int modifiers) {
@@ -56,7 +42,8 @@ bool HotkeyCaptureWindow::create_for(HWND owner, int slot) {
     for (const ControlSpec& spec : capture_controls) add_control(spec);
     on_key_press([this](int key_code, int modifiers) { key_pressed(key_code, modifiers); });
     on_click("按钮1", [this] { add(); });
-    skin_capture_window(hwnd());
+    // Its close button is how the user leaves without binding, since the window takes every key.
+    skin_second_window(hwnd());
     return true;
 }
 

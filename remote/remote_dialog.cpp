@@ -2,12 +2,10 @@
 
 #include "board/main_window.h"
 #include "board/program.h"
-#include "core/platform/carried_file.h"
-#include "core/platform/carried_resource_ids.h"
+#include "board/second_window_skin.h"
 #include "remote/own_addresses.h"
 #include "remote/qr_view.h"
 #include "remote/remote_control.h"
-#include "skin/window/skin_engine.h"
 
 namespace {
 
@@ -41,16 +39,6 @@ const ControlSpec dialog_controls[] = {
 
 std::string base_address(const std::string& host, int port) { return "http://" + host + ":" + std::to_string(port) + "/"; }
 
-void skin_dialog(HWND window) {
-    SkinEngine* skin = program().capture_skin;
-    if (!skin) return;
-    ThemeOptions theme;
-    const auto background = carried_file(IDR_BACKGROUND_JPEG);
-    theme.picture.assign(background.begin(), background.end());
-    skin->set_theme(theme);
-    skin->attach_window(window);
-}
-
 }  // namespace
 
 RemoteDialog::RemoteDialog() = default;
@@ -69,7 +57,7 @@ bool RemoteDialog::create_for(HWND owner) {
         refresh();
     });
     on_click(name::close, [this] { close(); });
-    skin_dialog(hwnd());
+    skin_second_window(hwnd());
     refresh();
     return true;
 }
