@@ -93,9 +93,11 @@ void AudioEngine::apply_volume() {
 }
 
 void AudioEngine::set_monitor(int device) {
+    // Another choice closes the monitor there was, whatever comes next: the main device chosen as
+    // the monitor means none (open_monitor_if_missing opens nothing on it).
+    if (device != monitor_device_) lib().monitor_free();
     monitor_device_ = device;
-    if (device == 0) lib().monitor_free();
-    else open_monitor_if_missing();
+    open_monitor_if_missing();
 }
 
 void AudioEngine::set_monitor_volume(int level) { lib().set_config(BASS_CONFIG_MONITOR_VOLUME, static_cast<DWORD>(std::clamp(level, 0, 100))); }

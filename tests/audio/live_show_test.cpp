@@ -128,6 +128,30 @@ TEST(LiveShow, AnEffectPlaysOnTheMonitorAtTheSameTimeAtItsOwnLevel) {
     EXPECT_NEAR(level(monitor_heard), 0.5 * 0.8 / std::sqrt(2.0), 0.01);
 }
 
+TEST(LiveShow, AnotherMonitorChoiceClosesTheOneThereWas) {
+    LiveShow live;
+    TempDir dir;
+    auto tone = write_test_file(dir, L"tone.wav", tone_wav(kExact, 0.4, 700, 0.5));
+    engine().set_monitor(monitor_device());
+    open_both(tone);
+    Sleep(400);
+    // The main device chosen as the monitor: no monitor at all, and the one there was hears nothing.
+    engine().set_monitor(1);
+    uint64_t main_mark = capture().mark(), monitor_mark = monitor().mark();
+    ASSERT_TRUE(engine().play_file(tone, 1));
+    auto main_heard = heard_from(capture(), main_mark, 800);
+    // A closed device writes nothing: what landed meanwhile, if anything, is silence.
+    constexpr int kClosedWaitMs = 300;
+    auto monitor_heard = capture_channel(monitor().read(monitor_mark, capture_frames(800), kClosedWaitMs), 0);
+    EXPECT_NEAR(sounding_seconds(main_heard), 0.4, 0.05);
+    EXPECT_TRUE(is_silent(monitor_heard));
+    // Chosen again, it hears the effects again.
+    engine().set_monitor(monitor_device());
+    monitor_mark = monitor().mark();
+    ASSERT_TRUE(engine().play_file(tone, 1));
+    EXPECT_NEAR(sounding_seconds(heard_from(monitor(), monitor_mark, 800)), 0.4, 0.05);
+}
+
 TEST(LiveShow, AMonitorEqualToTheMainDeviceIsIgnored) {
     LiveShow live;
     TempDir dir;
