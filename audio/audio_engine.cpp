@@ -87,9 +87,14 @@ void AudioEngine::set_volume(int level) {
 }
 
 void AudioEngine::apply_volume() {
-    float volume = static_cast<float>(volume_level_) / kLevelsPerUnit;
-    for (const Voice& v : voices_) lib().channel_set_attribute(v.stream, BASS_ATTRIB_VOL, volume * v.gain);
-    for (const Voice& v : fading_) lib().channel_set_attribute(v.stream, BASS_ATTRIB_VOL, volume * v.gain);
+    // The slider is the main output's; an effect's own gain (levelling, its gain) is heard on the
+    // monitor too.
+    const float volume = static_cast<float>(volume_level_) / kLevelsPerUnit;
+    for (const std::vector<Voice>* voices : {&voices_, &fading_})
+        for (const Voice& v : *voices) {
+            lib().channel_set_attribute(v.stream, BASS_ATTRIB_VOL, volume);
+            lib().channel_set_attribute(v.stream, BASS_ATTRIB_LEVEL, v.gain);
+        }
 }
 
 void AudioEngine::set_monitor(int device) {

@@ -40,6 +40,10 @@ constexpr DWORD BASS_ATTRIB_VOL = 2;  // volume: 0 silent, 1 as decoded; applied
 // Whether the main output hears the stream (1, the default) or not (0): a stream at 0 sounds on the
 // monitor alone (a cue the audience does not hear). Any other value is refused.
 constexpr DWORD BASS_ATTRIB_MAIN = 0x10001;
+// The stream's own level (0 silent, 1 as decoded, up to 1000), heard on both outputs: what makes one
+// effect louder or softer than another (levelling, its gain). BASS_ATTRIB_VOL, the main output's
+// volume, multiplies it there; the monitor's level multiplies it on the monitor.
+constexpr DWORD BASS_ATTRIB_LEVEL = 0x10002;
 
 // BASS_ChannelSetSync kinds. BASS_SYNC_STOP: the stream stopped by itself, its last frame heard on
 // the device or a fade out ended (a looping stream never ends; BASS_ChannelStop and BASS_StreamFree

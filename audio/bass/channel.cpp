@@ -149,7 +149,7 @@ uint64_t Channel::length_frames() {
 size_t Channel::render(const MixTargets& into, size_t frames, uint64_t device_written) {
     size_t given;
     if (fade_left_ == 0 && !into.monitor) {
-        given = ring_.mix_into(into.main, frames, volume_ * main_level_);
+        given = ring_.mix_into(into.main, frames, volume_ * main_level_ * level_);
     } else {
         if (fade_left_ > 0) frames = static_cast<size_t>(std::min<uint64_t>(frames, fade_left_));
         size_t dc = static_cast<size_t>(device_.channels);
@@ -157,7 +157,7 @@ size_t Channel::render(const MixTargets& into, size_t frames, uint64_t device_wr
         given = ring_.read(scratch_.data(), frames);
         for (size_t f = 0; f < given; ++f) {
             float fade = fade_left_ > 0 ? static_cast<float>(static_cast<double>(fade_left_ - f) / static_cast<double>(fade_total_)) : 1.0f;
-            float main_gain = volume_ * main_level_ * fade, monitor_gain = into.monitor_gain * fade;
+            float main_gain = volume_ * main_level_ * level_ * fade, monitor_gain = into.monitor_gain * level_ * fade;
             for (size_t i = f * dc; i < (f + 1) * dc; ++i) {
                 into.main[i] += scratch_[i] * main_gain;
                 if (into.monitor) into.monitor[i] += scratch_[i] * monitor_gain;

@@ -60,10 +60,13 @@ public:
     void pause() { state_ = State::paused; }
     bool set_position(uint64_t frame);
     void set_volume(float volume) { volume_ = volume; }
+    // Its own level, on the main output and the monitor alike.
+    void set_level(float level) { level_ = level; }
     // Whether the main output hears the stream (the monitor always does).
     void set_heard_on_main(bool heard) { main_level_ = heard ? 1.0f : 0.0f; }
     // Raised above its decoded level: its peaks may pass full scale, so the limiter watches it.
-    bool boosted() const { return volume_ > 1.0f; }
+    // On the monitor (whose own level is at most 1) its level alone raises it.
+    bool boosted() const { return volume_ * level_ > 1.0f || level_ > 1.0f; }
 
     // The sync called once the stream stops by itself (see BASS_SYNC_STOP); null: none.
     void set_stop_sync(SYNCPROC* proc, void* user) {
@@ -142,7 +145,8 @@ private:
     // The player's side: under lock().
     bool stalled_ = false;
     State state_ = State::stopped;
-    float volume_ = 1.0f;
+    float volume_ = 1.0f;  // the main output's
+    float level_ = 1.0f;   // its own, on both outputs
     uint64_t taken_ = 0;           // device frames taken from the ring since the last seek
     uint64_t segment_start_ = 0;   // source frame of the last seek
     bool at_end_ = false;

@@ -610,12 +610,13 @@ bool Library::set_volume(HSTREAM handle, DWORD attribute, float value) {
     if (!c) return false;
     ExclusiveHold use(c->lock());
     const bool main_switch = value == 0.0f || value == 1.0f;
-    if ((attribute != BASS_ATTRIB_VOL && attribute != BASS_ATTRIB_MAIN) || !(value >= 0.0f) || value > 1000.0f ||
-        (attribute == BASS_ATTRIB_MAIN && !main_switch)) {
+    const bool known = attribute == BASS_ATTRIB_VOL || attribute == BASS_ATTRIB_MAIN || attribute == BASS_ATTRIB_LEVEL;
+    if (!known || !(value >= 0.0f) || value > 1000.0f || (attribute == BASS_ATTRIB_MAIN && !main_switch)) {
         set_error(BASS_ERROR_ILLPARAM);
         return false;
     }
     if (attribute == BASS_ATTRIB_VOL) c->set_volume(value);
+    else if (attribute == BASS_ATTRIB_LEVEL) c->set_level(value);
     else c->set_heard_on_main(value != 0.0f);
     set_error(BASS_OK);
     return true;

@@ -128,6 +128,28 @@ TEST(LiveShow, AnEffectPlaysOnTheMonitorAtTheSameTimeAtItsOwnLevel) {
     EXPECT_NEAR(level(monitor_heard), 0.5 * 0.8 / std::sqrt(2.0), 0.01);
 }
 
+TEST(LiveShow, TheMonitorHearsAnEffectsOwnGainTimesItsLevel) {
+    LiveShow live;
+    TempDir dir;
+    auto tone = write_test_file(dir, L"tone.wav", tone_wav(kExact, 0.6, 1000, 0.8));
+    engine().set_monitor(monitor_device());
+    open_both(tone);
+    Sleep(700);
+    engine().set_volume(50);
+    engine().set_monitor_volume(100);
+    // Levelling or the effect's gain at a quarter: both outputs hear it so.
+    PlayOptions quarter;
+    quarter.gain = 0.25f;
+    uint64_t main_mark = capture().mark(), monitor_mark = monitor().mark();
+    ASSERT_TRUE(engine().play_file(tone, 1, quarter));
+    auto level = [](const std::vector<float>& s) {
+        return rms(std::span<const float>(s).subspan(first_sound(s, 0.02f) + capture_frames(100), capture_frames(300)));
+    };
+    const double amplitude = 0.8 / std::sqrt(2.0);
+    EXPECT_NEAR(level(heard_from(capture(), main_mark, 900)), 0.5 * 0.25 * amplitude, 0.01);
+    EXPECT_NEAR(level(heard_from(monitor(), monitor_mark, 900)), 1.0 * 0.25 * amplitude, 0.01);
+}
+
 TEST(LiveShow, AnotherMonitorChoiceClosesTheOneThereWas) {
     LiveShow live;
     TempDir dir;
@@ -145,8 +167,10 @@ TEST(LiveShow, AnotherMonitorChoiceClosesTheOneThereWas) {
     auto monitor_heard = capture_channel(monitor().read(monitor_mark, capture_frames(800), kClosedWaitMs), 0);
     EXPECT_NEAR(sounding_seconds(main_heard), 0.4, 0.05);
     EXPECT_TRUE(is_silent(monitor_heard));
-    // Chosen again, it hears the effects again.
+    // Chosen again, it hears the effects again (once open: opening a device starts its file again).
     engine().set_monitor(monitor_device());
+    open_both(tone);
+    Sleep(400);
     monitor_mark = monitor().mark();
     ASSERT_TRUE(engine().play_file(tone, 1));
     EXPECT_NEAR(sounding_seconds(heard_from(monitor(), monitor_mark, 800)), 0.4, 0.05);
